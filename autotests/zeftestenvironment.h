@@ -1,0 +1,70 @@
+#ifndef ZEFTESTENVIRONMENT_H
+#define ZEFTESTENVIRONMENT_H
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+/// Points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_CACHE_HOME at fresh folders of this test
+/// executable and XDG_DATA_DIRS at the committed fixtures (or @p dataDirs), so that neither
+/// the developer's desktop nor a test running in parallel is seen. Create it before the
+/// application object.
+class ZefTestEnvironment
+{
+public:
+    explicit ZefTestEnvironment(const QByteArray &dataDirs = QByteArray(ZEF_TEST_DATA_DIR))
+    {
+        QDir root(mRoot.path());
+        for (const char *sub : {"data", "config", "cache", "runtime"})
+            root.mkpath(QLatin1String(sub));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(mRoot.path() + QLatin1String("/runtime")));
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(mRoot.path() + QLatin1String("/etc-xdg")));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", QFile::encodeName(mRoot.path()));
+    }
+
+    QString root() const { return mRoot.path(); }
+    QString dataHome() const { return mRoot.path() + QLatin1String("/data"); }
+    QString configHome() const { return mRoot.path() + QLatin1String("/config"); }
+    QString cacheHome() const { return mRoot.path() + QLatin1String("/cache"); }
+
+    static ZefTestEnvironment *instance();
+
+private:
+    QTemporaryDir mRoot;
+};
+
+/// Writes @p contents to @p path, creating its folders. Returns false on failure.
+inline bool zefWriteFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+}
+
+/// main() of a test: sets up the environment, then runs @p TestObject under @p AppClass.
+#define ZEF_TEST_MAIN_WITH(TestObject, AppClass)                                                   \
+    ZefTestEnvironment *ZefTestEnvironment::instance()                                             \
+    {                                                                                              \
+        static ZefTestEnvironment env;                                                             \
+        return &env;                                                                               \
+    }                                                                                              \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        ZefTestEnvironment::instance();                                                            \
+        AppClass app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
+
+#define ZEF_TEST_GUILESS_MAIN(TestObject) ZEF_TEST_MAIN_WITH(TestObject, QCoreApplication)
+#define ZEF_TEST_GUI_MAIN(TestObject) ZEF_TEST_MAIN_WITH(TestObject, QGuiApplication)
+#define ZEF_TEST_WIDGETS_MAIN(TestObject) ZEF_TEST_MAIN_WITH(TestObject, QApplication)
+
+#endif

@@ -1,0 +1,3 @@
+#include "zefcolorscheme.h"
+
+ZefColorScheme::ZefColorScheme() = default;

@@ -1,0 +1,378 @@
+#include "zefconfig.h"
+#include "zefconfig_p.h"
+#include "zefplatform_debug.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace {
+
+// Theme index files are a few kilobytes; anything this large is not a settings file.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+const QString &globalsFileName()
+{
+    static const QString name = QStringLiteral("zefglobals");
+    return name;
+}
+
+QChar unescapedChar(QChar c)
+{
+    switch (c.unicode()) {
+    case 's':
+        return QLatin1Char(' ');
+    case 't':
+        return QLatin1Char('\t');
+    case 'n':
+        return QLatin1Char('\n');
+    case 'r':
+        return QLatin1Char('\r');
+    default:
+        return c;
+    }
+}
+
+// Splits at commas that are not escaped; a trailing comma ends the list without an empty item.
+QStringList splitList(const QString &raw, bool splitAtCommas)
+{
+    QStringList items;
+    QString item;
+    bool pending = false;
+    for (int i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        pending = true;
+        if (c == QLatin1Char('\\') && i + 1 < raw.size()) {
+            item += unescapedChar(raw.at(++i));
+        } else if (splitAtCommas && c == QLatin1Char(',')) {
+            items.append(item);
+            item.clear();
+            pending = false;
+        } else {
+            item += c;
+        }
+    }
+    if (pending)
+        items.append(item);
+    return items;
+}
+
+QString unescape(const QString &raw)
+{
+    return splitList(raw, false).value(0);
+}
+
+QString expandHome(const QString &path)
+{
+    const QString home = QDir::homePath();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        return home + path.mid(1);
+    if (path == QLatin1String("$HOME") || path.startsWith(QLatin1String("$HOME/")))
+        return home + path.mid(5);
+    return path;
+}
+
+bool toBool(const QString &value, bool *ok)
+{
+    const QString v = value.trimmed().toLower();
+    *ok = true;
+    if (v == QLatin1String("true") || v == QLatin1String("on") || v == QLatin1String("yes")
+        || v == QLatin1String("1"))
+        return true;
+    if (v == QLatin1String("false") || v == QLatin1String("off") || v == QLatin1String("no")
+        || v == QLatin1String("0"))
+        return false;
+    *ok = false;
+    return false;
+}
+
+QColor toColor(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.startsWith(QLatin1Char('#')) || QColor::isValidColor(v))
+        return QColor(v);
+    const QStringList parts = v.split(QLatin1Char(','));
+    if (parts.size() != 3 && parts.size() != 4)
+        return QColor();
+    int channels[4] = {0, 0, 0, 255};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        channels[i] = parts.at(i).trimmed().toInt(&ok);
+        if (!ok || channels[i] < 0 || channels[i] > 255)
+            return QColor();
+    }
+    return QColor(channels[0], channels[1], channels[2], channels[3]);
+}
+
+// The locale variants tried for a key, most specific first.
+QStringList localizedKeys(const QString &key)
+{
+    const QString locale = QLocale().name();
+    QStringList keys;
+    keys << key + QLatin1Char('[') + locale + QLatin1Char(']');
+    const int underscore = locale.indexOf(QLatin1Char('_'));
+    if (underscore > 0)
+        keys << key + QLatin1Char('[') + locale.left(underscore) + QLatin1Char(']');
+    keys << key;
+    return keys;
+}
+
+} // namespace
+
+QStringList ZefConfigPrivate::filesInMergeOrder() const
+{
+    QStringList names;
+    if (mMode & ZefConfig::IncludeGlobals)
+        names << globalsFileName();
+    if (mFile.isEmpty()) {
+        const QString appName = QCoreApplication::applicationName();
+        if (!appName.isEmpty())
+            names << appName + QLatin1String("rc");
+    }
+
+    // Later files win, so the user's folder comes after the system folders.
+    QStringList locations = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    std::reverse(locations.begin(), locations.end());
+    QStringList files;
+    for (const QString &name : qAsConst(names)) {
+        for (const QString &location : qAsConst(locations))
+            files << location + QLatin1Char('/') + name;
+    }
+    if (!mFile.isEmpty())
+        files << mFile;
+    return files;
+}
+
+void ZefConfigPrivate::parse()
+{
+    mGroups.clear();
+    const QStringList files = filesInMergeOrder();
+    for (const QString &file : files)
+        parseFile(file);
+}
+
+void ZefConfigPrivate::parseFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (file.size() > kMaxFileSize) {
+        qCWarning(ZEFPLATFORM) << "Ignoring oversized settings file" << path;
+        return;
+    }
+    const QByteArray contents = file.read(kMaxFileSize);
+    QString group;
+    bool groupValid = true;
+    int start = 0;
+    while (start < contents.size()) {
+        int end = contents.indexOf('\n', start);
+        if (end < 0)
+            end = contents.size();
+        const QByteArray line = contents.mid(start, end - start).trimmed();
+        start = end + 1;
+        if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[')) {
+            const int close = line.indexOf(']');
+            // Keys under a broken header must not land in the group before it.
+            groupValid = close > 1;
+            if (groupValid)
+                group = QString::fromUtf8(line.mid(1, close - 1));
+            continue;
+        }
+        const int equals = line.indexOf('=');
+        if (!groupValid || equals <= 0)
+            continue;
+        const QString key = QString::fromUtf8(line.left(equals).trimmed());
+        if (!key.isEmpty())
+            mGroups[group].insert(key, QString::fromUtf8(line.mid(equals + 1).trimmed()));
+    }
+}
+
+ZefConfig::ZefConfig(const QString &file, OpenFlags mode)
+    : d(new ZefConfigPrivate(file, mode))
+{
+    d->parse();
+}
+
+ZefConfig::~ZefConfig() = default;
+
+void ZefConfig::reparseConfiguration()
+{
+    d->parse();
+}
+
+QString ZefConfig::name() const
+{
+    return d->mFile;
+}
+
+QStringList ZefConfig::groupList() const
+{
+    return d->mGroups.keys();
+}
+
+bool ZefConfig::hasGroup(const QString &group) const
+{
+    return d->mGroups.contains(group);
+}
+
+ZefSharedConfig::ZefSharedConfig(const QString &fileName, OpenFlags mode)
+    : ZefConfig(fileName, mode)
+{
+}
+
+ZefSharedConfigPtr ZefSharedConfig::openConfig(const QString &fileName, OpenFlags mode)
+{
+    if (!fileName.isEmpty())
+        return Ptr(new ZefSharedConfig(fileName, mode));
+
+    static QMutex mutex;
+    static QHash<QString, Ptr> userConfigs;
+    const QString key = QString::number(int(mode)) + QCoreApplication::applicationName();
+    QMutexLocker lock(&mutex);
+    Ptr &config = userConfigs[key];
+    if (!config)
+        config = Ptr(new ZefSharedConfig(QString(), mode));
+    return config;
+}
+
+ZefConfigGroup::ZefConfigGroup(const ZefSharedConfigPtr &config, const QString &group)
+    : mConfigHold(config)
+    , mConfig(config.data())
+    , mGroup(group)
+{
+}
+
+ZefConfigGroup::ZefConfigGroup(const ZefConfig *config, const QString &group)
+    : mConfig(config)
+    , mGroup(group)
+{
+}
+
+QString ZefConfigGroup::name() const
+{
+    return mGroup;
+}
+
+bool ZefConfigGroup::exists() const
+{
+    return mConfig && mConfig->hasGroup(mGroup);
+}
+
+bool ZefConfigGroup::hasKey(const QString &key) const
+{
+    QString ignored;
+    return rawValue(key, &ignored);
+}
+
+QStringList ZefConfigGroup::keyList() const
+{
+    if (!mConfig)
+        return QStringList();
+    return mConfig->d->mGroups.value(mGroup).keys();
+}
+
+bool ZefConfigGroup::rawValue(const QString &key, QString *value) const
+{
+    if (!mConfig)
+        return false;
+    const auto group = mConfig->d->mGroups.constFind(mGroup);
+    if (group == mConfig->d->mGroups.constEnd())
+        return false;
+    const QStringList keys = localizedKeys(key);
+    for (const QString &candidate : keys) {
+        const auto it = group->constFind(candidate);
+        if (it != group->constEnd()) {
+            *value = it.value();
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ZefConfigGroup::readEntry(const QString &key, const QString &aDefault) const
+{
+    QString raw;
+    return rawValue(key, &raw) ? unescape(raw) : aDefault;
+}
+
+QString ZefConfigGroup::readEntry(const QString &key, const char *aDefault) const
+{
+    return readEntry(key, QString::fromUtf8(aDefault));
+}
+
+QStringList ZefConfigGroup::readEntry(const QString &key, const QStringList &aDefault) const
+{
+    QString raw;
+    return rawValue(key, &raw) ? splitList(raw, true) : aDefault;
+}
+
+int ZefConfigGroup::readEntry(const QString &key, int aDefault) const
+{
+    QString raw;
+    bool ok = false;
+    const int value = rawValue(key, &raw) ? raw.trimmed().toInt(&ok) : 0;
+    return ok ? value : aDefault;
+}
+
+bool ZefConfigGroup::readEntry(const QString &key, bool aDefault) const
+{
+    QString raw;
+    bool ok = false;
+    const bool value = rawValue(key, &raw) && toBool(raw, &ok);
+    return ok ? value : aDefault;
+}
+
+double ZefConfigGroup::readEntry(const QString &key, double aDefault) const
+{
+    QString raw;
+    bool ok = false;
+    const double value = rawValue(key, &raw) ? raw.trimmed().toDouble(&ok) : 0.0;
+    return ok ? value : aDefault;
+}
+
+QColor ZefConfigGroup::readEntry(const QString &key, const QColor &aDefault) const
+{
+    QString raw;
+    if (!rawValue(key, &raw))
+        return aDefault;
+    const QColor color = toColor(raw);
+    return color.isValid() ? color : aDefault;
+}
+
+QList<int> ZefConfigGroup::readEntry(const QString &key, const QList<int> &aDefault) const
+{
+    QString raw;
+    if (!rawValue(key, &raw))
+        return aDefault;
+    QList<int> values;
+    const QStringList items = splitList(raw, true);
+    for (const QString &item : items) {
+        bool ok = false;
+        values.append(item.trimmed().toInt(&ok));
+        if (!ok)
+            return aDefault;
+    }
+    return values;
+}
+
+QString ZefConfigGroup::readPathEntry(const QString &key, const QString &aDefault) const
+{
+    QString raw;
+    return rawValue(key, &raw) ? expandHome(unescape(raw)) : aDefault;
+}
+
+QStringList ZefConfigGroup::readPathEntry(const QString &key, const QStringList &aDefault) const
+{
+    QString raw;
+    if (!rawValue(key, &raw))
+        return aDefault;
+    QStringList paths = splitList(raw, true);
+    for (QString &path : paths)
+        path = expandHome(path);
+    return paths;
+}

@@ -1,0 +1,30 @@
+#ifndef ZEFCONFIG_P_H
+#define ZEFCONFIG_P_H
+
+#include "zefconfig.h"
+
+#include <QHash>
+
+// Internal to ZefPlatform, never installed.
+class ZefConfigPrivate
+{
+public:
+    using Group = QHash<QString, QString>;
+
+    ZefConfigPrivate(const QString &file, ZefConfig::OpenFlags mode)
+        : mFile(file)
+        , mMode(mode)
+    {
+    }
+
+    QStringList filesInMergeOrder() const;
+    void parse();
+    void parseFile(const QString &path);
+    void parseLine(const QByteArray &line, QString *group);
+
+    const QString mFile;
+    const ZefConfig::OpenFlags mMode;
+    QHash<QString, Group> mGroups;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "zefplatform_debug.h"
+
+Q_LOGGING_CATEGORY(ZEFPLATFORM, "zef.platform", QtWarningMsg)

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs every Debian package needed to build, test and demonstrate ZefIconThemes.
+# Does nothing when all of them are present already.
+set -eu
+
+PACKAGES="
+build-essential cmake pkg-config clang-format
+qtbase5-dev qtbase5-private-dev qtbase5-dev-tools libqt5svg5-dev
+qtdeclarative5-dev qml-module-qtquick2 qttools5-dev qttools5-dev-tools
+liblmdb-dev zlib1g-dev gettext
+dbus dbus-x11
+hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+[ -z "$missing" ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing:$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing

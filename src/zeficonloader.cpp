@@ -1,0 +1,1 @@
+#include "zeficonloader.h"

@@ -1,0 +1,3 @@
+#include "zeficonthemes_debug.h"
+
+Q_LOGGING_CATEGORY(ZEFICONTHEMES, "zef.iconthemes", QtWarningMsg)
