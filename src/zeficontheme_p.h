@@ -1,0 +1,63 @@
+#ifndef ZEFICONTHEME_P_H
+#define ZEFICONTHEME_P_H
+
+#include "zeficonloader.h"
+
+#include <zefconfig.h>
+
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+
+class ZefIconThemeDir;
+
+// Internal to ZefIconThemes, never installed.
+
+/// Per icon group: the default size and the available sizes of a theme.
+struct GroupInfo
+{
+    ZefIconLoader::Group type;
+    const char *name;
+    int defaultSize;
+    QList<int> availableSizes;
+};
+
+class ZefIconThemePrivate
+{
+public:
+    ZefIconThemePrivate();
+    ~ZefIconThemePrivate();
+
+    /// The best file for @p name among @p dirs; the matching step of both lookup stages.
+    QString iconPath(const QVector<ZefIconThemeDir *> &dirs, const QString &name, int size,
+        qreal scale, ZefIconLoader::MatchType match) const;
+
+    void readMainGroup(const QString &mainGroup);
+    void buildDirectories(const QString &mainGroup, const QStringList &baseFolders);
+    void readGroups(const QString &mainGroup);
+
+    QString example;
+    QString screenshot;
+    bool hidden = false;
+    ZefSharedConfigPtr sharedConfig;
+
+    std::array<GroupInfo, ZefIconLoader::LastGroup> m_iconGroups;
+
+    int mDepth = 32;
+    QString mDir;
+    QString mName;
+    QString mInternalName;
+    QString mDesc;
+    QStringList mInherits;
+    QStringList mExtensions;
+    QVector<ZefIconThemeDir *> mDirs;
+    QVector<ZefIconThemeDir *> mScaledDirs;
+    bool followsColorScheme : 1;
+};
+
+/// The roots below which themes live, in search order: ":/icons", then every existing
+/// "icons" and then every "pixmaps" folder of the generic data locations.
+QStringList zefIconRoots();
+
+#endif

@@ -1,0 +1,118 @@
+#include "zeficonthemedir_p.h"
+
+#include "zeficonthemes_debug.h"
+
+#include <zefconfig.h>
+#include <zeflocalizedstring.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+struct ContextName
+{
+    const char *keyword;
+    ZefIconLoader::Context context;
+};
+
+constexpr ContextName sContextNames[] = {
+    {"Devices", ZefIconLoader::Device},
+    {"MimeTypes", ZefIconLoader::MimeType},
+    {"FileSystems", ZefIconLoader::FileSystem},
+    {"Applications", ZefIconLoader::Application},
+    {"Actions", ZefIconLoader::Action},
+    {"Animations", ZefIconLoader::Animation},
+    {"Categories", ZefIconLoader::Category},
+    {"Emblems", ZefIconLoader::Emblem},
+    {"Emotes", ZefIconLoader::Emote},
+    {"International", ZefIconLoader::International},
+    {"Places", ZefIconLoader::Place},
+    {"Status", ZefIconLoader::StatusIcon},
+};
+
+} // namespace
+
+ZefIconThemeDir::ZefIconThemeDir(
+    const QString &basedir, const QString &themedir, const ZefConfigGroup &config)
+    : mBaseDir(basedir)
+    , mThemeDir(themedir)
+{
+    mSize = config.readEntry("Size", 0);
+    mScale = config.readEntry("Scale", 1);
+    if (mSize == 0)
+        return;
+    mbValid = readContext(config) && readType(config);
+}
+
+bool ZefIconThemeDir::readContext(const ZefConfigGroup &config)
+{
+    const QString context = config.readEntry("Context", QString());
+    if (context.isEmpty())
+        return true;
+    for (const ContextName &entry : sContextNames) {
+        if (context == QLatin1String(entry.keyword)) {
+            mContext = entry.context;
+            return true;
+        }
+    }
+    // Contexts of old desktops that carry no icons a lookup could use.
+    if (context == QLatin1String("Stock") || context == QLatin1String("Legacy")
+        || context == QLatin1String("UI"))
+        return false;
+    qCDebug(ZEFICONTHEMES) << "Invalid Context=" << context
+                           << "line for icon theme: " << constructFileName(QString());
+    return false;
+}
+
+bool ZefIconThemeDir::readType(const ZefConfigGroup &config)
+{
+    const QString type = config.readEntry("Type", QStringLiteral("Threshold"));
+    if (type == QLatin1String("Fixed")) {
+        mType = ZefIconLoader::Fixed;
+    } else if (type == QLatin1String("Scalable")) {
+        mType = ZefIconLoader::Scalable;
+        mMinSize = config.readEntry("MinSize", mSize);
+        mMaxSize = config.readEntry("MaxSize", mSize);
+    } else if (type == QLatin1String("Threshold")) {
+        mType = ZefIconLoader::Threshold;
+        mThreshold = config.readEntry("Threshold", 2);
+    } else {
+        qCDebug(ZEFICONTHEMES) << "Invalid Type=" << type
+                               << "line for icon theme: " << constructFileName(QString());
+        return false;
+    }
+    return true;
+}
+
+// Every existence check of an icon file goes through here, so that a directory index can
+// replace the file-system calls without touching the matching.
+bool ZefIconThemeDir::hasFile(const QString &fileName) const
+{
+    return QFileInfo::exists(constructFileName(fileName));
+}
+
+QString ZefIconThemeDir::iconPath(const QString &name) const
+{
+    if (!mbValid || !hasFile(name))
+        return QString();
+    return ZefLocalizedString::localizedFilePath(constructFileName(name));
+}
+
+QStringList ZefIconThemeDir::iconList() const
+{
+    static const QStringList filters = {QStringLiteral("*.png"), QStringLiteral("*.svg"),
+        QStringLiteral("*.svgz"), QStringLiteral("*.xpm")};
+    const QDir dir(constructFileName(QString()));
+    const QStringList files = dir.entryList(filters, QDir::Files, QDir::Unsorted);
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const QString &file : files)
+        paths << constructFileName(file);
+    return paths;
+}
+
+QString ZefIconThemeDir::constructFileName(const QString &file) const
+{
+    return mBaseDir + mThemeDir + QLatin1Char('/') + file;
+}

@@ -1,0 +1,54 @@
+#ifndef ZEFICONTHEMEDIR_P_H
+#define ZEFICONTHEMEDIR_P_H
+
+#include "zeficonloader.h"
+
+#include <QString>
+#include <QStringList>
+
+class ZefConfigGroup;
+
+// Internal to ZefIconThemes, never installed.
+
+/// One directory section of a theme index file at one base folder of the theme.
+class ZefIconThemeDir
+{
+public:
+    /// Reads the section @p config for the folder @p themedir below @p basedir (which ends
+    /// in "/"). A section that is not understood leaves the directory invalid.
+    ZefIconThemeDir(const QString &basedir, const QString &themedir, const ZefConfigGroup &config);
+
+    bool isValid() const { return mbValid; }
+    ZefIconLoader::Type type() const { return mType; }
+    ZefIconLoader::Context context() const { return mContext; }
+    int size() const { return mSize; }
+    int scale() const { return mScale; }
+    int minSize() const { return mMinSize; }
+    int maxSize() const { return mMaxSize; }
+    int threshold() const { return mThreshold; }
+
+    /// The localised full path of the icon file @p name in this directory, or empty.
+    QString iconPath(const QString &name) const;
+    /// Full paths of the icon files in this directory, in file-system order.
+    QStringList iconList() const;
+    /// The full path of @p file in this directory; the directory itself for an empty text.
+    QString constructFileName(const QString &file) const;
+
+private:
+    bool readContext(const ZefConfigGroup &config);
+    bool readType(const ZefConfigGroup &config);
+    bool hasFile(const QString &fileName) const;
+
+    bool mbValid = false;
+    ZefIconLoader::Type mType = ZefIconLoader::Fixed;
+    ZefIconLoader::Context mContext = ZefIconLoader::Any;
+    int mSize = 0;
+    int mScale = 1;
+    int mMinSize = 1;
+    int mMaxSize = 50;
+    int mThreshold = 2;
+    const QString mBaseDir;
+    const QString mThemeDir;
+};
+
+#endif
