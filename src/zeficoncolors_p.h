@@ -1,0 +1,36 @@
+#ifndef ZEFICONCOLORS_P_H
+#define ZEFICONCOLORS_P_H
+
+#include "zeficonthemes_export.h"
+
+#include <zefcolorscheme.h>
+
+#include <QColor>
+#include <QPalette>
+#include <QSharedData>
+
+#include <optional>
+
+// Internal to ZefIconThemes, never installed.
+
+class ZefIconColorsPrivate : public QSharedData
+{
+public:
+    QColor text;
+    QColor background;
+    QColor highlight;
+    QColor highlightedText;
+    QColor positiveText;
+    QColor neutralText;
+    QColor negativeText;
+    QColor activeText;
+
+    /// The palette for which lastColorScheme was built.
+    static std::optional<QPalette> lastPalette;
+    static std::optional<ZefColorScheme> lastColorScheme;
+};
+
+/// How many times a palette construction has built the colour scheme in this process.
+ZEFICONTHEMES_TESTS_EXPORT int zefIconColorsSchemeBuildsForTests();
+
+#endif

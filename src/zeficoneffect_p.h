@@ -1,0 +1,27 @@
+#ifndef ZEFICONEFFECT_P_H
+#define ZEFICONEFFECT_P_H
+
+#include "zeficonloader.h"
+
+#include <QColor>
+#include <QString>
+
+// Internal to ZefIconThemes, never installed.
+
+/// The effect settings of every group and state, indexed [group][state].
+struct ZefIconEffectPrivate
+{
+    ZefIconEffectPrivate();
+
+    /// Writes the built-in settings of the Default, Active and Disabled states of @p group.
+    void setPresets(int group);
+
+    int effect[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    float value[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    QColor color[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    bool trans[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    QString key[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    QColor color2[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+};
+
+#endif

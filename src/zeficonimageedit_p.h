@@ -1,0 +1,26 @@
+#ifndef ZEFICONIMAGEEDIT_P_H
+#define ZEFICONIMAGEEDIT_P_H
+
+#include <QImage>
+#include <QVector>
+
+// Internal to ZefIconThemes, never installed.
+
+/// One flat array of colour values to rewrite, whatever the kind of image: the pixels of a
+/// 32-bit image, or the colour table of an indexed one (written back on destruction).
+class ZefIEImgEdit
+{
+public:
+    explicit ZefIEImgEdit(QImage &image);
+    ~ZefIEImgEdit();
+
+    QImage &img;
+    QVector<QRgb> colors;
+    QRgb *data;
+    unsigned int pixels;
+
+private:
+    Q_DISABLE_COPY(ZefIEImgEdit)
+};
+
+#endif
