@@ -46,11 +46,12 @@ inline bool zefWriteFile(const QString &path, const QByteArray &contents)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
 }
 
-/// main() of a test: sets up the environment, then runs @p TestObject under @p AppClass.
-#define ZEF_TEST_MAIN_WITH(TestObject, AppClass)                                                   \
+/// main() of a test: sets up the environment with XDG_DATA_DIRS at @p dataDirs, then runs
+/// @p TestObject under @p AppClass.
+#define ZEF_TEST_MAIN_WITH_DATA(TestObject, AppClass, dataDirs)                                    \
     ZefTestEnvironment *ZefTestEnvironment::instance()                                             \
     {                                                                                              \
-        static ZefTestEnvironment env;                                                             \
+        static ZefTestEnvironment env(dataDirs);                                                   \
         return &env;                                                                               \
     }                                                                                              \
     int main(int argc, char **argv)                                                                \
@@ -62,6 +63,9 @@ inline bool zefWriteFile(const QString &path, const QByteArray &contents)
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
+
+#define ZEF_TEST_MAIN_WITH(TestObject, AppClass)                                                   \
+    ZEF_TEST_MAIN_WITH_DATA(TestObject, AppClass, QByteArray(ZEF_TEST_DATA_DIR))
 
 #define ZEF_TEST_GUILESS_MAIN(TestObject) ZEF_TEST_MAIN_WITH(TestObject, QCoreApplication)
 #define ZEF_TEST_GUI_MAIN(TestObject) ZEF_TEST_MAIN_WITH(TestObject, QGuiApplication)

@@ -1,1 +1,259 @@
 #include "zeficonloader.h"
+#include "zeficonloader_p.h"
+
+#include "zeficonloaderglobaldata_p.h"
+#include "zeficontheme.h"
+#include "zeficonthemes_debug.h"
+#include "zeficonvocabulary_p.h"
+
+#include <zefconfig.h>
+#include <zefshareddatacache.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr unsigned kSharedCacheSize = 10 * 1024 * 1024;
+constexpr int kPixmapCacheCost = 10 * 1024 * 1024;
+
+} // namespace
+
+Q_GLOBAL_STATIC(ZefIconLoader, sGlobalLoader)
+
+ZefIconLoaderPrivate::ZefIconLoaderPrivate(ZefIconLoader *qq)
+    : q(qq)
+    , extraDesktopIconsLoaded(false)
+    , mIconThemeInited(false)
+{ }
+
+ZefIconLoaderPrivate::~ZefIconLoaderPrivate() { clear(); }
+
+ZefIconLoaderPrivate *ZefIconLoaderPrivate::get(ZefIconLoader *loader) { return loader->d.get(); }
+
+void ZefIconLoaderPrivate::init(const QString &appname, const QStringList &extraSearchPaths)
+{
+    extraDesktopIconsLoaded = false;
+    mIconThemeInited = false;
+    mpThemeRoot = nullptr;
+    searchPaths = extraSearchPaths;
+    m_appname = appname.isEmpty() ? QCoreApplication::applicationName() : appname;
+
+    mIconCache.reset(new ZefSharedDataCache(QStringLiteral("icon-cache"), kSharedCacheSize, 0));
+    mPixmapCache.setMaxCost(kPixmapCacheCost);
+
+    const ZefSharedConfigPtr config = ZefSharedConfig::openConfig();
+    initIconThemes();
+
+    const ZefIconTheme *sizeSource = links.empty() ? nullptr : links.front()->theme.get();
+    mpGroups.reset(new ZefIconGroup[ZefIconLoader::LastGroup]);
+    for (int i = 0; i < ZefIconLoader::LastGroup; ++i) {
+        const ZefConfigGroup group(
+            config, QLatin1String(zefGroupNames[i]) + QLatin1String("Icons"));
+        mpGroups[i].size = group.readEntry(QStringLiteral("Size"), 0);
+        if (mpGroups[i].size == 0 && sizeSource)
+            mpGroups[i].size = sizeSource->defaultSize(ZefIconLoader::Group(i));
+    }
+}
+
+void ZefIconLoaderPrivate::initIconThemes()
+{
+    if (mIconThemeInited)
+        return;
+    // Set first, so a failed build is not retried on every lookup.
+    mIconThemeInited = true;
+
+    std::unique_ptr<ZefIconTheme> theme(
+        new ZefIconTheme(ZefIconTheme::current(), m_appname, QString()));
+    if (!theme->isValid()) {
+        qCDebug(ZEFICONTHEMES) << "Couldn't find current icon theme, falling back to default.";
+        theme.reset(new ZefIconTheme(ZefIconTheme::defaultThemeName(), m_appname, QString()));
+        if (!theme->isValid()) {
+            qCDebug(ZEFICONTHEMES)
+                << "Standard icon theme" << ZefIconTheme::defaultThemeName() << "not found!";
+            return;
+        }
+    }
+
+    const QString rootKey = theme->internalName();
+    std::unique_ptr<ZefIconThemeNode> root(new ZefIconThemeNode(std::move(theme)));
+    mpThemeRoot = root.get();
+    appendNode(std::move(root), rootKey);
+    addBaseThemes(mpThemeRoot, m_appname);
+
+    searchPaths << m_appname + QLatin1String("/pics") << QStringLiteral("icons")
+                << QStringLiteral("pixmaps");
+}
+
+void ZefIconLoaderPrivate::appendNode(std::unique_ptr<ZefIconThemeNode> node, const QString &key)
+{
+    mThemesInTree.append(key);
+    links.push_back(std::move(node));
+}
+
+void ZefIconLoaderPrivate::addBaseThemes(ZefIconThemeNode *node, const QString &appname)
+{
+    addInheritedThemes(node, appname);
+    addThemeByName(QIcon::fallbackThemeName(), appname);
+    addThemeByName(ZefIconTheme::defaultThemeName(), appname);
+}
+
+void ZefIconLoaderPrivate::addInheritedThemes(ZefIconThemeNode *node, const QString &appname)
+{
+    // hicolor is added once, last, by addBaseThemes().
+    const QStringList parents = node->theme->inherits();
+    for (const QString &parent : parents) {
+        if (parent != ZefIconTheme::defaultThemeName())
+            addThemeByName(parent, appname);
+    }
+}
+
+void ZefIconLoaderPrivate::addThemeByName(const QString &themename, const QString &appname)
+{
+    const QString key = themename + appname;
+    if (mThemesInTree.contains(key))
+        return;
+    std::unique_ptr<ZefIconTheme> theme(new ZefIconTheme(themename, appname, QString()));
+    if (!theme->isValid())
+        return;
+    std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::move(theme)));
+    ZefIconThemeNode *added = node.get();
+    // The key is recorded before recursing, which ends inheritance cycles.
+    appendNode(std::move(node), key);
+    addInheritedThemes(added, appname);
+}
+
+void ZefIconLoaderPrivate::addAppThemes(const QString &appname, const QString &themeBaseDir)
+{
+    // The application's themes live in its own "hicolor" folders; the default theme is that
+    // same "hicolor", so it is taken as it is, valid or not.
+    std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::unique_ptr<ZefIconTheme>(
+        new ZefIconTheme(ZefIconTheme::defaultThemeName(), appname, themeBaseDir))));
+    ZefIconThemeNode *added = node.get();
+    if (!mThemesInTree.contains(appname))
+        appendNode(std::move(node), appname);
+    // A node that was not appended still brings its base themes, then goes with its theme.
+    addBaseThemes(added, appname);
+}
+
+void ZefIconLoaderPrivate::addExtraDesktopThemes()
+{
+    if (extraDesktopIconsLoaded)
+        return;
+
+    QStringList names;
+    const QStringList iconRoots = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+        QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    for (const QString &root : iconRoots) {
+        const QFileInfoList entries
+            = QDir(root).entryInfoList(QStringList {QStringLiteral("default.*")},
+                QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo &entry : entries) {
+            const QString folder = entry.filePath() + QLatin1Char('/');
+            const bool hasIndex = QFileInfo::exists(folder + QLatin1String("index.desktop"))
+                || QFileInfo::exists(folder + QLatin1String("index.theme"));
+            if (!hasIndex || !entry.isSymLink())
+                continue;
+            const QString name = QDir(entry.symLinkTarget()).dirName();
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+
+    for (const QString &name : qAsConst(names)) {
+        if (name != QLatin1String("default.zef") && name != QLatin1String("default.zef4"))
+            addThemeByName(name, QString());
+    }
+    extraDesktopIconsLoaded = true;
+}
+
+void ZefIconLoaderPrivate::clear()
+{
+    links.clear();
+    mpThemeRoot = nullptr;
+    mpGroups.reset();
+    // Only this process's handle closes; the shared contents stay for the others.
+    mIconCache.reset();
+    mPixmapCache.clear();
+    m_appname.clear();
+    searchPaths.clear();
+    mIconThemeInited = false;
+    mThemesInTree.clear();
+}
+
+ZefIconLoader::ZefIconLoader(
+    const QString &appname, const QStringList &extraSearchPaths, QObject *parent)
+    : QObject(parent)
+    , d(new ZefIconLoaderPrivate(this))
+{
+    d->m_appname = appname;
+    // Reads the generic-icons table now rather than during the first lookup.
+    ZefIconLoaderGlobalData::self();
+    d->init(d->m_appname, extraSearchPaths);
+    setObjectName(appname);
+}
+
+ZefIconLoader::~ZefIconLoader() = default;
+
+ZefIconLoader *ZefIconLoader::global() { return sGlobalLoader(); }
+
+void ZefIconLoader::addAppDir(const QString &appname, const QString &themeBaseDir)
+{
+    d->searchPaths.append(appname + QLatin1String("/pics"));
+    d->addAppThemes(appname, themeBaseDir);
+}
+
+void ZefIconLoader::reconfigure(const QString &appname, const QStringList &extraSearchPaths)
+{
+    if (d->mIconCache)
+        d->mIconCache->clear();
+    d->clear();
+    d->init(appname, extraSearchPaths);
+}
+
+QStringList ZefIconLoader::searchPaths() const { return d->searchPaths; }
+
+int ZefIconLoader::currentSize(ZefIconLoader::Group group) const
+{
+    if (!d->mpGroups)
+        return -1;
+    if (!zefIsThemeGroup(group)) {
+        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group
+                               << ", should be one of ZefIconLoader::Group";
+        return -1;
+    }
+    return d->mpGroups[group].size;
+}
+
+bool ZefIconLoader::alphaBlending(ZefIconLoader::Group group) const
+{
+    if (!d->mpGroups)
+        return false;
+    if (!zefIsThemeGroup(group)) {
+        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group
+                               << ", should be one of ZefIconLoader::Group";
+        return false;
+    }
+    return true;
+}
+
+bool ZefIconLoader::hasContext(ZefIconLoader::Context context) const
+{
+    for (const auto &node : d->links) {
+        if (node->theme->hasContext(context))
+            return true;
+    }
+    return false;
+}
+
+ZefIconTheme *ZefIconLoader::theme() const
+{
+    return d->mpThemeRoot ? d->mpThemeRoot->theme.get() : nullptr;
+}
+
+ZefIconEffect *ZefIconLoader::iconEffect() const { return &d->mpEffect; }
+
+int IconSize(ZefIconLoader::Group group) { return ZefIconLoader::global()->currentSize(group); }

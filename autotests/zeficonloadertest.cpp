@@ -1,0 +1,506 @@
+#include "zeftestenvironment.h"
+
+#include <zefconfig.h>
+#include <zeficonloader.h>
+#include <zeficonloader_p.h>
+#include <zeficonloaderglobaldata_p.h>
+#include <zeficontheme.h>
+
+#include <QGuiApplication>
+#include <QIcon>
+
+namespace {
+
+struct ForcedTheme
+{
+    explicit ForcedTheme(const QString &name) { ZefIconTheme::forceThemeForTests(name); }
+    ~ForcedTheme() { ZefIconTheme::forceThemeForTests(QString()); }
+};
+
+// Settings written to the user's "zefglobals" for one test, removed afterwards.
+struct UserSettings
+{
+    explicit UserSettings(const QByteArray &contents)
+    {
+        zefWriteFile(path(), contents);
+        ZefSharedConfig::openConfig()->reparseConfiguration();
+    }
+    ~UserSettings()
+    {
+        QFile::remove(path());
+        ZefSharedConfig::openConfig()->reparseConfiguration();
+    }
+    static QString path()
+    {
+        return ZefTestEnvironment::instance()->configHome() + QLatin1String("/zefglobals");
+    }
+};
+
+QString fixture(const QString &relative)
+{
+    return QStringLiteral(ZEF_TEST_DATA_DIR "/loader/icons/") + relative;
+}
+
+QString appData(const QString &relative)
+{
+    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
+}
+
+QStringList chainNames(ZefIconLoader &loader)
+{
+    QStringList names;
+    for (const auto &node : ZefIconLoaderPrivate::get(&loader)->links)
+        names << node->theme->internalName();
+    return names;
+}
+
+void ignoreDebug(const char *pattern)
+{
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QLatin1String(pattern)));
+}
+
+} // namespace
+
+class ZefIconLoaderTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(QIcon::fallbackThemeName(), QStringLiteral("sylvo"));
+        QLoggingCategory::setFilterRules(QStringLiteral("zef.iconthemes.debug=true"));
+    }
+
+    void init() { zeficonloader_ms_between_checks = 5000; }
+
+    void chainOrder_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("chain");
+        QTest::newRow("parents depth-first, hicolor last")
+            << "loader-a" << QStringList {"loader-a", "loader-b", "loader-c", "sylvo", "hicolor"};
+        // The root is recorded under its bare name, a parent under name + application name,
+        // so the root reached again as a parent gets a second node.
+        QTest::newRow("inheritance cycle ends") << "loader-cycle-x"
+                                                << QStringList {"loader-cycle-x", "loader-cycle-y",
+                                                       "loader-cycle-x", "sylvo", "hicolor"};
+        QTest::newRow("missing current theme falls back to hicolor")
+            << "no-such-theme" << QStringList {"hicolor", "sylvo", "hicolor"};
+    }
+
+    void chainOrder()
+    {
+        QFETCH(QString, current);
+        QFETCH(QStringList, chain);
+        ForcedTheme forced(current);
+        if (current == QLatin1String("no-such-theme"))
+            ignoreDebug("^Couldn't find current icon theme, falling back to default.");
+        ZefIconLoader loader;
+        QCOMPARE(chainNames(loader), chain);
+        QCOMPARE(loader.theme()->internalName(), chain.first());
+    }
+
+    void groupSizes_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("desktop");
+        QTest::addColumn<int>("toolbar");
+        QTest::newRow("theme defaults") << QByteArray() << 40 << 22;
+        QTest::newRow("settings win")
+            << QByteArray("[DesktopIcons]\nSize=48\n[ToolbarIcons]\nSize=7\n") << 48 << 7;
+        QTest::newRow("zero means the theme's")
+            << QByteArray("[DesktopIcons]\nSize=0\n") << 40 << 22;
+        QTest::newRow("garbage means the theme's")
+            << QByteArray("[DesktopIcons]\nSize=big\n") << 40 << 22;
+    }
+
+    void groupSizes()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, desktop);
+        QFETCH(int, toolbar);
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        UserSettings user(settings);
+        ZefIconLoader loader;
+        QCOMPARE(loader.currentSize(ZefIconLoader::Desktop), desktop);
+        QCOMPARE(loader.currentSize(ZefIconLoader::Toolbar), toolbar);
+        QCOMPARE(loader.currentSize(ZefIconLoader::Small), 16);
+    }
+
+    void invalidGroups_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::newRow("LastGroup") << int(ZefIconLoader::LastGroup);
+        QTest::newRow("User") << int(ZefIconLoader::User);
+        QTest::newRow("NoGroup") << int(ZefIconLoader::NoGroup);
+    }
+
+    void invalidGroups()
+    {
+        QFETCH(int, group);
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        ignoreDebug(
+            "^Invalid icon group: ZefIconLoader::\\w+ , should be one of ZefIconLoader::Group");
+        QCOMPARE(loader.currentSize(ZefIconLoader::Group(group)), -1);
+        ignoreDebug(
+            "^Invalid icon group: ZefIconLoader::\\w+ , should be one of ZefIconLoader::Group");
+        QCOMPARE(loader.alphaBlending(ZefIconLoader::Group(group)), false);
+        QCOMPARE(loader.alphaBlending(ZefIconLoader::Dialog), true);
+    }
+
+    void searchPaths()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader(QStringLiteral("foo"), {QStringLiteral("/x"), QStringLiteral("y")});
+        QCOMPARE(loader.objectName(), QStringLiteral("foo"));
+        QCOMPARE(loader.searchPaths(), (QStringList {"/x", "y", "foo/pics", "icons", "pixmaps"}));
+
+        loader.addAppDir(QStringLiteral("bar"));
+        QCOMPARE(loader.searchPaths().last(), QStringLiteral("bar/pics"));
+
+        loader.reconfigure(QStringLiteral("baz"));
+        QCOMPARE(loader.searchPaths(), (QStringList {"baz/pics", "icons", "pixmaps"}));
+    }
+
+    void appDirAddsOneThemeNode()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        QVERIFY(zefWriteFile(appData("bar/icons/hicolor/16x16/apps/bar-app.png"), "png"));
+        ZefIconLoader loader;
+        loader.addAppDir(QStringLiteral("bar"));
+        // The application's theme, then its base themes under keys of their own.
+        QCOMPARE(chainNames(loader).mid(5), (QStringList {"hicolor", "sylvo", "hicolor"}));
+        loader.addAppDir(QStringLiteral("bar"));
+        QCOMPARE(chainNames(loader).size(), 8);
+        QCOMPARE(loader.searchPaths().count(QStringLiteral("bar/pics")), 2);
+        QCOMPARE(loader.iconPath(QStringLiteral("bar-app"), -16, true),
+            appData("bar/icons/hicolor/16x16/apps/bar-app.png"));
+
+        loader.reconfigure(QString());
+        QCOMPARE(loader.iconPath(QStringLiteral("bar-app"), -16, true), QString());
+    }
+
+    void noThemeInstalled()
+    {
+        ForcedTheme forced(QStringLiteral("no-such-theme"));
+        const QByteArray saved = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS",
+            QFile::encodeName(ZefTestEnvironment::instance()->root() + QLatin1String("/nothing")));
+        ignoreDebug("^Couldn't find current icon theme");
+        ignoreDebug("^Standard icon theme \"hicolor\" not found!");
+        ZefIconLoader loader(QStringLiteral("foo"), {QStringLiteral("/x")});
+        qputenv("XDG_DATA_DIRS", saved);
+        QVERIFY(!loader.theme());
+        QCOMPARE(loader.searchPaths(), QStringList {"/x"});
+        QVERIFY(!loader.hasContext(ZefIconLoader::Any));
+        QCOMPARE(loader.currentSize(ZefIconLoader::Desktop), 0);
+    }
+
+    void pictureFolders()
+    {
+        const QString picture = appData("zefpicsapp/pics/only-a-picture.png");
+        QVERIFY(zefWriteFile(picture, "png"));
+        ForcedTheme forced(QStringLiteral("loader-a"));
+
+        ZefIconLoader named(QStringLiteral("zefpicsapp"));
+        ZefIconLoader added;
+        added.addAppDir(QStringLiteral("zefpicsapp"));
+        ZefIconLoader reconfigured;
+        reconfigured.reconfigure(QStringLiteral("zefpicsapp"));
+        for (ZefIconLoader *loader : {&named, &added, &reconfigured}) {
+            QCOMPARE(loader->iconPath(QStringLiteral("only-a-picture"), ZefIconLoader::User, false),
+                picture);
+            QCOMPARE(
+                loader->iconPath(QStringLiteral("only-a-picture.png"), ZefIconLoader::User, false),
+                picture);
+            QCOMPARE(
+                loader->iconPath(QStringLiteral("only-a-picture"), ZefIconLoader::Desktop, false),
+                picture);
+        }
+        QCOMPARE(
+            named.iconPath(QStringLiteral("not-a-picture"), ZefIconLoader::User, false), QString());
+    }
+
+    void namesTried_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("shorter name in an earlier theme wins") << "one-two"
+                                                               << "loader-a/16x16/actions/one.png";
+        QTest::newRow("full name in a parent") << "b-only"
+                                               << "loader-b/22x22/actions/b-only.png";
+        QTest::newRow("grandparent") << "c-only"
+                                     << "loader-c/22x22/actions/c-only.png";
+        QTest::newRow("fallback theme") << "sylvo-only"
+                                        << "sylvo/22x22/actions/sylvo-only.png";
+        QTest::newRow("image generic") << "image-foo-bar"
+                                       << "loader-a/22x22/mimetypes/image-x-generic.png";
+        QTest::newRow("video generic") << "video-foo-bar"
+                                       << "loader-a/22x22/mimetypes/video-x-generic.png";
+        QTest::newRow("x dropped with the dash") << "audio-x-foo"
+                                                 << "loader-a/22x22/mimetypes/audio-x-generic.png";
+        QTest::newRow("extension removed") << "document-new.png"
+                                           << "loader-a/22x22/actions/document-new.png";
+        QTest::newRow("only the last extension removed")
+            << "archive.tar.svgz"
+            << "loader-a/22x22/actions/archive.tar.png";
+        QTest::newRow("name as such") << "x-office-document"
+                                      << "hicolor/22x22/mimetypes/x-office-document.png";
+        QTest::newRow("generic-icons table") << "application-x-fluid"
+                                             << "hicolor/22x22/mimetypes/x-office-document.png";
+        // After "model-x-generic" was formed in the first theme, the parent that has
+        // "model-foo" is asked for the full name only.
+        QTest::newRow("generic flag spans the chain") << "model-foo-bar"
+                                                      << "";
+        QTest::newRow("same name resolved directly") << "model-foo"
+                                                     << "loader-b/22x22/actions/model-foo.png";
+        QTest::newRow("no dash, no media type") << "foo"
+                                                << "";
+        QTest::newRow("dash at index 1") << "x-nothing"
+                                         << "";
+    }
+
+    void namesTried()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        const QString path = loader.iconPath(name, ZefIconLoader::Desktop, true);
+        QCOMPARE(path, expected.isEmpty() ? QString() : fixture(expected));
+    }
+
+    void sizesAsked_data()
+    {
+        QTest::addColumn<int>("groupOrSize");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1 pixel") << -1 << "loader-a/16x16/actions/sized.png";
+        QTest::newRow("16 pixels") << -16 << "loader-a/16x16/actions/sized.png";
+        QTest::newRow("Desktop group (40)")
+            << int(ZefIconLoader::Desktop) << "loader-a/22x22/actions/sized.png";
+        QTest::newRow("Small group (16)")
+            << int(ZefIconLoader::Small) << "loader-a/16x16/actions/sized.png";
+        QTest::newRow("huge size") << int(INT_MIN) << "loader-a/22x22/actions/sized.png";
+    }
+
+    void sizesAsked()
+    {
+        QFETCH(int, groupOrSize);
+        QFETCH(QString, expected);
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        QCOMPARE(loader.iconPath(QStringLiteral("sized"), groupOrSize, true), fixture(expected));
+    }
+
+    void pathsReturnedUnchanged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("absolute") << "/usr/share/icons/x.png";
+        QTest::newRow("absolute, missing") << "/nonexistent/folder/y.svg";
+        QTest::newRow("resource") << ":/x.png";
+        QTest::newRow("search-path prefix") << "zefprefix:x.svg";
+        QTest::newRow("empty") << "";
+    }
+
+    void pathsReturnedUnchanged()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir prefixDir;
+        QVERIFY(zefWriteFile(prefixDir.path() + QLatin1String("/x.svg"), "<svg/>"));
+        QDir::setSearchPaths(QStringLiteral("zefprefix"), {prefixDir.path()});
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        QCOMPARE(loader.iconPath(name, ZefIconLoader::Desktop, false), name);
+    }
+
+    void unknownIcon()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        QCOMPARE(loader.iconPath(QStringLiteral("missing-icon"), ZefIconLoader::Desktop, true),
+            QString());
+        QCOMPARE(loader.iconPath(QStringLiteral("missing-icon"), ZefIconLoader::Desktop, false),
+            fixture("hicolor/32x32/status/unknown.png"));
+    }
+
+    void invalidGroupArguments()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        ignoreDebug("^Invalid icon group: 6$");
+        QCOMPARE(loader.iconPath(QStringLiteral("one"), 6, false), QString());
+        ignoreDebug("^Invalid icon group: 7$");
+        QCOMPARE(loader.queryIcons(7, ZefIconLoader::Any), QStringList());
+        ignoreDebug("^Invalid icon group: 99$");
+        QCOMPARE(loader.queryIconsByContext(99, ZefIconLoader::Any), QStringList());
+    }
+
+    void queries()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        const QStringList toolbar
+            = loader.queryIcons(ZefIconLoader::Toolbar, ZefIconLoader::Action);
+        QVERIFY(toolbar.contains(fixture("loader-a/22x22/actions/edit-copy.png")));
+        QVERIFY(!toolbar.contains(fixture("loader-b/22x22/actions/edit-copy.png")));
+        QVERIFY(toolbar.contains(fixture("loader-b/22x22/actions/b-only.png")));
+        QVERIFY(!toolbar.contains(fixture("loader-a/16x16/actions/one.png")));
+        QCOMPARE(toolbar.size(), QSet<QString>(toolbar.begin(), toolbar.end()).size());
+
+        const QStringList small = loader.queryIcons(-16, ZefIconLoader::Any);
+        QVERIFY(small.contains(fixture("loader-a/16x16/actions/one.png")));
+        QVERIFY(small.contains(fixture("hicolor/16x16/apps/hicolor-app.png")));
+
+        // The nearest size of the earliest theme wins.
+        const QStringList byContext = loader.queryIconsByContext(-16, ZefIconLoader::Action);
+        QVERIFY(byContext.contains(fixture("loader-a/16x16/actions/edit-copy.png")));
+        QVERIFY(!byContext.contains(fixture("loader-a/22x22/actions/edit-copy.png")));
+        QVERIFY(byContext.indexOf(fixture("loader-a/16x16/actions/one.png"))
+            < byContext.indexOf(fixture("loader-b/22x22/actions/b-only.png")));
+    }
+
+    void queryIconsByDir()
+    {
+        QTemporaryDir dir;
+        for (const char *file : {"b.svg", "A.png", "c.xpm", "d.svgz", "e.txt", "f.PNG"})
+            QVERIFY(zefWriteFile(dir.path() + QLatin1Char('/') + QLatin1String(file), "x"));
+        QDir(dir.path()).mkdir(QStringLiteral("folder.png"));
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        QStringList expected;
+        for (const char *file : {"A.png", "b.svg", "c.xpm", "d.svgz"})
+            expected << dir.path() + QLatin1Char('/') + QLatin1String(file);
+        QStringList found = loader.queryIconsByDir(dir.path());
+        found.removeAll(dir.path() + QLatin1String("/f.PNG"));
+        QCOMPARE(found, expected);
+        QCOMPARE(loader.queryIconsByDir(dir.path() + QLatin1String("/missing")), QStringList());
+    }
+
+    void hasIcon()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        ZefIconLoader second;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(loader.hasIcon(QStringLiteral("edit-copy")));
+            QVERIFY(second.hasIcon(QStringLiteral("edit-copy")));
+            QVERIFY(!loader.hasIcon(QStringLiteral("no-such-icon")));
+        }
+        QVERIFY(loader.hasIcon(QStringLiteral("edit-copy-special")));
+        QCOMPARE(ZefIconLoaderPrivate::get(&loader)->preferredIconPath(
+                     QStringLiteral("edit-copy-special")),
+            fixture("loader-a/22x22/actions/edit-copy.png"));
+    }
+
+    void availabilityMemory()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        const QString late = appData("zeficonloadertest/pics/late-icon.png");
+        QFile::remove(late);
+        ZefIconLoader loader;
+
+        zeficonloader_ms_between_checks = 1000000;
+        QVERIFY(!loader.hasIcon(QStringLiteral("late-icon")));
+        QVERIFY(!loader.hasIcon(QStringLiteral("late-icon"))); // starts the timer
+        QVERIFY(zefWriteFile(late, "png"));
+        QVERIFY(!loader.hasIcon(QStringLiteral("late-icon")));
+
+        zeficonloader_ms_between_checks = 0;
+        QVERIFY(loader.hasIcon(QStringLiteral("late-icon")));
+
+        // A found path is trusted whatever the interval.
+        QVERIFY(QFile::remove(late));
+        zeficonloader_ms_between_checks = 1000000;
+        QVERIFY(loader.hasIcon(QStringLiteral("late-icon")));
+        zeficonloader_ms_between_checks = 0;
+        QVERIFY(loader.hasIcon(QStringLiteral("late-icon")));
+    }
+
+    void iconPathKeepsNoMemory()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        const QString late = appData("zeficonloadertest/pics/later-icon.png");
+        ZefIconLoader loader;
+        QCOMPARE(
+            loader.iconPath(QStringLiteral("later-icon"), ZefIconLoader::Desktop, true), QString());
+        QVERIFY(zefWriteFile(late, "png"));
+        QCOMPARE(loader.iconPath(QStringLiteral("later-icon"), ZefIconLoader::Desktop, true), late);
+    }
+
+    void genericIconsFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QByteArray four("# comment\n\nno colon here\ntext/x-foo:text-x-script\n");
+        QTest::newRow("mapped line") << four << "text-x-foo"
+                                     << "text-x-script";
+        QTest::newRow("comment line") << four << "# comment"
+                                      << "";
+        QTest::newRow("line without colon") << four << "no colon here"
+                                            << "";
+        QTest::newRow("only the first slash replaced") << QByteArray("a/b/c:d\n") << "a-b/c"
+                                                       << "d";
+        QTest::newRow("value kept untrimmed") << QByteArray("a/b: d \n") << "a-b"
+                                              << " d ";
+        QTest::newRow("latin-1") << QByteArray("a/b:caf\xe9\n") << "a-b"
+                                 << QString::fromUtf8("caf\xc3\xa9");
+        QTest::newRow("binary garbage") << QByteArray("\x00\xff:\x01\n:\n::\n", 11) << ""
+                                        << ":";
+    }
+
+    void genericIconsFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QLatin1String("/generic-icons");
+        QVERIFY(zefWriteFile(file, contents));
+        ZefIconLoaderGlobalData data;
+        data.parseGenericIconsFiles(file);
+        QCOMPARE(data.genericIconFor(key), value);
+    }
+
+    void genericIconsLaterFileWins()
+    {
+        QTemporaryDir dir;
+        QVERIFY(zefWriteFile(dir.path() + QLatin1String("/first"), "text/x-foo:first\n"));
+        QVERIFY(zefWriteFile(dir.path() + QLatin1String("/second"), "text/x-foo:second\n"));
+        ZefIconLoaderGlobalData data;
+        data.parseGenericIconsFiles(dir.path() + QLatin1String("/first"));
+        data.parseGenericIconsFiles(dir.path() + QLatin1String("/second"));
+        data.parseGenericIconsFiles(dir.path() + QLatin1String("/missing"));
+        QCOMPARE(data.genericIconFor(QStringLiteral("text-x-foo")), QStringLiteral("second"));
+        QCOMPARE(ZefIconLoaderGlobalData::self()->genericIconFor(QStringLiteral("text-x-foo")),
+            QStringLiteral("text-x-script"));
+    }
+
+    void extraDesktopThemes()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        const QString icons = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons");
+        QDir().mkpath(icons);
+        QVERIFY(QFile::link(fixture("loader-cycle-y"), icons + QLatin1String("/default.desktop")));
+        ZefIconLoader loader;
+        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
+        d->addExtraDesktopThemes();
+        d->addExtraDesktopThemes();
+        QCOMPARE(chainNames(loader).mid(5), (QStringList {"loader-cycle-y", "loader-cycle-x"}));
+        QFile::remove(icons + QLatin1String("/default.desktop"));
+    }
+
+    void globalLoader()
+    {
+        QVERIFY(ZefIconLoader::global());
+        QCOMPARE(ZefIconLoader::global(), ZefIconLoader::global());
+        QCOMPARE(IconSize(ZefIconLoader::Small),
+            ZefIconLoader::global()->currentSize(ZefIconLoader::Small));
+    }
+};
+
+ZEF_TEST_MAIN_WITH_DATA(ZefIconLoaderTest, QGuiApplication, QByteArray(ZEF_TEST_DATA_DIR "/loader"))
+
+#include "zeficonloadertest.moc"

@@ -1,0 +1,36 @@
+// Prints the file of each named icon, as the process-wide loader resolves it at the
+// Desktop group's size, so that scripts can find theme icons without linking the library.
+#include <zeficonloader.h>
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("zeficonfinder"));
+    app.setApplicationVersion(QStringLiteral("5.109.0"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("main", "Finds an icon based on its name"));
+    parser.addPositionalArgument(QStringLiteral("iconname"),
+        QCoreApplication::translate("main", "The icon name to look for"), QString());
+    parser.addHelpOption();
+    parser.process(app);
+
+    const QStringList names = parser.positionalArguments();
+    if (names.isEmpty())
+        parser.showHelp(0);
+
+    for (const QString &name : names) {
+        const QString path = ZefIconLoader::global()->iconPath(name, ZefIconLoader::Desktop, true);
+        if (path.isEmpty())
+            return 1;
+        const QByteArray line = path.toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,251 @@
+// Turning icon names into file paths: the chain walk with shortened and generic names,
+// the fallback folders, the application pictures, and the icon queries.
+#include "zeficonloader.h"
+#include "zeficonloader_p.h"
+
+#include "zeficonloaderglobaldata_p.h"
+#include "zeficontheme.h"
+#include "zeficonthemes_debug.h"
+#include "zeficonvocabulary_p.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <climits>
+
+int zeficonloader_ms_between_checks = 5000;
+
+namespace {
+
+const QSet<QString> &mediaTypes()
+{
+    static const QSet<QString> types = {
+        QStringLiteral("text"),
+        QStringLiteral("application"),
+        QStringLiteral("image"),
+        QStringLiteral("audio"),
+        QStringLiteral("inode"),
+        QStringLiteral("video"),
+        QStringLiteral("message"),
+        QStringLiteral("model"),
+        QStringLiteral("multipart"),
+        QStringLiteral("x-content"),
+        QStringLiteral("x-epoc"),
+    };
+    return types;
+}
+
+// -INT_MIN does not exist; the largest size stands in for it.
+int sizeFromNegated(int group_or_size)
+{
+    return group_or_size == INT_MIN ? INT_MAX : -group_or_size;
+}
+
+QString fileInFallbackFolders(const QString &name)
+{
+    static const char *const extensions[] = {".png", ".svg", ".svgz", ".xpm"};
+    const QStringList folders = QIcon::fallbackSearchPaths();
+    for (const QString &folder : folders) {
+        for (const char *extension : extensions) {
+            const QString path = folder + QLatin1Char('/') + name + QLatin1String(extension);
+            if (QFileInfo::exists(path))
+                return path;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QString ZefIconLoaderPrivate::removeIconExtension(const QString &name) const
+{
+    if (name.endsWith(QLatin1String(".png")) || name.endsWith(QLatin1String(".xpm"))
+        || name.endsWith(QLatin1String(".svg")))
+        return name.left(name.length() - 4);
+    if (name.endsWith(QLatin1String(".svgz")))
+        return name.left(name.length() - 5);
+    return name;
+}
+
+QString ZefIconLoaderPrivate::locate(const QString &fileName) const
+{
+    for (const QString &dir : searchPaths) {
+        const QString path = dir + QLatin1Char('/') + fileName;
+        if (QDir::isRelativePath(dir)) {
+            const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, path);
+            if (!found.isEmpty())
+                return found;
+        } else if (QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    return QString();
+}
+
+QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
+{
+    // Once a generic name has been formed, later themes get only the name as passed in.
+    bool genericFallback = name.endsWith(QLatin1String("-x-generic"));
+    for (const auto &node : links) {
+        QString current = name;
+        while (!current.isEmpty()) {
+            const QString path
+                = node->theme->iconPathByName(current, size, ZefIconLoader::MatchBest, scale);
+            if (!path.isEmpty())
+                return path;
+            if (genericFallback)
+                break;
+            const int dash = current.lastIndexOf(QLatin1Char('-'));
+            if (dash > 1) {
+                current.truncate(dash);
+                if (current.endsWith(QLatin1String("-x")))
+                    current.chop(2);
+            } else if (mediaTypes().contains(current)) {
+                current += QLatin1String("-x-generic");
+                genericFallback = true;
+            } else {
+                break;
+            }
+        }
+    }
+    return fileInFallbackFolders(name);
+}
+
+QString ZefIconLoaderPrivate::findMatchingIconWithGenericFallbacks(
+    const QString &name, int size, qreal scale) const
+{
+    const QString path = findMatchingIcon(name, size, scale);
+    if (!path.isEmpty())
+        return path;
+    const QString generic = ZefIconLoaderGlobalData::self()->genericIconFor(name);
+    return generic.isEmpty() ? QString() : findMatchingIcon(generic, size, scale);
+}
+
+QString ZefIconLoaderPrivate::unknownIconPath(int size, qreal scale) const
+{
+    const QString path = findMatchingIcon(QStringLiteral("unknown"), size, scale);
+    if (path.isEmpty())
+        qCDebug(ZEFICONTHEMES) << "Warning: could not find \"unknown\" icon for size" << size
+                               << "at scale" << scale;
+    return path;
+}
+
+bool ZefIconLoaderPrivate::shouldCheckForUnknownIcons()
+{
+    if (mLastUnknownIconCheck.isValid()
+        && mLastUnknownIconCheck.elapsed() < zeficonloader_ms_between_checks)
+        return false;
+    mLastUnknownIconCheck.start();
+    return true;
+}
+
+QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
+{
+    const auto remembered = mIconAvailability.constFind(name);
+    if (remembered != mIconAvailability.constEnd()) {
+        if (!remembered->isEmpty())
+            return *remembered;
+        if (!shouldCheckForUnknownIcons())
+            return QString();
+    }
+    const QString path = q->iconPath(name, ZefIconLoader::Desktop, true);
+    mIconAvailability.insert(name, path);
+    return path;
+}
+
+QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,
+    void (ZefIconThemeNode::*query)(QStringList *, int, ZefIconLoader::Context) const,
+    ZefIconLoader::Context context) const
+{
+    if (group_or_size >= ZefIconLoader::LastGroup) {
+        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group_or_size;
+        return QStringList();
+    }
+    const int size = group_or_size >= 0 ? q->currentSize(ZefIconLoader::Group(group_or_size))
+                                        : sizeFromNegated(group_or_size);
+    QStringList all;
+    for (const auto &node : links)
+        (node.get()->*query)(&all, size, context);
+
+    // An icon of an earlier theme hides the same icon of a later one.
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString &path : qAsConst(all)) {
+        const QString iconName
+            = removeIconExtension(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+        if (!seen.contains(iconName)) {
+            seen.insert(iconName);
+            result.append(path);
+        }
+    }
+    return result;
+}
+
+QString ZefIconLoader::iconPath(
+    const QString &_name, int group_or_size, bool canReturnNull, qreal scale) const
+{
+    // Absolute paths, resources and "prefix:" search paths are already files.
+    if (_name.isEmpty() || !QDir::isRelativePath(_name))
+        return _name;
+
+    const QString name = d->removeIconExtension(_name);
+    if (group_or_size == ZefIconLoader::User) {
+        for (const char *extension : {".png", ".svgz", ".svg", ".xpm"}) {
+            const QString path = d->locate(name + QLatin1String(extension));
+            if (!path.isEmpty())
+                return path;
+        }
+        return QString();
+    }
+    if (group_or_size >= ZefIconLoader::LastGroup) {
+        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group_or_size;
+        return QString();
+    }
+
+    const int size = group_or_size >= 0 ? currentSize(ZefIconLoader::Group(group_or_size))
+                                        : sizeFromNegated(group_or_size);
+    QString path = d->findMatchingIconWithGenericFallbacks(name, size, scale);
+    if (path.isEmpty())
+        path = iconPath(name, ZefIconLoader::User, true);
+    if (path.isEmpty() && !canReturnNull)
+        path = d->unknownIconPath(size, scale);
+    return path;
+}
+
+QString ZefIconLoader::iconPath(const QString &name, int group_or_size, bool canReturnNull) const
+{
+    return iconPath(name, group_or_size, canReturnNull, 1.0);
+}
+
+bool ZefIconLoader::hasIcon(const QString &name) const
+{
+    return !d->preferredIconPath(name).isEmpty();
+}
+
+QStringList ZefIconLoader::queryIcons(int group_or_size, ZefIconLoader::Context context) const
+{
+    return d->queryFromChain(group_or_size, &ZefIconThemeNode::queryIcons, context);
+}
+
+QStringList ZefIconLoader::queryIconsByContext(
+    int group_or_size, ZefIconLoader::Context context) const
+{
+    return d->queryFromChain(group_or_size, &ZefIconThemeNode::queryIconsByContext, context);
+}
+
+QStringList ZefIconLoader::queryIconsByDir(const QString &iconsDir) const
+{
+    const QDir dir(iconsDir);
+    const QStringList files
+        = dir.entryList(QStringList {QStringLiteral("*.png"), QStringLiteral("*.xpm"),
+                            QStringLiteral("*.svg"), QStringLiteral("*.svgz")},
+            QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const QString &file : files)
+        paths.append(iconsDir + QLatin1Char('/') + file);
+    return paths;
+}
