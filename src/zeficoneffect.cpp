@@ -217,7 +217,8 @@ QPixmap ZefIconEffect::apply(const QPixmap &pixmap, int effect, float value, con
             semiTransparent(result);
         return result;
     }
-    return QPixmap::fromImage(apply(pixmap.toImage(), effect, value, col, col2, trans));
+    const QImage image = trans ? zefImageWithAlpha(pixmap) : pixmap.toImage();
+    return QPixmap::fromImage(apply(image, effect, value, col, col2, trans));
 }
 
 QPixmap ZefIconEffect::apply(

@@ -4,6 +4,8 @@
 #include "zeficonloader.h"
 
 #include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QString>
 
 // Internal to ZefIconThemes, never installed.
@@ -23,5 +25,9 @@ struct ZefIconEffectPrivate
     QString key[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
     QColor color2[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
 };
+
+/// The image of @p pix, in ARGB32 when Qt keeps the pixmap in a format without alpha, so that
+/// semi-transparency shows.
+QImage zefImageWithAlpha(const QPixmap &pix);
 
 #endif

@@ -1,8 +1,10 @@
 #include "zeficoneffect.h"
+#include "zeficoneffect_p.h"
 #include "zeficonimageedit_p.h"
 
 #include <QDebug>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -265,22 +267,34 @@ void ZefIconEffect::semiTransparent(QImage &img)
 
 void ZefIconEffect::semiTransparent(QPixmap &pix)
 {
-    QImage img = pix.toImage();
+    QImage img = zefImageWithAlpha(pix);
     semiTransparent(img);
     pix.convertFromImage(img);
+}
+
+QImage zefImageWithAlpha(const QPixmap &pix)
+{
+    // Qt stores a pixmap without transparent pixels in an opaque format, where halving the
+    // alpha would not show; the caller of a pixmap cannot choose that format.
+    const QImage img = pix.toImage();
+    if (img.depth() > 8 && !img.hasAlphaChannel())
+        return img.convertToFormat(QImage::Format_ARGB32);
+    return img;
 }
 
 QImage ZefIconEffect::doublePixels(const QImage &src) const
 {
     const int w = src.width();
     const int h = src.height();
-    QImage dst(w * 2, h * 2, src.format());
     if (src.depth() == 1) {
         qWarning() << "image depth 1 not supported";
         return QImage();
     }
-    // A source too large to double gives a null destination with no memory behind it.
-    if (dst.isNull() && !src.isNull())
+    // Twice a huge side does not fit an int, and a failed allocation has no memory behind it.
+    if (src.isNull() || 2 * qint64(w) > INT_MAX || 2 * qint64(h) > INT_MAX)
+        return QImage();
+    QImage dst(w * 2, h * 2, src.format());
+    if (dst.isNull())
         return QImage();
 
     if (src.depth() == 32) {
