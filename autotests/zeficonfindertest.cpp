@@ -1,0 +1,100 @@
+#include "zeftestenvironment.h"
+
+#include <QProcess>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runFinder(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZEF_FINDER_EXE), arguments);
+    Run run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray fixture(const char *relative)
+{
+    return QByteArray(ZEF_TEST_DATA_DIR "/loader/icons/") + relative;
+}
+
+} // namespace
+
+class ZefIconFinderTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(zefWriteFile(
+            ZefTestEnvironment::instance()->configHome() + QLatin1String("/zeficonfinderrc"),
+            "[Icons]\nTheme=loader-a\n"));
+    }
+
+    void lookups_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("out");
+
+        QTest::newRow("one name") << QStringList {"b-only"} << 0
+                                  << fixture("loader-b/22x22/actions/b-only.png") + '\n';
+        QTest::newRow("lines in argument order") << QStringList {"c-only", "b-only"} << 0
+                                                 << fixture("loader-c/22x22/actions/c-only.png")
+                + '\n' + fixture("loader-b/22x22/actions/b-only.png") + '\n';
+        QTest::newRow("stops at the first unresolved name") << QStringList {"b-only",
+            "no-such-icon", "c-only"} << 1 << fixture("loader-b/22x22/actions/b-only.png") + '\n';
+        QTest::newRow("never the unknown icon")
+            << QStringList {"no-such-icon"} << 1 << QByteArray();
+        QTest::newRow("empty name") << QStringList {""} << 1 << QByteArray();
+        QTest::newRow("absolute path, missing file") << QStringList {
+            "/no/such/folder/icon.png"} << 0 << QByteArray("/no/such/folder/icon.png\n");
+        QTest::newRow("non-ASCII path in the local encoding")
+            << QStringList {QString::fromUtf8("/tmp/gr\xc3\xbcn/\xe2\x98\x85.png")} << 0
+            << QByteArray("/tmp/gr\xc3\xbcn/\xe2\x98\x85.png\n");
+    }
+
+    void lookups()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        const Run run = runFinder(arguments);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, QByteArray());
+    }
+
+    void helpWithoutArguments()
+    {
+        const Run run = runFinder({});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains("Finds an icon based on its name"), run.out.constData());
+        QVERIFY2(run.out.contains("iconname"), run.out.constData());
+        QVERIFY2(run.out.contains("The icon name to look for"), run.out.constData());
+    }
+
+    void unknownOption()
+    {
+        const Run run = runFinder({QStringLiteral("--no-such-option"), QStringLiteral("b-only")});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QByteArray());
+    }
+};
+
+ZEF_TEST_MAIN_WITH_DATA(
+    ZefIconFinderTest, QCoreApplication, QByteArray(ZEF_TEST_DATA_DIR "/loader"))
+
+#include "zeficonfindertest.moc"

@@ -1,0 +1,95 @@
+// Lookups on Debian's installed themes, checked against the files on disk.
+#include "zeftestenvironment.h"
+
+#include <zeficonloader.h>
+#include <zeficontheme.h>
+
+#include <QGuiApplication>
+
+namespace {
+
+const QString kIcons = QStringLiteral("/usr/share/icons/");
+
+struct ForcedTheme
+{
+    explicit ForcedTheme(const QString &name) { ZefIconTheme::forceThemeForTests(name); }
+    ~ForcedTheme() { ZefIconTheme::forceThemeForTests(QString()); }
+};
+
+} // namespace
+
+class ZefIconLoaderRealThemesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void resolves_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("expected");
+
+        // Papirus has document-open up to 24 pixels: the nearest smaller one wins at 48.
+        QTest::newRow("Papirus action")
+            << "Papirus"
+            << "document-open" << 48 << "Papirus/24x24/actions/document-open.svg";
+        QTest::newRow("Papirus action, exact")
+            << "Papirus"
+            << "document-open" << 22 << "Papirus/22x22/actions/document-open.svg";
+        QTest::newRow("Papirus place") << "Papirus"
+                                       << "folder" << 48 << "Papirus/48x48/places/folder.svg";
+        QTest::newRow("Papirus place, larger preferred")
+            << "Papirus"
+            << "folder" << 40 << "Papirus/48x48/places/folder.svg";
+        QTest::newRow("Papirus MIME type")
+            << "Papirus"
+            << "text-x-generic" << 32 << "Papirus/32x32/mimetypes/text-x-generic.svg";
+        QTest::newRow("Papirus application")
+            << "Papirus"
+            << "utilities-terminal" << 48 << "Papirus/48x48/apps/utilities-terminal.svg";
+        QTest::newRow("Papirus dash-extended")
+            << "Papirus"
+            << "folder-zef-nonexistent" << 48 << "Papirus/48x48/places/folder.svg";
+        QTest::newRow("Adwaita place") << "Adwaita"
+                                       << "folder" << 48 << "Adwaita/48x48/places/folder.png";
+        QTest::newRow("Adwaita MIME generic")
+            << "Adwaita"
+            << "audio-x-wav" << 48 << "Adwaita/48x48/mimetypes/audio-x-generic.png";
+        QTest::newRow("Adwaita nearest size")
+            << "Adwaita"
+            << "user-home" << 20 << "Adwaita/22x22/places/user-home.png";
+    }
+
+    void resolves()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(QString, expected);
+        if (!QFileInfo::exists(kIcons + theme + QLatin1String("/index.theme")))
+            QSKIP("theme not installed");
+        ForcedTheme forced(theme);
+        ZefIconLoader loader;
+        QCOMPARE(loader.theme()->internalName(), theme);
+        const QString path = loader.iconPath(name, -size, true);
+        QCOMPARE(path, kIcons + expected);
+        QVERIFY(QFileInfo::exists(path));
+    }
+
+    void missingNames()
+    {
+        if (!QFileInfo::exists(kIcons + QLatin1String("Papirus/index.theme")))
+            QSKIP("Papirus not installed");
+        ForcedTheme forced(QStringLiteral("Papirus"));
+        ZefIconLoader loader;
+        QCOMPARE(loader.iconPath(QStringLiteral("zef-no-such-icon"), ZefIconLoader::Desktop, true),
+            QString());
+        QVERIFY(!loader.hasIcon(QStringLiteral("zef-no-such-icon")));
+        QVERIFY(loader.hasIcon(QStringLiteral("folder")));
+    }
+};
+
+ZEF_TEST_MAIN_WITH_DATA(ZefIconLoaderRealThemesTest, QGuiApplication, QByteArray("/usr/share"))
+
+#include "zeficonloaderrealthemestest.moc"
