@@ -1,3 +1,4 @@
+#include "zefpixeltext.h"
 #include "zeftestenvironment.h"
 
 #include <zeficoneffect.h>
@@ -30,15 +31,6 @@ QVector<QRgb> argbPixels(const QImage &img)
     return pixels;
 }
 
-QString rgbaText(QRgb rgb)
-{
-    return QStringLiteral("(%1, %2, %3, %4)")
-        .arg(qRed(rgb))
-        .arg(qGreen(rgb))
-        .arg(qBlue(rgb))
-        .arg(qAlpha(rgb));
-}
-
 void comparePixels(const QVector<QRgb> &actual, const QVector<QRgb> &expected)
 {
     QCOMPARE(actual.size(), expected.size());
@@ -46,7 +38,7 @@ void comparePixels(const QVector<QRgb> &actual, const QVector<QRgb> &expected)
         QVERIFY2(actual[i] == expected[i],
             qPrintable(QStringLiteral("pixel %1 is %2, expected %3")
                            .arg(i)
-                           .arg(rgbaText(actual[i]), rgbaText(expected[i]))));
+                           .arg(zefRgbaText(actual[i]), zefRgbaText(expected[i]))));
     }
 }
 
@@ -291,7 +283,7 @@ private Q_SLOTS:
         run(algorithm, img, 1.0f, Qt::red, Qt::white);
         QCOMPARE(img.format(), QImage::Format_Indexed8);
         QCOMPARE(img.colorCount(), 2);
-        QCOMPARE(rgbaText(img.color(0)), rgbaText(redBecomes));
+        QCOMPARE(zefRgbaText(img.color(0)), zefRgbaText(redBecomes));
         for (int y = 0; y < img.height(); ++y)
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(img.constScanLine(y)), 3),
                 QByteArray(reinterpret_cast<const char *>(before.constScanLine(y)), 3));
@@ -451,7 +443,8 @@ private Q_SLOTS:
         QCOMPARE(doubled.format(), QImage::Format_ARGB32);
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 6; ++x)
-                QCOMPARE(rgbaText(doubled.pixel(x, y)), rgbaText(source[(y / 2) * 3 + x / 2]));
+                QCOMPARE(
+                    zefRgbaText(doubled.pixel(x, y)), zefRgbaText(source[(y / 2) * 3 + x / 2]));
         }
     }
 

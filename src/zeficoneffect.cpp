@@ -106,6 +106,10 @@ void ZefIconEffect::init()
 {
     const ZefSharedConfigPtr config = ZefSharedConfig::openConfig();
     for (int group = 0; group < ZefIconLoader::LastGroup; ++group) {
+        // A fingerprint left from the old settings would let cache keys of different effects
+        // collide.
+        for (QString &key : d->key[group])
+            key.clear();
         d->setPresets(group);
         const ZefConfigGroup cg(
             config, QLatin1String(zefGroupNames[group]) + QLatin1String("Icons"));

@@ -36,7 +36,7 @@ public:
     ~ZefIconEffect();
 
     /// Re-reads the effect settings of every group from the user's settings; states without a
-    /// known effect name get the built-in presets. Fingerprints already asked for stay cached.
+    /// known effect name get the built-in presets. Fingerprints follow the new settings.
     void init();
 
     /// True when @p group and @p state have an effect other than NoEffect; false for a group or
