@@ -37,6 +37,8 @@ int grayOf(QRgb rgb) { return (11 * qRed(rgb) + 16 * qGreen(rgb) + 5 * qBlue(rgb
 // NaN product (from a strength far outside 0 to 1) cannot hit an undefined integer conversion.
 int lowByte(double x)
 {
+    if (x > -2147483648.0 && x < 2147483648.0)
+        return int(x) & 0xff;
     if (!std::isfinite(x))
         return 0;
     double low = std::fmod(std::trunc(x), 256.0);
