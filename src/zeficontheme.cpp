@@ -88,6 +88,15 @@ bool contextMatches(const ZefIconThemeDir &dir, ZefIconLoader::Context context)
     return context == ZefIconLoader::Any || dir.context() == context;
 }
 
+bool isValidGroup(ZefIconLoader::Group group)
+{
+    if (zefIsThemeGroup(group))
+        return true;
+    qCWarning(ZEFICONTHEMES) << "Invalid icon group:" << group
+                             << ", should be one of ZefIconLoader::Group";
+    return false;
+}
+
 } // namespace
 
 QStringList zefIconRoots()
@@ -269,21 +278,15 @@ bool ZefIconTheme::followsColorScheme() const { return d->followsColorScheme; }
 
 int ZefIconTheme::defaultSize(ZefIconLoader::Group group) const
 {
-    if (!zefIsThemeGroup(group)) {
-        qCWarning(ZEFICONTHEMES) << "Invalid icon group:" << group
-                                 << ", should be one of ZefIconLoader::Group";
+    if (!isValidGroup(group))
         return -1;
-    }
     return d->m_iconGroups[group].defaultSize;
 }
 
 QList<int> ZefIconTheme::querySizes(ZefIconLoader::Group group) const
 {
-    if (!zefIsThemeGroup(group)) {
-        qCWarning(ZEFICONTHEMES) << "Invalid icon group:" << group
-                                 << ", should be one of ZefIconLoader::Group";
+    if (!isValidGroup(group))
         return QList<int>();
-    }
     return d->m_iconGroups[group].availableSizes;
 }
 
