@@ -1,4 +1,5 @@
 // Lookups on Debian's installed themes, checked against the files on disk.
+#include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 
 #include <zeficonloader.h>
@@ -9,12 +10,6 @@
 namespace {
 
 const QString kIcons = QStringLiteral("/usr/share/icons/");
-
-struct ForcedTheme
-{
-    explicit ForcedTheme(const QString &name) { ZefIconTheme::forceThemeForTests(name); }
-    ~ForcedTheme() { ZefIconTheme::forceThemeForTests(QString()); }
-};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 
 #include <zefconfig.h>
@@ -10,12 +11,6 @@
 #include <QIcon>
 
 namespace {
-
-struct ForcedTheme
-{
-    explicit ForcedTheme(const QString &name) { ZefIconTheme::forceThemeForTests(name); }
-    ~ForcedTheme() { ZefIconTheme::forceThemeForTests(QString()); }
-};
 
 // Settings written to the user's "zefglobals" for one test, removed afterwards.
 struct UserSettings

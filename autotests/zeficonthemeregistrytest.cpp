@@ -1,3 +1,4 @@
+#include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 
 #include <zefconfig.h>
@@ -7,12 +8,6 @@
 #include <QIcon>
 
 namespace {
-
-struct ForcedTheme
-{
-    explicit ForcedTheme(const QString &name) { ZefIconTheme::forceThemeForTests(name); }
-    ~ForcedTheme() { ZefIconTheme::forceThemeForTests(QString()); }
-};
 
 QString configFile(const QString &name)
 {
