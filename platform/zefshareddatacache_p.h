@@ -1,0 +1,28 @@
+#ifndef ZEFSHAREDDATACACHE_P_H
+#define ZEFSHAREDDATACACHE_P_H
+
+// Internal to ZefPlatform, never installed, free to change.
+
+#include "zefplatform_export.h"
+
+#include <QString>
+
+#include <memory>
+
+class ZefSharedDataCache;
+class ZefSharedDataStore; // one open cache file, shared by all handles of this process
+
+struct ZefSharedDataCachePrivate
+{
+    explicit ZefSharedDataCachePrivate(ZefSharedDataCache *qq)
+        : q(qq)
+    { }
+    ZefSharedDataCache *const q;
+    std::shared_ptr<ZefSharedDataStore> mStore; // null: the cache cannot be used at all
+};
+
+/// For tests only: @p hook runs inside every insert of this process after the entry is written
+/// and before it is committed, while the cache's writer lock is held. Null removes it.
+ZEFPLATFORM_EXPORT void zefSetSharedDataCacheInsertHookForTests(void (*hook)(const QString &key));
+
+#endif
