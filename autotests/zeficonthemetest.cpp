@@ -18,9 +18,9 @@ QString userIcons()
 
 // A directory section in a short notation: "<folder> <Type> <Size> [<more keys>]", where the
 // extra keys are "Key=Value" words, for example "th22 Threshold 22 Threshold=2".
-QByteArray sectionText(const QString &spec)
+QByteArray sectionText(const QString &layout)
 {
-    const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = layout.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QByteArray text = '[' + words.at(0).toUtf8() + "]\nType=" + words.at(1).toUtf8()
         + "\nSize=" + words.at(2).toUtf8() + '\n';
     for (int i = 3; i < words.size(); ++i)
@@ -38,9 +38,9 @@ QString writeTheme(const QString &name, const QStringList &sections, const QStri
     QDir(folder).removeRecursively();
     QStringList folders;
     QByteArray sectionTexts;
-    for (const QString &spec : sections) {
-        folders << spec.section(QLatin1Char(' '), 0, 0);
-        sectionTexts += '\n' + sectionText(spec);
+    for (const QString &layout : sections) {
+        folders << layout.section(QLatin1Char(' '), 0, 0);
+        sectionTexts += '\n' + sectionText(layout);
         QDir().mkpath(folder + folders.last());
     }
     zefWriteFile(folder + QLatin1String("index.theme"),
