@@ -46,7 +46,8 @@ constexpr size_t OrderKeySize = 9;
 constexpr size_t MinimumCacheSize = 256 * 1024;
 constexpr unsigned MaxReaders = 512;
 constexpr int MaxReopens = 3;
-constexpr int InsertAttempts = 5;
+constexpr int InsertAttempts = 8;
+constexpr int FullInsertsBeforeRebuild = 3;
 
 void (*sInsertHook)(const QString &key) = nullptr;
 
@@ -145,7 +146,6 @@ constexpr quint16 BranchPage = 0x01;
 constexpr quint16 LeafPage = 0x02;
 constexpr quint16 OverflowPage = 0x04;
 constexpr quint16 MetaPage = 0x08;
-constexpr quint16 PageTypeMask = 0x01 | 0x02 | 0x04 | 0x08 | 0x20 | 0x40;
 constexpr quint16 BigDataNode = 0x01;
 constexpr size_t NodeHeaderSize = 8;
 constexpr size_t DbRecordSize = 8 + 5 * IdSize;
@@ -221,8 +221,7 @@ bool readMeta(int fd, quint64 offset, Meta *meta)
 bool checkMeta(const Meta &meta, size_t slot, quint64 fileSize, QString *why)
 {
     const size_t pageSize = meta.pageSize();
-    if ((meta.pageFlags & PageTypeMask) != MetaPage || meta.pageNumber != slot
-        || meta.magic != Magic) {
+    if (meta.pageFlags != MetaPage || meta.pageNumber != slot || meta.magic != Magic) {
         *why = QStringLiteral("meta page %1 is not an LMDB meta page").arg(slot);
         return false;
     }
@@ -270,7 +269,8 @@ public:
     bool checkDb(const DbRecord &db, bool freeDb)
     {
         Counts counts;
-        if (db.root != InvalidPage && !checkPage(db.root, 1, db.depth, freeDb, &counts))
+        if (db.root != InvalidPage
+            && !checkPage(db.root, 1, db.depth, freeDb, &counts, nullptr, nullptr))
             return false;
         if (counts.branch != db.branchPages || counts.leaf != db.leafPages
             || counts.overflow != db.overflowPages || counts.entries != db.entries)
@@ -326,7 +326,84 @@ private:
         return true;
     }
 
-    bool checkPage(size_t number, unsigned level, unsigned depth, bool freeDb, Counts *counts)
+    struct Node
+    {
+        size_t at, size;
+        quint16 flags;
+        quint32 low, high;
+        QByteArray key; // points into the page buffer
+    };
+
+    /// LMDB's key order: bytes for the main tree, native integers (transaction ids) for the free
+    /// one.
+    static bool keyLess(const QByteArray &a, const QByteArray &b, bool freeDb)
+    {
+        if (freeDb && a.size() == int(IdSize) && b.size() == int(IdSize))
+            return readNative<size_t>(a.constData()) < readNative<size_t>(b.constData());
+        return a < b;
+    }
+
+    /// Reads the nodes of a tree page; they must tile its node area exactly, keys in order and
+    /// within the range the parent gives this page (null: unbounded).
+    bool readNodes(size_t number, const char *page, bool leaf, bool freeDb, const QByteArray *from,
+        const QByteArray *to, std::vector<Node> *nodes)
+    {
+        const size_t lower = readNative<quint16>(page + LowerAt);
+        const size_t upper = readNative<quint16>(page + UpperAt);
+        if (lower <= PageHeaderSize || lower > upper || upper > mPageSize
+            || (lower - PageHeaderSize) % 2 != 0)
+            return fail(QStringLiteral("page %1 has impossible bounds").arg(number));
+        for (size_t i = 0; i < (lower - PageHeaderSize) / 2; ++i) {
+            Node node;
+            node.at = readNative<quint16>(page + PageHeaderSize + 2 * i);
+            if (node.at < upper || node.at % 2 != 0 || node.at + NodeHeaderSize > mPageSize)
+                return fail(QStringLiteral("page %1 has a node outside it").arg(number));
+            const char *header = page + node.at;
+            // The first two 16-bit words are the low and high half of a size or page number.
+            node.low = readNative<quint16>(header + (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0 : 2));
+            node.high = readNative<quint16>(header + (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 2 : 0));
+            node.flags = readNative<quint16>(header + 4);
+            const size_t keySize = readNative<quint16>(header + 6);
+            if (keySize > mMaxKeySize)
+                return fail(QStringLiteral("page %1 has a key of a wrong size").arg(number));
+            size_t dataSize = 0;
+            if (leaf)
+                dataSize
+                    = (node.flags & BigDataNode) ? IdSize : (node.low | (size_t(node.high) << 16));
+            node.size = NodeHeaderSize + keySize + dataSize;
+            if (node.at + node.size > mPageSize)
+                return fail(QStringLiteral("page %1 has a node outside it").arg(number));
+            node.key = QByteArray::fromRawData(header + NodeHeaderSize, int(keySize));
+            // The first key of a branch page is empty: it stands for the parent's bound.
+            const bool firstKey = leaf ? i == 0 : i == 1;
+            bool ordered = true;
+            if (leaf || i > 0) {
+                if (firstKey)
+                    ordered = !from || !keyLess(node.key, *from, freeDb);
+                else
+                    ordered = keyLess(nodes->back().key, node.key, freeDb);
+                ordered = ordered && (!to || keyLess(node.key, *to, freeDb));
+            }
+            if (!ordered)
+                return fail(QStringLiteral("page %1 has its keys out of order").arg(number));
+            nodes->push_back(node);
+        }
+        // LMDB keeps the nodes packed from the upper bound to the end of the page.
+        std::vector<std::pair<size_t, size_t>> spans;
+        for (const Node &node : *nodes)
+            spans.emplace_back(node.at, (node.size + 1) & ~size_t(1));
+        std::sort(spans.begin(), spans.end());
+        size_t end = upper;
+        for (const auto &span : spans) {
+            if (span.first != end)
+                return fail(QStringLiteral("page %1 has overlapping or loose nodes").arg(number));
+            end += span.second;
+        }
+        return end == mPageSize || fail(QStringLiteral("page %1 has loose nodes").arg(number));
+    }
+
+    bool checkPage(size_t number, unsigned level, unsigned depth, bool freeDb, Counts *counts,
+        const QByteArray *from, const QByteArray *to)
     {
         if (number < 2 || number > mLastPage)
             return fail(QStringLiteral("a tree points at the missing page %1").arg(number));
@@ -337,56 +414,40 @@ private:
             return false;
         const char *page = buffer.data();
         const bool leaf = level == depth;
-        const quint16 type = readNative<quint16>(page + FlagsAt) & PageTypeMask;
+        // Exactly the type: flags such as "dirty" would make LMDB write into the read-only map.
+        const quint16 type = readNative<quint16>(page + FlagsAt);
         if (readNative<size_t>(page) != number || type != (leaf ? LeafPage : BranchPage))
             return fail(QStringLiteral("page %1 is not the tree page it should be").arg(number));
-        const size_t lower = readNative<quint16>(page + LowerAt);
-        const size_t upper = readNative<quint16>(page + UpperAt);
-        if (lower <= PageHeaderSize || lower > upper || upper > mPageSize
-            || (lower - PageHeaderSize) % 2 != 0)
-            return fail(QStringLiteral("page %1 has impossible bounds").arg(number));
+        std::vector<Node> nodes;
+        if (!readNodes(number, page, leaf, freeDb, from, to, &nodes))
+            return false;
         ++(leaf ? counts->leaf : counts->branch);
 
-        for (size_t i = 0; i < (lower - PageHeaderSize) / 2; ++i) {
-            const size_t at = readNative<quint16>(page + PageHeaderSize + 2 * i);
-            if (at < upper || at % 2 != 0 || at + NodeHeaderSize > mPageSize)
-                return fail(QStringLiteral("page %1 has a node outside it").arg(number));
-            const char *node = page + at;
-            // The first two 16-bit words are the low and high half of a size or page number.
-            const quint32 low
-                = readNative<quint16>(node + (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0 : 2));
-            const quint32 high
-                = readNative<quint16>(node + (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 2 : 0));
-            const quint16 nodeFlags = readNative<quint16>(node + 4);
-            const size_t keySize = readNative<quint16>(node + 6);
-            const size_t dataAt = at + NodeHeaderSize + keySize;
-            if (keySize > mMaxKeySize || dataAt > mPageSize)
-                return fail(QStringLiteral("page %1 has a key of a wrong size").arg(number));
-
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const Node &node = nodes[i];
             if (!leaf) {
-                quint64 child = low | (quint64(high) << 16);
+                quint64 child = node.low | (quint64(node.high) << 16);
                 if (IdSize > 4)
-                    child |= quint64(nodeFlags) << 32;
-                if (!checkPage(size_t(child), level + 1, depth, freeDb, counts))
+                    child |= quint64(node.flags) << 32;
+                if (!checkPage(size_t(child), level + 1, depth, freeDb, counts,
+                        i == 0 ? from : &node.key, i + 1 < nodes.size() ? &nodes[i + 1].key : to))
                     return false;
                 continue;
             }
-            if ((nodeFlags & ~BigDataNode) != 0 || (freeDb ? keySize != IdSize : keySize == 0))
+            const size_t keySize = size_t(node.key.size());
+            if ((node.flags & ~BigDataNode) != 0 || (freeDb ? keySize != IdSize : keySize == 0))
                 return fail(
                     QStringLiteral("page %1 holds an entry of a kind this cache never writes")
                         .arg(number));
-            const size_t dataSize = low | (size_t(high) << 16);
+            const size_t dataSize = node.low | (size_t(node.high) << 16);
+            const char *data = page + node.at + NodeHeaderSize + keySize;
             ++counts->entries;
-            if (!(nodeFlags & BigDataNode)) {
-                if (dataAt + dataSize > mPageSize)
-                    return fail(QStringLiteral("page %1 has a value outside it").arg(number));
-                if (freeDb && !checkFreeList(page + dataAt, dataSize))
+            if (!(node.flags & BigDataNode)) {
+                if (freeDb && !checkFreeList(data, dataSize))
                     return false;
                 continue;
             }
-            if (dataAt + IdSize > mPageSize)
-                return fail(QStringLiteral("page %1 has a value outside it").arg(number));
-            const size_t first = readNative<size_t>(page + dataAt);
+            const size_t first = readNative<size_t>(data);
             if (first < 2 || first > mLastPage)
                 return fail(QStringLiteral("a value points at the missing page %1").arg(first));
             char head[PageHeaderSize];
@@ -394,8 +455,8 @@ private:
                 return false;
             const size_t pages = readNative<quint32>(head + OverflowPagesAt);
             if (readNative<size_t>(head) != first
-                || (readNative<quint16>(head + FlagsAt) & PageTypeMask) != OverflowPage
-                || pages == 0 || pages > mLastPage - first + 1
+                || readNative<quint16>(head + FlagsAt) != OverflowPage || pages == 0
+                || pages > mLastPage - first + 1
                 || pages != (PageHeaderSize - 1 + dataSize) / mPageSize + 1)
                 return fail(
                     QStringLiteral("the value pages at %1 do not match their entry").arg(first));
@@ -426,6 +487,8 @@ enum class Verdict {
     Sound, // open and usable
     Damaged, // the file must be rebuilt
     Unusable, // the folder or file cannot be used: the cache stays empty
+    Unformatted, // a new, empty file: the format record is still to be written
+    Moved, // writers reused the snapshot's meta page while it was read: look again
 };
 
 Verdict verdictFor(int rc) { return isDamage(rc) ? Verdict::Damaged : Verdict::Unusable; }
@@ -548,20 +611,24 @@ private:
     Verdict tryOpen(QString *why);
     Verdict checkStructure(MDB_txn *txn, QString *why);
     Verdict checkFormat(MDB_txn *txn, QString *why);
+    Verdict writeFormat(QString *why);
     void closeEnv();
     bool usable();
     void readGeometry();
+    int leaveRoomInLargerFile();
     int beginTxn(unsigned flags, MDB_txn **txn);
     MDB_txn *beginRead();
     void noteFailure(int rc, const char *operation);
     int writeEntry(MDB_txn *txn, const EntryKey &entry, const QByteArray &data, size_t recordSize);
     int evictUntil(MDB_txn *txn, size_t usedPagesLimit);
     int makeRoom(int attempt);
+    int insertEvicting(
+        const QString &key, const EntryKey &entry, const QByteArray &data, size_t recordSize);
     int nextSequence(MDB_txn *txn, quint64 *sequence);
     size_t usedPages(MDB_txn *txn) const;
     size_t pagesFor(size_t keySize, size_t recordSize) const;
-    size_t budgetPages() const { return mMapPages - mMapPages / 4; }
-    size_t maxRecordSize() const { return mMapPages * mPageSize / 4; }
+    size_t budgetPages() const { return mBudgetBasePages - mBudgetBasePages / 4; }
+    size_t maxRecordSize() const { return mBudgetBasePages * mPageSize / 4; }
 
     QMutex mMutex;
     const QString mPath;
@@ -574,15 +641,17 @@ private:
     MDB_txn *mReadTxn = nullptr; // kept reset between finds, so it holds no snapshot
     size_t mPageSize = 4096;
     size_t mMapPages = 0;
+    size_t mBudgetBasePages = 0; // the size asked for, or the map when that is smaller
     int mMaxKeySize = 511;
     bool mReopen = false;
     bool mRebuild = false;
+    int mFullInserts = 0; // inserts in a row that found the file full even after emptying it
     int mReopensLeft = MaxReopens;
 };
 
 void ZefSharedDataStore::open(bool rebuild)
 {
-    QString why = QStringLiteral("it stays full after evicting every entry");
+    QString why = QStringLiteral("it stays full even when emptied");
     if (!QDir().mkpath(QFileInfo(mPath).absolutePath())) {
         qCWarning(ZEFPLATFORM).noquote()
             << "The shared data cache" << mPath
@@ -632,21 +701,29 @@ Verdict ZefSharedDataStore::tryOpen(QString *why)
         int dead = 0;
         if (mdb_reader_check(mEnv, &dead) == 0 && dead > 0)
             qCDebug(ZEFPLATFORM) << "Cleared" << dead << "stale reader slots of" << mPath;
+        rc = leaveRoomInLargerFile();
     }
-    MDB_txn *txn = nullptr;
-    if (rc == 0)
-        rc = mdb_txn_begin(mEnv, nullptr, 0, &txn);
+    // The check reads a snapshot, which LMDB keeps in place until the transaction ends, so it
+    // needs no writer lock: a writer stuck in another process does not block the open.
+    verdict = Verdict::Moved;
+    for (int attempt = 0; rc == 0 && verdict == Verdict::Moved && attempt < 5; ++attempt) {
+        MDB_txn *txn = nullptr;
+        rc = mdb_txn_begin(mEnv, nullptr, MDB_RDONLY, &txn);
+        if (rc != 0)
+            break;
+        verdict = checkStructure(txn, why);
+        if (verdict == Verdict::Sound)
+            verdict = checkFormat(txn, why);
+        mdb_txn_abort(txn);
+    }
     if (rc != 0) {
         *why = lmdbError(rc);
-        closeEnv();
-        return verdictFor(rc);
+        verdict = verdictFor(rc);
+    } else if (verdict == Verdict::Moved) {
+        verdict = Verdict::Damaged;
+    } else if (verdict == Verdict::Unformatted) {
+        verdict = writeFormat(why);
     }
-    // The writer lock is held from here on, so the file cannot change while it is checked.
-    verdict = checkStructure(txn, why);
-    if (verdict == Verdict::Sound)
-        verdict = checkFormat(txn, why); // ends the transaction
-    else
-        mdb_txn_abort(txn);
     if (verdict == Verdict::Sound)
         readGeometry();
     else
@@ -664,17 +741,22 @@ Verdict ZefSharedDataStore::checkStructure(MDB_txn *txn, QString *why)
         *why = QStringLiteral("its file cannot be examined");
         return Verdict::Unusable;
     }
-    // A write transaction works from the meta page of the last committed transaction.
-    const size_t txnId = mdb_txn_id(txn) - 1;
+    // A snapshot works from the meta page of its transaction: the one of the two slots that the
+    // transaction number picks.
+    const size_t txnId = mdb_txn_id(txn);
     const size_t slot = txnId & 1;
     lmdbfile::Meta meta;
     if (!lmdbfile::readMeta(fd, quint64(slot) * envStat.ms_psize, &meta)) {
         *why = QStringLiteral("its meta page cannot be read");
         return Verdict::Damaged;
     }
+    if (meta.txnId != txnId) {
+        *why = QStringLiteral("its meta page does not match its lock file");
+        return Verdict::Moved;
+    }
     if (!lmdbfile::checkMeta(meta, slot, quint64(info.st_size), why))
         return Verdict::Damaged;
-    if (meta.pageSize() != envStat.ms_psize || meta.txnId != txnId) {
+    if (meta.pageSize() != envStat.ms_psize) {
         *why = QStringLiteral("its meta page does not match its lock file");
         return Verdict::Damaged;
     }
@@ -699,35 +781,64 @@ Verdict ZefSharedDataStore::checkFormat(MDB_txn *txn, QString *why)
     if (rc == 0)
         rc = mdb_get(txn, mDbi, &key, &value);
     if (rc == 0) {
-        const bool same = value.mv_size == size_t(FormatValue.size())
-            && std::memcmp(value.mv_data, FormatValue.constData(), value.mv_size) == 0;
-        mdb_txn_abort(txn);
-        if (!same)
-            *why = QStringLiteral("it was written in another format");
-        return same ? Verdict::Sound : Verdict::Damaged;
+        if (value.mv_size == size_t(FormatValue.size())
+            && std::memcmp(value.mv_data, FormatValue.constData(), value.mv_size) == 0)
+            return Verdict::Sound;
+        *why = QStringLiteral("it was written in another format");
+        return Verdict::Damaged;
     }
-    if (rc == MDB_NOTFOUND) {
-        MDB_stat stat;
-        rc = mdb_stat(txn, mDbi, &stat);
-        if (rc == 0 && stat.ms_entries != 0) {
-            mdb_txn_abort(txn);
-            *why = QStringLiteral("it holds foreign data");
-            return Verdict::Damaged;
-        }
-        value = toVal(FormatValue);
-        if (rc == 0)
-            rc = mdb_put(txn, mDbi, &key, &value, 0);
-        if (rc == 0) {
-            rc = mdb_txn_commit(txn); // frees the transaction whatever the outcome
-            if (rc == 0)
-                return Verdict::Sound;
-            *why = lmdbError(rc);
-            return verdictFor(rc);
-        }
+    MDB_stat stat;
+    if (rc == MDB_NOTFOUND && (rc = mdb_stat(txn, mDbi, &stat)) == 0) {
+        if (stat.ms_entries == 0)
+            return Verdict::Unformatted;
+        *why = QStringLiteral("it holds foreign data");
+        return Verdict::Damaged;
     }
-    mdb_txn_abort(txn);
     *why = lmdbError(rc);
     return verdictFor(rc);
+}
+
+Verdict ZefSharedDataStore::writeFormat(QString *why)
+{
+    MDB_txn *txn = nullptr;
+    int rc = mdb_txn_begin(mEnv, nullptr, 0, &txn);
+    if (rc != 0) {
+        *why = lmdbError(rc);
+        return verdictFor(rc);
+    }
+    // Another process may have formatted the file since the snapshot was checked.
+    Verdict verdict = checkFormat(txn, why);
+    if (verdict != Verdict::Unformatted) {
+        mdb_txn_abort(txn);
+        return verdict;
+    }
+    MDB_val key = toVal(FormatKey);
+    MDB_val value = toVal(FormatValue);
+    rc = mdb_put(txn, mDbi, &key, &value, 0);
+    if (rc == 0) {
+        rc = mdb_txn_commit(txn); // frees the transaction whatever the outcome
+    } else {
+        mdb_txn_abort(txn);
+    }
+    if (rc == 0)
+        return Verdict::Sound;
+    *why = lmdbError(rc);
+    return verdictFor(rc);
+}
+
+int ZefSharedDataStore::leaveRoomInLargerFile()
+{
+    // A file grown under a larger size than this process asks for is mapped only as far as it
+    // reaches, which leaves LMDB no page to work with, not even for evicting. Map a quarter more;
+    // the budget still follows the size asked for, so the entries shrink to fit it.
+    MDB_envinfo info;
+    MDB_stat stat;
+    if (mdb_env_info(mEnv, &info) != 0 || mdb_env_stat(mEnv, &stat) != 0)
+        return 0;
+    const size_t reach = (info.me_last_pgno + 1) * stat.ms_psize;
+    if (reach < mMapSize)
+        return 0;
+    return mdb_env_set_mapsize(mEnv, reach + std::max<size_t>(reach / 4, 64 * stat.ms_psize));
 }
 
 void ZefSharedDataStore::readGeometry()
@@ -737,6 +848,7 @@ void ZefSharedDataStore::readGeometry()
     if (mdb_env_info(mEnv, &info) == 0 && mdb_env_stat(mEnv, &stat) == 0 && stat.ms_psize > 0) {
         mPageSize = stat.ms_psize;
         mMapPages = info.me_mapsize / stat.ms_psize;
+        mBudgetBasePages = std::min(mMapPages, mMapSize / stat.ms_psize);
     }
     mMaxKeySize = mdb_env_get_maxkeysize(mEnv);
 }
@@ -945,29 +1057,54 @@ int ZefSharedDataStore::writeEntry(
 
 int ZefSharedDataStore::makeRoom(int attempt)
 {
-    // The file is full although the entries fit the budget: pages freed by the last
-    // transactions are not reusable yet, or the free room is split into pieces. Evict harder, in
-    // a transaction of its own, and on the last attempts empty the whole cache.
+    // The file is full although the entries fit the budget: LMDB reuses a freed page only once
+    // no reader may still see it, and readers of other processes lag a few transactions behind;
+    // or the free room is split into pieces too small. Evict harder, each time in a committed
+    // transaction of its own, which also lets the pages freed before become reusable.
     int dead = 0;
     mdb_reader_check(mEnv, &dead);
+    if (attempt > 2)
+        QThread::usleep(1000); // let the readers of the other processes move on
     MDB_txn *txn = nullptr;
     int rc = beginTxn(0, &txn);
     if (rc != 0)
         return rc;
-    if (attempt < InsertAttempts - 2) {
+    MDB_val key = toVal(FormatKey);
+    MDB_val value = toVal(FormatValue);
+    if (attempt < 2)
         rc = evictUntil(txn, usedPages(txn) / 2);
-    } else {
-        MDB_val key = toVal(FormatKey);
-        MDB_val value = toVal(FormatValue);
+    else if (attempt == 2)
         rc = mdb_drop(txn, mDbi, 0);
-        if (rc == 0)
-            rc = mdb_put(txn, mDbi, &key, &value, 0);
-    }
+    if (rc == 0)
+        rc = mdb_put(txn, mDbi, &key, &value, 0);
     if (rc != 0) {
         mdb_txn_abort(txn);
         return rc;
     }
     return mdb_txn_commit(txn);
+}
+
+int ZefSharedDataStore::insertEvicting(
+    const QString &key, const EntryKey &entry, const QByteArray &data, size_t recordSize)
+{
+    int rc = MDB_MAP_FULL;
+    for (int attempt = 0; attempt < InsertAttempts && rc == MDB_MAP_FULL; ++attempt) {
+        if (attempt > 0 && (rc = makeRoom(attempt - 1)) != 0 && rc != MDB_MAP_FULL)
+            return rc;
+        MDB_txn *txn = nullptr;
+        rc = beginTxn(0, &txn);
+        if (rc != 0)
+            return rc;
+        rc = writeEntry(txn, entry, data, recordSize);
+        if (rc == 0) {
+            if (sInsertHook)
+                sInsertHook(key);
+            rc = mdb_txn_commit(txn);
+        } else {
+            mdb_txn_abort(txn);
+        }
+    }
+    return rc;
 }
 
 bool ZefSharedDataStore::insert(const QString &key, const QByteArray &data)
@@ -983,35 +1120,17 @@ bool ZefSharedDataStore::insert(const QString &key, const QByteArray &data)
                              << data.size() << "bytes";
         return false;
     }
-    for (int attempt = 0; attempt < InsertAttempts; ++attempt) {
-        MDB_txn *txn = nullptr;
-        int rc = beginTxn(0, &txn);
-        if (rc == 0) {
-            rc = writeEntry(txn, entry, data, recordSize);
-            if (rc == 0) {
-                if (sInsertHook)
-                    sInsertHook(key);
-                rc = mdb_txn_commit(txn);
-            } else {
-                mdb_txn_abort(txn);
-            }
-        }
-        if (rc == 0)
-            return true;
-        if (rc != MDB_MAP_FULL) {
-            noteFailure(rc, "insert");
-            return false;
-        }
-        rc = makeRoom(attempt);
-        if (rc != 0 && rc != MDB_MAP_FULL) {
-            noteFailure(rc, "insert");
-            return false;
-        }
+    const int rc = insertEvicting(key, entry, data, recordSize);
+    // A file that stays full even when emptied, insert after insert, leaves LMDB no page to work
+    // with (a process mapping less of it than the others fill): start over with a new file.
+    mFullInserts = rc == MDB_MAP_FULL ? mFullInserts + 1 : 0;
+    if (mFullInserts >= FullInsertsBeforeRebuild) {
+        mFullInserts = 0;
+        mRebuild = true;
     }
-    // Even an empty cache does not take it: start over with a new file.
-    qCDebug(ZEFPLATFORM) << "The shared data cache" << mPath << "stays full";
-    mRebuild = true;
-    return false;
+    if (rc != 0)
+        noteFailure(rc, "insert");
+    return rc == 0;
 }
 
 bool ZefSharedDataStore::find(const QString &key, QByteArray *destination)
