@@ -19,6 +19,8 @@ export QT_QPA_PLATFORM=offscreen
 dbus-run-session -- ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
 
 cmake --install "$BUILD" > /dev/null
+# The installed tool must run from its prefix without any library path set.
+test "$("$STAGE/bin/zeficonfinder" /installed/check.png)" = /installed/check.png
 cmake -S examples -B "$BUILD/examples" -DCMAKE_PREFIX_PATH="$STAGE" -DZEF_WERROR=ON
 cmake --build "$BUILD/examples" -j "$JOBS"
 echo "All tests passed."
