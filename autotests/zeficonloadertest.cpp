@@ -320,6 +320,54 @@ private Q_SLOTS:
             fixture("hicolor/32x32/status/unknown.png"));
     }
 
+    void qtFallbackFolders_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("extension order") << "fallback-only"
+                                         << "second/fallback-only.svg";
+        QTest::newRow("folder order") << "in-both"
+                                      << "first/in-both.xpm";
+        QTest::newRow("name as passed in, not shortened") << "fallback-only-extra"
+                                                          << "";
+        QTest::newRow("themes first") << "b-only"
+                                      << "";
+    }
+
+    void qtFallbackFolders()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        for (const char *file : {"second/fallback-only.xpm", "second/fallback-only.svg",
+                 "first/in-both.xpm", "second/in-both.png", "first/b-only.png"})
+            QVERIFY(zefWriteFile(dir.path() + QLatin1Char('/') + QLatin1String(file), "x"));
+        const QStringList saved = QIcon::fallbackSearchPaths();
+        QIcon::setFallbackSearchPaths(
+            {dir.path() + QLatin1String("/first"), dir.path() + QLatin1String("/second")});
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader;
+        const QString path = loader.iconPath(name, ZefIconLoader::Desktop, true);
+        QIcon::setFallbackSearchPaths(saved);
+        if (name == QLatin1String("b-only"))
+            QCOMPARE(path, fixture("loader-b/22x22/actions/b-only.png"));
+        else
+            QCOMPARE(
+                path, expected.isEmpty() ? QString() : dir.path() + QLatin1Char('/') + expected);
+    }
+
+    void noUnknownIcon()
+    {
+        ForcedTheme forced(QStringLiteral("loader-c"));
+        ZefIconLoader loader;
+        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
+        // loader-c's chain is loader-c, sylvo and hicolor; only hicolor has "unknown".
+        QCOMPARE(d->unknownIconPath(32, 1.0), fixture("hicolor/32x32/status/unknown.png"));
+        d->links.pop_back();
+        ignoreDebug("^Warning: could not find \"unknown\" icon for size 32 at scale 2$");
+        QCOMPARE(loader.iconPath(QStringLiteral("missing-icon"), -32, false, 2.0), QString());
+    }
+
     void invalidGroupArguments()
     {
         ForcedTheme forced(QStringLiteral("loader-a"));

@@ -2,6 +2,7 @@
 #define ZEFICONTHEMENODE_P_H
 
 #include "zeficonloader.h"
+#include "zeficonthemes_export.h"
 
 #include <QStringList>
 
@@ -12,7 +13,7 @@ class ZefIconTheme;
 // Internal to ZefIconThemes, never installed.
 
 /// One link of a loader's theme chain; owns its theme.
-class ZefIconThemeNode
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconThemeNode
 {
 public:
     explicit ZefIconThemeNode(std::unique_ptr<ZefIconTheme> theme);
