@@ -1,0 +1,39 @@
+#include "zefcacheopenguard_p.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+OpenGuard::OpenGuard(const QByteArray &file)
+    : mFd(::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+{
+    if (mFd >= 0 && !lock(LOCK_SH)) {
+        ::close(mFd);
+        mFd = -1;
+    }
+}
+
+OpenGuard::~OpenGuard()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+}
+
+bool OpenGuard::lockExclusive() { return mFd >= 0 && lock(LOCK_EX); }
+
+bool OpenGuard::lock(int operation)
+{
+    // Holders keep it for milliseconds; a stopped holder must not hang the application.
+    QDeadlineTimer deadline(5000);
+    while (::flock(mFd, operation | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+            return false;
+        QThread::usleep(500);
+    }
+    return true;
+}

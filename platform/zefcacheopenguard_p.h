@@ -1,0 +1,31 @@
+#ifndef ZEFCACHEOPENGUARD_P_H
+#define ZEFCACHEOPENGUARD_P_H
+
+// Internal to ZefPlatform, never installed, free to change.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+/// A lock on a small file beside the cache that is never removed. Opening takes it shared,
+/// rebuilding exclusive: without it, a process could pair the old lock file with the new data
+/// file of another process that is rebuilding, and two writers would run unserialised.
+class OpenGuard
+{
+public:
+    /// Opens (creating when needed) @p file and takes the lock shared; without it the guard is
+    /// not had, and lockExclusive() fails.
+    explicit OpenGuard(const QByteArray &file);
+    /// Releases the lock.
+    ~OpenGuard();
+    /// False when the guard cannot be had; the cache must not be rebuilt then.
+    bool lockExclusive();
+
+private:
+    Q_DISABLE_COPY(OpenGuard)
+
+    bool lock(int operation);
+
+    int mFd;
+};
+
+#endif
