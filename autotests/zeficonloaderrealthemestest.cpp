@@ -6,6 +6,7 @@
 #include <zeficontheme.h>
 
 #include <QGuiApplication>
+#include <QProcess>
 
 namespace {
 
@@ -70,6 +71,49 @@ private Q_SLOTS:
         const QString path = loader.iconPath(name, -size, true);
         QCOMPARE(path, kIcons + expected);
         QVERIFY(QFileInfo::exists(path));
+    }
+
+    void finderTool_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("Papirus") << "Papirus"
+                                 << QStringList {"folder", "document-open", "audio-x-wav"} << 0
+                                 << QStringList {"Papirus/48x48/places/folder.svg",
+                                        "Papirus/24x24/actions/document-open.svg",
+                                        "Papirus/48x48/mimetypes/audio-x-wav.svg"};
+        QTest::newRow("Papirus, missing name")
+            << "Papirus" << QStringList {"folder", "zef-no-such-icon", "user-home"} << 1
+            << QStringList {"Papirus/48x48/places/folder.svg"};
+        // Adwaita keeps its action icons in "Legacy" folders, which themes do not serve.
+        QTest::newRow("Adwaita") << "Adwaita" << QStringList {"user-home", "document-open"} << 1
+                                 << QStringList {"Adwaita/48x48/places/user-home.png"};
+    }
+
+    void finderTool()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QStringList, names);
+        QFETCH(int, status);
+        QFETCH(QStringList, paths);
+        if (!QFileInfo::exists(kIcons + theme + QLatin1String("/index.theme")))
+            QSKIP("theme not installed");
+        QTemporaryDir config;
+        QVERIFY(zefWriteFile(config.path() + QLatin1String("/zeficonfinderrc"),
+            "[Icons]\nTheme=" + theme.toUtf8() + '\n'));
+        QProcess finder;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        finder.setProcessEnvironment(environment);
+        finder.start(QStringLiteral(ZEF_FINDER_EXE), names);
+        QVERIFY(finder.waitForFinished(30000));
+        QCOMPARE(finder.exitCode(), status);
+        QByteArray expected;
+        for (const QString &path : qAsConst(paths))
+            expected += QFile::encodeName(kIcons + path) + '\n';
+        QCOMPARE(finder.readAllStandardOutput(), expected);
     }
 
     void missingNames()
