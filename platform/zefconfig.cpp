@@ -60,10 +60,7 @@ QStringList splitList(const QString &raw, bool splitAtCommas)
     return items;
 }
 
-QString unescape(const QString &raw)
-{
-    return splitList(raw, false).value(0);
-}
+QString unescape(const QString &raw) { return splitList(raw, false).value(0); }
 
 QString expandHome(const QString &path)
 {
@@ -134,7 +131,8 @@ QStringList ZefConfigPrivate::filesInMergeOrder() const
     }
 
     // Later files win, so the user's folder comes after the system folders.
-    QStringList locations = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    QStringList locations
+        = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     std::reverse(locations.begin(), locations.end());
     QStringList files;
     for (const QString &name : qAsConst(names)) {
@@ -200,30 +198,17 @@ ZefConfig::ZefConfig(const QString &file, OpenFlags mode)
 
 ZefConfig::~ZefConfig() = default;
 
-void ZefConfig::reparseConfiguration()
-{
-    d->parse();
-}
+void ZefConfig::reparseConfiguration() { d->parse(); }
 
-QString ZefConfig::name() const
-{
-    return d->mFile;
-}
+QString ZefConfig::name() const { return d->mFile; }
 
-QStringList ZefConfig::groupList() const
-{
-    return d->mGroups.keys();
-}
+QStringList ZefConfig::groupList() const { return d->mGroups.keys(); }
 
-bool ZefConfig::hasGroup(const QString &group) const
-{
-    return d->mGroups.contains(group);
-}
+bool ZefConfig::hasGroup(const QString &group) const { return d->mGroups.contains(group); }
 
 ZefSharedConfig::ZefSharedConfig(const QString &fileName, OpenFlags mode)
     : ZefConfig(fileName, mode)
-{
-}
+{ }
 
 ZefSharedConfigPtr ZefSharedConfig::openConfig(const QString &fileName, OpenFlags mode)
 {
@@ -244,24 +229,16 @@ ZefConfigGroup::ZefConfigGroup(const ZefSharedConfigPtr &config, const QString &
     : mConfigHold(config)
     , mConfig(config.data())
     , mGroup(group)
-{
-}
+{ }
 
 ZefConfigGroup::ZefConfigGroup(const ZefConfig *config, const QString &group)
     : mConfig(config)
     , mGroup(group)
-{
-}
+{ }
 
-QString ZefConfigGroup::name() const
-{
-    return mGroup;
-}
+QString ZefConfigGroup::name() const { return mGroup; }
 
-bool ZefConfigGroup::exists() const
-{
-    return mConfig && mConfig->hasGroup(mGroup);
-}
+bool ZefConfigGroup::exists() const { return mConfig && mConfig->hasGroup(mGroup); }
 
 bool ZefConfigGroup::hasKey(const QString &key) const
 {

@@ -14,8 +14,7 @@ public:
     ZefConfigPrivate(const QString &file, ZefConfig::OpenFlags mode)
         : mFile(file)
         , mMode(mode)
-    {
-    }
+    { }
 
     QStringList filesInMergeOrder() const;
     void parse();

@@ -49,8 +49,8 @@ const QStringList &languageCandidates()
 
 } // namespace
 
-ZefLocalizedString::ZefLocalizedString(const char *domain, const char *context, const char *text,
-    bool plural, bool markup)
+ZefLocalizedString::ZefLocalizedString(
+    const char *domain, const char *context, const char *text, bool plural, bool markup)
     : mDomain(domain)
     , mContext(context)
     , mText(text)

@@ -34,7 +34,7 @@ private:
 /// The text @p text of @p domain, untranslated until toString().
 ZEFPLATFORM_EXPORT ZefLocalizedString zefi18nd(const char *domain, const char *text);
 /// The same, looked up under the translation context @p context.
-ZEFPLATFORM_EXPORT ZefLocalizedString zefi18ndc(const char *domain, const char *context,
-    const char *text);
+ZEFPLATFORM_EXPORT ZefLocalizedString zefi18ndc(
+    const char *domain, const char *context, const char *text);
 
 #endif

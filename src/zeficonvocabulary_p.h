@@ -11,7 +11,8 @@ constexpr const char *zefGroupNames[ZefIconLoader::LastGroup]
     = {"Desktop", "Toolbar", "MainToolbar", "Small", "Panel", "Dialog"};
 
 /// The configuration names of the states that have effect settings.
-constexpr const char *zefStateNames[ZefIconLoader::SelectedState] = {"Default", "Active", "Disabled"};
+constexpr const char *zefStateNames[ZefIconLoader::SelectedState]
+    = {"Default", "Active", "Disabled"};
 
 /// True for Desktop to Dialog; the unsigned comparison puts negative values outside.
 constexpr bool zefIsThemeGroup(int group)

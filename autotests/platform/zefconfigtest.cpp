@@ -21,10 +21,7 @@ private:
     QTemporaryDir mDir;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("zefconfigtest"));
-    }
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("zefconfigtest")); }
 
     void syntax_data()
     {
@@ -33,24 +30,51 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("plain") << QByteArray("[G]\nk=v\n") << "G" << "k" << "v";
-        QTest::newRow("spaces around equals") << QByteArray("[G]\n  k =  v  \n") << "G" << "k" << "v";
-        QTest::newRow("crlf line ends") << QByteArray("[G]\r\nk=v\r\n") << "G" << "k" << "v";
-        QTest::newRow("comment skipped") << QByteArray("[G]\n#k=x\nk=v\n") << "G" << "k" << "v";
-        QTest::newRow("later line wins") << QByteArray("[G]\nk=a\nk=b\n") << "G" << "k" << "b";
-        QTest::newRow("group reopened") << QByteArray("[G]\na=1\n[H]\n[G]\nk=v\n") << "G" << "k" << "v";
-        QTest::newRow("equals in value") << QByteArray("[G]\nk=a=b\n") << "G" << "k" << "a=b";
-        QTest::newRow("escapes") << QByteArray("[G]\nk=a\\sb\\\\c\n") << "G" << "k" << "a b\\c";
+        QTest::newRow("plain") << QByteArray("[G]\nk=v\n") << "G"
+                               << "k"
+                               << "v";
+        QTest::newRow("spaces around equals") << QByteArray("[G]\n  k =  v  \n") << "G"
+                                              << "k"
+                                              << "v";
+        QTest::newRow("crlf line ends") << QByteArray("[G]\r\nk=v\r\n") << "G"
+                                        << "k"
+                                        << "v";
+        QTest::newRow("comment skipped") << QByteArray("[G]\n#k=x\nk=v\n") << "G"
+                                         << "k"
+                                         << "v";
+        QTest::newRow("later line wins") << QByteArray("[G]\nk=a\nk=b\n") << "G"
+                                         << "k"
+                                         << "b";
+        QTest::newRow("group reopened") << QByteArray("[G]\na=1\n[H]\n[G]\nk=v\n") << "G"
+                                        << "k"
+                                        << "v";
+        QTest::newRow("equals in value") << QByteArray("[G]\nk=a=b\n") << "G"
+                                         << "k"
+                                         << "a=b";
+        QTest::newRow("escapes") << QByteArray("[G]\nk=a\\sb\\\\c\n") << "G"
+                                 << "k"
+                                 << "a b\\c";
         QTest::newRow("group with slash") << QByteArray("[22x22/apps]\nSize=22\n") << "22x22/apps"
-                                          << "Size" << "22";
-        QTest::newRow("line without equals") << QByteArray("[G]\nnonsense\nk=v\n") << "G" << "k" << "v";
-        QTest::newRow("keys under broken header dropped") << QByteArray("[G]\nk=v\n[broken\nk=x\n")
-                                                          << "G" << "k" << "v";
-        QTest::newRow("utf8 value") << QByteArray("[G]\nk=gr\xc3\xbcn\n") << "G" << "k"
-                                    << QString::fromUtf8("gr\xc3\xbcn");
-        QTest::newRow("missing group") << QByteArray("[G]\nk=v\n") << "Nope" << "k" << "default";
-        QTest::newRow("missing key") << QByteArray("[G]\nk=v\n") << "G" << "other" << "default";
-        QTest::newRow("empty value") << QByteArray("[G]\nk=\n") << "G" << "k" << "";
+                                          << "Size"
+                                          << "22";
+        QTest::newRow("line without equals") << QByteArray("[G]\nnonsense\nk=v\n") << "G"
+                                             << "k"
+                                             << "v";
+        QTest::newRow("keys under broken header dropped")
+            << QByteArray("[G]\nk=v\n[broken\nk=x\n") << "G"
+            << "k"
+            << "v";
+        QTest::newRow("utf8 value") << QByteArray("[G]\nk=gr\xc3\xbcn\n") << "G"
+                                    << "k" << QString::fromUtf8("gr\xc3\xbcn");
+        QTest::newRow("missing group") << QByteArray("[G]\nk=v\n") << "Nope"
+                                       << "k"
+                                       << "default";
+        QTest::newRow("missing key") << QByteArray("[G]\nk=v\n") << "G"
+                                     << "other"
+                                     << "default";
+        QTest::newRow("empty value") << QByteArray("[G]\nk=\n") << "G"
+                                     << "k"
+                                     << "";
     }
 
     void syntax()
@@ -70,7 +94,8 @@ private Q_SLOTS:
             "[T]\nint=42\nbadint=4x\nbool=true\nboolno=Off\nbadbool=maybe\ndouble=0.7\n"
             "rgb=144,128,248\nrgba=1,2,3,4\nhex=#ff0000\nbadcolor=300,0,0\n"
             "ints=16, 22,32\nbadints=16,x\nlist=a,b\\,c,d,\npath=~/pics\n");
-        ZefConfigGroup group(ZefSharedConfig::openConfig(path, ZefConfig::SimpleConfig), QStringLiteral("T"));
+        ZefConfigGroup group(
+            ZefSharedConfig::openConfig(path, ZefConfig::SimpleConfig), QStringLiteral("T"));
 
         QCOMPARE(group.readEntry("int", 0), 42);
         QCOMPARE(group.readEntry("badint", 7), 7);
@@ -82,22 +107,25 @@ private Q_SLOTS:
         QCOMPARE(group.readEntry("rgba", QColor()), QColor(1, 2, 3, 4));
         QCOMPARE(group.readEntry("hex", QColor()), QColor(255, 0, 0));
         QCOMPARE(group.readEntry("badcolor", QColor(Qt::blue)), QColor(Qt::blue));
-        QCOMPARE(group.readEntry("ints", QList<int>()), (QList<int>{16, 22, 32}));
-        QCOMPARE(group.readEntry("badints", QList<int>{1}), QList<int>{1});
-        QCOMPARE(group.readEntry("list", QStringList()), (QStringList{"a", "b,c", "d"}));
-        QCOMPARE(group.readEntry("missing", QStringList{"x"}), QStringList{"x"});
+        QCOMPARE(group.readEntry("ints", QList<int>()), (QList<int> {16, 22, 32}));
+        QCOMPARE(group.readEntry("badints", QList<int> {1}), QList<int> {1});
+        QCOMPARE(group.readEntry("list", QStringList()), (QStringList {"a", "b,c", "d"}));
+        QCOMPARE(group.readEntry("missing", QStringList {"x"}), QStringList {"x"});
         QCOMPARE(group.readEntry("missing", "text"), QStringLiteral("text"));
         QCOMPARE(group.readPathEntry("path", QString()), QDir::homePath() + QLatin1String("/pics"));
-        QCOMPARE(group.readPathEntry("missing", QStringList{"p"}), QStringList{"p"});
+        QCOMPARE(group.readPathEntry("missing", QStringList {"p"}), QStringList {"p"});
     }
 
     void localizedKeys_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("language and country") << "de_AT" << "Österreich";
-        QTest::newRow("language only") << "de_DE" << "Deutsch";
-        QTest::newRow("bare key") << "fr_FR" << "English";
+        QTest::newRow("language and country") << "de_AT"
+                                              << "Österreich";
+        QTest::newRow("language only") << "de_DE"
+                                       << "Deutsch";
+        QTest::newRow("bare key") << "fr_FR"
+                                  << "English";
     }
 
     void localizedKeys()
@@ -108,9 +136,10 @@ private Q_SLOTS:
             "[Icon Theme]\nName=English\nName[de]=Deutsch\nName[de_AT]=\xc3\x96sterreich\n");
         const QLocale saved;
         QLocale::setDefault(QLocale(locale));
-        const QString name = ZefConfigGroup(ZefSharedConfig::openConfig(path, ZefConfig::SimpleConfig),
-            QStringLiteral("Icon Theme"))
-                                 .readEntry("Name", QString());
+        const QString name
+            = ZefConfigGroup(ZefSharedConfig::openConfig(path, ZefConfig::SimpleConfig),
+                QStringLiteral("Icon Theme"))
+                  .readEntry("Name", QString());
         QLocale::setDefault(saved);
         QCOMPARE(name, expected);
     }
@@ -118,13 +147,15 @@ private Q_SLOTS:
     void userSettingsMergeAndReparse()
     {
         const QString configHome = ZefTestEnvironment::instance()->configHome();
-        zefWriteFile(configHome + QLatin1String("/zefglobals"), "[Icons]\nTheme=fromglobals\nSize=1\n");
+        zefWriteFile(
+            configHome + QLatin1String("/zefglobals"), "[Icons]\nTheme=fromglobals\nSize=1\n");
         zefWriteFile(configHome + QLatin1String("/zefconfigtestrc"), "[Icons]\nTheme=fromapp\n");
 
         ZefSharedConfigPtr full = ZefSharedConfig::openConfig();
         full->reparseConfiguration();
         QCOMPARE(full.data(), ZefSharedConfig::openConfig().data());
-        QCOMPARE(ZefConfigGroup(full, QStringLiteral("Icons")).readEntry("Theme", QString()), QStringLiteral("fromapp"));
+        QCOMPARE(ZefConfigGroup(full, QStringLiteral("Icons")).readEntry("Theme", QString()),
+            QStringLiteral("fromapp"));
         QCOMPARE(ZefConfigGroup(full, QStringLiteral("Icons")).readEntry("Size", 0), 1);
 
         ZefSharedConfigPtr simple = ZefSharedConfig::openConfig(QString(), ZefConfig::SimpleConfig);
@@ -132,9 +163,11 @@ private Q_SLOTS:
         QCOMPARE(ZefConfigGroup(simple, QStringLiteral("Icons")).readEntry("Size", 0), 0);
 
         zefWriteFile(configHome + QLatin1String("/zefconfigtestrc"), "[Icons]\nTheme=changed\n");
-        QCOMPARE(ZefConfigGroup(full, QStringLiteral("Icons")).readEntry("Theme", QString()), QStringLiteral("fromapp"));
+        QCOMPARE(ZefConfigGroup(full, QStringLiteral("Icons")).readEntry("Theme", QString()),
+            QStringLiteral("fromapp"));
         full->reparseConfiguration();
-        QCOMPARE(ZefConfigGroup(ZefSharedConfig::openConfig(), QStringLiteral("Icons")).readEntry("Theme", QString()),
+        QCOMPARE(ZefConfigGroup(ZefSharedConfig::openConfig(), QStringLiteral("Icons"))
+                     .readEntry("Theme", QString()),
             QStringLiteral("changed"));
     }
 
@@ -151,14 +184,15 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, contents);
         const QString path = writeConfig(QStringLiteral("garbage"), contents);
-        ZefConfigGroup group(ZefSharedConfig::openConfig(path, ZefConfig::SimpleConfig), QStringLiteral("G"));
+        ZefConfigGroup group(
+            ZefSharedConfig::openConfig(path, ZefConfig::SimpleConfig), QStringLiteral("G"));
         QCOMPARE(group.readEntry("k", 5), 5);
     }
 
     void missingAndOversizedFiles()
     {
-        ZefSharedConfigPtr missing = ZefSharedConfig::openConfig(mDir.path() + QLatin1String("/nope"),
-            ZefConfig::SimpleConfig);
+        ZefSharedConfigPtr missing = ZefSharedConfig::openConfig(
+            mDir.path() + QLatin1String("/nope"), ZefConfig::SimpleConfig);
         QVERIFY(missing->groupList().isEmpty());
 
         QByteArray huge("[G]\nk=v\n");

@@ -13,7 +13,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("plain") << QString() << "Select Icon";
         QTest::newRow("with ellipsis") << QString() << QString::fromUtf8("Browse\xe2\x80\xa6");
-        QTest::newRow("with context") << "@item:inlistbox" << "Actions";
+        QTest::newRow("with context") << "@item:inlistbox"
+                                      << "Actions";
     }
 
     void untranslatedTexts()
@@ -24,10 +25,14 @@ private Q_SLOTS:
         const QByteArray ctx = context.toUtf8();
         if (context.isEmpty()) {
             QCOMPARE(zefi18nd("zeficonthemes5", utf8.constData()).toString(), text);
-            QCOMPARE(ZefLocalizedString("zeficonthemes5", nullptr, utf8.constData()).toString(), text);
+            QCOMPARE(
+                ZefLocalizedString("zeficonthemes5", nullptr, utf8.constData()).toString(), text);
         } else {
-            QCOMPARE(zefi18ndc("zeficonthemes5", ctx.constData(), utf8.constData()).toString(), text);
-            QCOMPARE(ZefLocalizedString("zeficonthemes5", ctx.constData(), utf8.constData()).toString(), text);
+            QCOMPARE(
+                zefi18ndc("zeficonthemes5", ctx.constData(), utf8.constData()).toString(), text);
+            QCOMPARE(
+                ZefLocalizedString("zeficonthemes5", ctx.constData(), utf8.constData()).toString(),
+                text);
         }
     }
 
