@@ -147,6 +147,7 @@ QStringList ZefConfigPrivate::filesInMergeOrder() const
 void ZefConfigPrivate::parse()
 {
     mGroups.clear();
+    mLocalizedGroups.clear();
     const QStringList files = filesInMergeOrder();
     for (const QString &file : files)
         parseFile(file);
@@ -185,8 +186,11 @@ void ZefConfigPrivate::parseFile(const QString &path)
         if (!groupValid || equals <= 0)
             continue;
         const QString key = QString::fromUtf8(line.left(equals).trimmed());
-        if (!key.isEmpty())
-            mGroups[group].insert(key, QString::fromUtf8(line.mid(equals + 1).trimmed()));
+        if (key.isEmpty())
+            continue;
+        mGroups[group].insert(key, QString::fromUtf8(line.mid(equals + 1).trimmed()));
+        if (key.endsWith(QLatin1Char(']')))
+            mLocalizedGroups.insert(group);
     }
 }
 
@@ -260,7 +264,8 @@ bool ZefConfigGroup::rawValue(const QString &key, QString *value) const
     const auto group = mConfig->d->mGroups.constFind(mGroup);
     if (group == mConfig->d->mGroups.constEnd())
         return false;
-    const QStringList keys = localizedKeys(key);
+    const QStringList keys
+        = mConfig->d->mLocalizedGroups.contains(mGroup) ? localizedKeys(key) : QStringList {key};
     for (const QString &candidate : keys) {
         const auto it = group->constFind(candidate);
         if (it != group->constEnd()) {

@@ -4,6 +4,7 @@
 #include "zefconfig.h"
 
 #include <QHash>
+#include <QSet>
 
 // Internal to ZefPlatform, never installed.
 class ZefConfigPrivate
@@ -24,6 +25,8 @@ public:
     const QString mFile;
     const ZefConfig::OpenFlags mMode;
     QHash<QString, Group> mGroups;
+    // Most groups have no "key[locale]" lines; their reads skip building the variants.
+    QSet<QString> mLocalizedGroups;
 };
 
 #endif

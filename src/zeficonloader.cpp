@@ -3,6 +3,7 @@
 
 #include "zeficonloaderglobaldata_p.h"
 #include "zeficontheme.h"
+#include "zeficontheme_p.h"
 #include "zeficonthemes_debug.h"
 #include "zeficonvocabulary_p.h"
 
@@ -152,10 +153,7 @@ void ZefIconLoaderPrivate::addExtraDesktopThemes()
             = QDir(root).entryInfoList(QStringList {QStringLiteral("default.*")},
                 QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &entry : entries) {
-            const QString folder = entry.filePath() + QLatin1Char('/');
-            const bool hasIndex = QFileInfo::exists(folder + QLatin1String("index.desktop"))
-                || QFileInfo::exists(folder + QLatin1String("index.theme"));
-            if (!hasIndex || !entry.isSymLink())
+            if (!zefHasThemeIndex(entry.filePath()) || !entry.isSymLink())
                 continue;
             const QString name = QDir(entry.symLinkTarget()).dirName();
             if (!names.contains(name))
@@ -216,28 +214,25 @@ void ZefIconLoader::reconfigure(const QString &appname, const QStringList &extra
 
 QStringList ZefIconLoader::searchPaths() const { return d->searchPaths; }
 
+bool ZefIconLoaderPrivate::checkThemeGroup(ZefIconLoader::Group group)
+{
+    if (zefIsThemeGroup(group))
+        return true;
+    qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group
+                           << ", should be one of ZefIconLoader::Group";
+    return false;
+}
+
 int ZefIconLoader::currentSize(ZefIconLoader::Group group) const
 {
-    if (!d->mpGroups)
+    if (!d->mpGroups || !d->checkThemeGroup(group))
         return -1;
-    if (!zefIsThemeGroup(group)) {
-        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group
-                               << ", should be one of ZefIconLoader::Group";
-        return -1;
-    }
     return d->mpGroups[group].size;
 }
 
 bool ZefIconLoader::alphaBlending(ZefIconLoader::Group group) const
 {
-    if (!d->mpGroups)
-        return false;
-    if (!zefIsThemeGroup(group)) {
-        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group
-                               << ", should be one of ZefIconLoader::Group";
-        return false;
-    }
-    return true;
+    return d->mpGroups && d->checkThemeGroup(group);
 }
 
 bool ZefIconLoader::hasContext(ZefIconLoader::Context context) const

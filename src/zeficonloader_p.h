@@ -57,6 +57,13 @@ public:
     QString findMatchingIconWithGenericFallbacks(const QString &name, int size, qreal scale) const;
     QString unknownIconPath(int size, qreal scale) const;
     QString preferredIconPath(const QString &name);
+    /// Sets @p size to the pixels a group-or-size argument stands for; false, with the
+    /// message, for an invalid group or User.
+    bool sizeForGroupOrSize(int group_or_size, int *size) const;
+    /// The first application picture of @p name in the search paths, by extension order.
+    QString locateUserIcon(const QString &name) const;
+    /// Whether @p group is a theme group; reports it on the library's category otherwise.
+    static bool checkThemeGroup(ZefIconLoader::Group group);
     bool shouldCheckForUnknownIcons();
 
     ZefIconLoader *const q;

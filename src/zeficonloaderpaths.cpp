@@ -38,12 +38,6 @@ const QSet<QString> &mediaTypes()
     return types;
 }
 
-// -INT_MIN does not exist; the largest size stands in for it.
-int sizeFromNegated(int group_or_size)
-{
-    return group_or_size == INT_MIN ? INT_MAX : -group_or_size;
-}
-
 QString fileInFallbackFolders(const QString &name)
 {
     static const char *const extensions[] = {".png", ".svg", ".svgz", ".xpm"};
@@ -156,16 +150,36 @@ QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
     return path;
 }
 
+bool ZefIconLoaderPrivate::sizeForGroupOrSize(int group_or_size, int *size) const
+{
+    if (group_or_size >= ZefIconLoader::LastGroup) {
+        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group_or_size;
+        return false;
+    }
+    if (group_or_size >= 0)
+        *size = q->currentSize(ZefIconLoader::Group(group_or_size));
+    else // -INT_MIN does not exist; the largest size stands in for it.
+        *size = group_or_size == INT_MIN ? INT_MAX : -group_or_size;
+    return true;
+}
+
+QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
+{
+    for (const char *extension : {".png", ".svgz", ".svg", ".xpm"}) {
+        const QString path = locate(name + QLatin1String(extension));
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
 QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,
     void (ZefIconThemeNode::*query)(QStringList *, int, ZefIconLoader::Context) const,
     ZefIconLoader::Context context) const
 {
-    if (group_or_size >= ZefIconLoader::LastGroup) {
-        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group_or_size;
+    int size = 0;
+    if (!sizeForGroupOrSize(group_or_size, &size))
         return QStringList();
-    }
-    const int size = group_or_size >= 0 ? q->currentSize(ZefIconLoader::Group(group_or_size))
-                                        : sizeFromNegated(group_or_size);
     QStringList all;
     for (const auto &node : links)
         (node.get()->*query)(&all, size, context);
@@ -192,24 +206,15 @@ QString ZefIconLoader::iconPath(
         return _name;
 
     const QString name = d->removeIconExtension(_name);
-    if (group_or_size == ZefIconLoader::User) {
-        for (const char *extension : {".png", ".svgz", ".svg", ".xpm"}) {
-            const QString path = d->locate(name + QLatin1String(extension));
-            if (!path.isEmpty())
-                return path;
-        }
-        return QString();
-    }
-    if (group_or_size >= ZefIconLoader::LastGroup) {
-        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group_or_size;
-        return QString();
-    }
+    if (group_or_size == ZefIconLoader::User)
+        return d->locateUserIcon(name);
 
-    const int size = group_or_size >= 0 ? currentSize(ZefIconLoader::Group(group_or_size))
-                                        : sizeFromNegated(group_or_size);
+    int size = 0;
+    if (!d->sizeForGroupOrSize(group_or_size, &size))
+        return QString();
     QString path = d->findMatchingIconWithGenericFallbacks(name, size, scale);
     if (path.isEmpty())
-        path = iconPath(name, ZefIconLoader::User, true);
+        path = d->locateUserIcon(name);
     if (path.isEmpty() && !canReturnNull)
         path = d->unknownIconPath(size, scale);
     return path;

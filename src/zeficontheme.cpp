@@ -108,6 +108,12 @@ QStringList zefIconRoots()
     return roots;
 }
 
+bool zefHasThemeIndex(const QString &folder)
+{
+    return QFileInfo::exists(folder + QLatin1String("/index.desktop"))
+        || QFileInfo::exists(folder + QLatin1String("/index.theme"));
+}
+
 ZefIconThemePrivate::ZefIconThemePrivate()
     : m_iconGroups {{
         {ZefIconLoader::Desktop, zefGroupNames[ZefIconLoader::Desktop], 32, {}},

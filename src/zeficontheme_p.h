@@ -60,4 +60,8 @@ public:
 /// "icons" and then every "pixmaps" folder of the generic data locations.
 QStringList zefIconRoots();
 
+/// Whether @p folder carries "index.desktop" or "index.theme", the files that mark an
+/// installed theme folder.
+bool zefHasThemeIndex(const QString &folder);
+
 #endif

@@ -21,12 +21,6 @@ Q_GLOBAL_STATIC(QStringList, _theme_list)
 
 namespace {
 
-bool hasIndexFile(const QString &folder)
-{
-    return QFileInfo::exists(folder + QLatin1String("/index.desktop"))
-        || QFileInfo::exists(folder + QLatin1String("/index.theme"));
-}
-
 // "hicolor" is everybody's fallback, so naming it is no choice at all.
 bool isNoChoice(const QString &theme)
 {
@@ -113,7 +107,7 @@ QStringList ZefIconTheme::list()
             = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
         for (const QString &name : names) {
             if (name.startsWith(QLatin1String("default."))
-                || !hasIndexFile(root + QLatin1Char('/') + name))
+                || !zefHasThemeIndex(root + QLatin1Char('/') + name))
                 continue;
             if (_theme_list->contains(name) || !ZefIconTheme(name).isValid())
                 continue;
