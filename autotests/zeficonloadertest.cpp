@@ -218,6 +218,29 @@ private Q_SLOTS:
             named.iconPath(QStringLiteral("not-a-picture"), ZefIconLoader::User, false), QString());
     }
 
+    void doubledExtensionFindsPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("png.png") << "zef-logo.png.png"
+                                 << "zef-logo.png";
+        QTest::newRow("svgz.svg") << "zef-mark.svgz.svg"
+                                  << "zef-mark.svgz";
+    }
+
+    // The picture step is a whole lookup of its own, which strips one more extension.
+    void doubledExtensionFindsPicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, picture);
+        const QString file = appData(QLatin1String("zefdoubledapp/pics/") + picture);
+        QVERIFY(zefWriteFile(file, "picture"));
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader(QStringLiteral("zefdoubledapp"));
+        QCOMPARE(loader.iconPath(name, ZefIconLoader::Desktop, true), file);
+        QCOMPARE(loader.iconPath(name, -22, false), file);
+    }
+
     void namesTried_data()
     {
         QTest::addColumn<QString>("name");

@@ -213,8 +213,10 @@ QString ZefIconLoader::iconPath(
     if (!d->sizeForGroupOrSize(group_or_size, &size))
         return QString();
     QString path = d->findMatchingIconWithGenericFallbacks(name, size, scale);
+    // A full call, not locateUserIcon(): it strips one more extension, so "logo.png.png"
+    // finds the picture "logo.png".
     if (path.isEmpty())
-        path = d->locateUserIcon(name);
+        path = iconPath(name, ZefIconLoader::User, true);
     if (path.isEmpty() && !canReturnNull)
         path = d->unknownIconPath(size, scale);
     return path;
