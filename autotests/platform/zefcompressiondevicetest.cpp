@@ -1,45 +1,11 @@
+#include "zefgzip.h"
 #include "zeftestenvironment.h"
 
 #include <zefcompressiondevice.h>
 
-#include <zlib.h>
-
 namespace {
 
 constexpr qint64 kCap = ZefCompressionDevice::maxDecompressedSize;
-
-// Gzip members of @p length bytes taken from @p pattern, repeated; written in chunks so that a
-// large member never exists uncompressed in memory.
-QByteArray gzipMember(const QByteArray &pattern, qint64 length)
-{
-    z_stream stream = {};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return QByteArray();
-    QByteArray chunk;
-    while (chunk.size() < 1024 * 1024 && !pattern.isEmpty())
-        chunk += pattern;
-    QByteArray out;
-    QByteArray buffer(256 * 1024, Qt::Uninitialized);
-    qint64 left = length;
-    int flush = Z_NO_FLUSH;
-    while (flush != Z_FINISH) {
-        const qint64 take = std::min<qint64>(left, chunk.size());
-        left -= take;
-        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = reinterpret_cast<Bytef *>(chunk.data());
-        stream.avail_in = uInt(take);
-        do {
-            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
-            stream.avail_out = uInt(buffer.size());
-            deflate(&stream, flush);
-            out.append(buffer.constData(), buffer.size() - int(stream.avail_out));
-        } while (stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-    return out;
-}
-
-QByteArray gzip(const QByteArray &plain) { return gzipMember(plain, plain.size()); }
 
 QByteArray sampleText()
 {
@@ -93,12 +59,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray text = sampleText();
-        QTest::newRow("round trip") << gzip(text) << text;
-        QTest::newRow("empty content") << gzip(QByteArray()) << QByteArray();
-        QTest::newRow("concatenated members") << gzip("first member, ") + gzip(QByteArray())
-                + gzip("third member") << QByteArray("first member, third member");
+        QTest::newRow("round trip") << zefGzip(text) << text;
+        QTest::newRow("empty content") << zefGzip(QByteArray()) << QByteArray();
+        QTest::newRow("concatenated members") << zefGzip("first member, ") + zefGzip(QByteArray())
+                + zefGzip("third member") << QByteArray("first member, third member");
         QTest::newRow("binary bytes")
-            << gzip(QByteArray("\0\x1f\x8b\xff\n\r", 6)) << QByteArray("\0\x1f\x8b\xff\n\r", 6);
+            << zefGzip(QByteArray("\0\x1f\x8b\xff\n\r", 6)) << QByteArray("\0\x1f\x8b\xff\n\r", 6);
     }
 
     void decompresses()
@@ -118,14 +84,14 @@ private Q_SLOTS:
     void readAllInOneGo()
     {
         const QByteArray text = sampleText();
-        ZefCompressionDevice device(write(gzip(text)), ZefCompressionDevice::GZip);
+        ZefCompressionDevice device(write(zefGzip(text)), ZefCompressionDevice::GZip);
         QVERIFY(device.open(QIODevice::ReadOnly));
         QCOMPARE(device.readAll(), text);
     }
 
     void reopens()
     {
-        ZefCompressionDevice device(write(gzip("again")), ZefCompressionDevice::GZip);
+        ZefCompressionDevice device(write(zefGzip("again")), ZefCompressionDevice::GZip);
         QVERIFY(device.open(QIODevice::ReadOnly));
         QCOMPARE(device.readAll(), QByteArray("again"));
         device.close();
@@ -137,7 +103,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("error");
-        const QByteArray good = gzip(sampleText());
+        const QByteArray good = zefGzip(sampleText());
         QByteArray flipped = good;
         flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x55);
         QByteArray badChecksum = good;
@@ -150,7 +116,7 @@ private Q_SLOTS:
         QTest::newRow("corrupt checksum") << badChecksum << "Corrupt gzip data";
         QTest::newRow("not gzip") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>")
                                   << "Corrupt gzip data";
-        QTest::newRow("garbage after a member") << gzip("fine") + "trailing garbage"
+        QTest::newRow("garbage after a member") << zefGzip("fine") + "trailing garbage"
                                                 << "Corrupt gzip data";
     }
 
@@ -181,7 +147,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, length);
         QFETCH(bool, readable);
-        const QByteArray bomb = gzipMember(QByteArray(1, '\0'), length);
+        const QByteArray bomb = zefGzip(QByteArray(), QByteArray(1, '\0'), length);
         QVERIFY(bomb.size() < 1024 * 1024);
         ZefCompressionDevice device(write(bomb), ZefCompressionDevice::GZip);
         QVERIFY(device.open(QIODevice::ReadOnly));
@@ -205,7 +171,7 @@ private Q_SLOTS:
     void refusedModes()
     {
         QFETCH(int, mode);
-        ZefCompressionDevice device(write(gzip("text")), ZefCompressionDevice::GZip);
+        ZefCompressionDevice device(write(zefGzip("text")), ZefCompressionDevice::GZip);
         QVERIFY(!device.open(QIODevice::OpenMode(mode)));
         QVERIFY(!device.isOpen());
         QVERIFY(!device.errorString().isEmpty());
@@ -213,7 +179,7 @@ private Q_SLOTS:
 
     void alreadyOpen()
     {
-        ZefCompressionDevice device(write(gzip("text")), ZefCompressionDevice::GZip);
+        ZefCompressionDevice device(write(zefGzip("text")), ZefCompressionDevice::GZip);
         QVERIFY(device.open(QIODevice::ReadOnly));
         QVERIFY(!device.open(QIODevice::ReadOnly));
         QCOMPARE(device.readAll(), QByteArray("text"));
