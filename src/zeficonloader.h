@@ -3,11 +3,16 @@
 
 #include "zeficonthemes_export.h"
 
+#include <QIcon>
 #include <QObject>
+#include <QPalette>
+#include <QPixmap>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
+class ZefIconColors;
 class ZefIconEffect;
 class ZefIconLoaderPrivate;
 class ZefIconTheme;
@@ -148,6 +153,62 @@ public:
     /// Paths of the icon files in the folder @p iconsDir, sorted by name; empty if it is missing.
     QStringList queryIconsByDir(const QString &iconsDir) const;
 
+    /// The finished pixmap of @p name for @p group (User: the application's pictures; NoGroup:
+    /// no effect) at @p size logical pixels (0 by 0: the group's size) and device @p scale, in
+    /// @p state, with up to four emblems @p overlays painted in its corners. Stylable SVGs take
+    /// @p colors, else the custom palette's colours, else the application palette's. A name
+    /// starting with "favicons/" is a web-site icon of the user's cache folder.
+    /// When nothing is found: a null pixmap if @p canReturnNull, else the "unknown" icon at the
+    /// requested size. @p path_store, when given, receives the file used, or an empty text for
+    /// a missing icon. A negative size or an empty name give a null pixmap and leave
+    /// @p path_store alone. A pixmap from the caches carries @p scale as its device-pixel
+    /// ratio, a freshly rendered one 1.
+    QPixmap loadScaledIcon(const QString &name, ZefIconLoader::Group group, qreal scale,
+        const QSize &size, int state, const QStringList &overlays, QString *path_store,
+        bool canReturnNull, const std::optional<ZefIconColors> &colors) const;
+    /// The same with the custom palette's or the application palette's colours.
+    QPixmap loadScaledIcon(const QString &name, ZefIconLoader::Group group, qreal scale,
+        const QSize &size, int state = ZefIconLoader::DefaultState,
+        const QStringList &overlays = QStringList(), QString *path_store = nullptr,
+        bool canReturnNull = false) const;
+    /// The same for a square of @p size logical pixels.
+    QPixmap loadScaledIcon(const QString &name, ZefIconLoader::Group group, qreal scale, int size,
+        int state = ZefIconLoader::DefaultState, const QStringList &overlays = QStringList(),
+        QString *path_store = nullptr, bool canReturnNull = false) const;
+    /// loadScaledIcon() at scale 1 for a square of @p size pixels (0: the group's size).
+    QPixmap loadIcon(const QString &name, ZefIconLoader::Group group, int size = 0,
+        int state = ZefIconLoader::DefaultState, const QStringList &overlays = QStringList(),
+        QString *path_store = nullptr, bool canReturnNull = false) const;
+
+    /// The icon of the MIME type @p iconName ("text/plain" or "text-plain"), falling back to
+    /// the desktop's default themes and then to "application-octet-stream"; never null.
+    QPixmap loadMimeTypeIcon(const QString &iconName, ZefIconLoader::Group group, int size = 0,
+        int state = ZefIconLoader::DefaultState, const QStringList &overlays = QStringList(),
+        QString *path_store = nullptr) const;
+
+    /// Paints the emblems @p overlays into the corners of @p pixmap: bottom right, bottom left,
+    /// top left, top right. An empty name keeps its corner free; emblems that do not exist
+    /// are skipped. At most four are drawn.
+    void drawOverlays(const QStringList &overlays, QPixmap &pixmap, ZefIconLoader::Group group,
+        int state = ZefIconLoader::DefaultState) const;
+
+    /// An icon with the active, disabled and normal pixmaps of @p name.
+    QIcon loadIconSet(
+        const QString &name, ZefIconLoader::Group group, int size = 0, bool canReturnNull = false);
+
+    /// The "unknown" icon of the process-wide loader at the Small size, kept in QPixmapCache.
+    /// Without such an icon: an uninitialised 32 by 32 pixmap, looked up again next time.
+    static QPixmap unknown();
+
+    /// Recolours stylable icons with the colours of @p palette from now on.
+    void setCustomPalette(const QPalette &palette);
+    /// The custom palette while one is set, else a default QPalette.
+    QPalette customPalette() const;
+    /// Goes back to the application palette's colours.
+    void resetPalette();
+    /// Whether a custom palette is in effect.
+    bool hasCustomPalette() const;
+
 private:
     friend class ZefIconLoaderPrivate;
     const std::unique_ptr<ZefIconLoaderPrivate> d;
@@ -155,6 +216,33 @@ private:
 
 /// The current size of @p group of the process-wide loader.
 ZEFICONTHEMES_EXPORT int IconSize(ZefIconLoader::Group group);
+
+/// loadIcon() of the process-wide loader in the Desktop group; never null.
+ZEFICONTHEMES_EXPORT QPixmap DesktopIcon(const QString &name, int force_size = 0,
+    int state = ZefIconLoader::DefaultState, const QStringList &overlays = QStringList());
+/// loadIcon() of the process-wide loader in the Toolbar group; never null.
+ZEFICONTHEMES_EXPORT QPixmap BarIcon(const QString &name, int force_size = 0,
+    int state = ZefIconLoader::DefaultState, const QStringList &overlays = QStringList());
+/// loadIcon() of the process-wide loader in the Small group; never null.
+ZEFICONTHEMES_EXPORT QPixmap SmallIcon(const QString &name, int force_size = 0,
+    int state = ZefIconLoader::DefaultState, const QStringList &overlays = QStringList());
+/// loadIcon() of the process-wide loader in the MainToolbar group; never null.
+ZEFICONTHEMES_EXPORT QPixmap MainBarIcon(const QString &name, int force_size = 0,
+    int state = ZefIconLoader::DefaultState, const QStringList &overlays = QStringList());
+/// loadIcon() of the process-wide loader from the application's pictures; never null.
+ZEFICONTHEMES_EXPORT QPixmap UserIcon(const QString &name, int state = ZefIconLoader::DefaultState,
+    const QStringList &overlays = QStringList());
+
+/// loadIconSet() of the process-wide loader in the Desktop group.
+ZEFICONTHEMES_EXPORT QIcon DesktopIconSet(const QString &name, int force_size = 0);
+/// loadIconSet() of the process-wide loader in the Toolbar group.
+ZEFICONTHEMES_EXPORT QIcon BarIconSet(const QString &name, int force_size = 0);
+/// loadIconSet() of the process-wide loader in the Small group.
+ZEFICONTHEMES_EXPORT QIcon SmallIconSet(const QString &name, int force_size = 0);
+/// loadIconSet() of the process-wide loader in the MainToolbar group.
+ZEFICONTHEMES_EXPORT QIcon MainBarIconSet(const QString &name, int force_size = 0);
+/// loadIconSet() of the process-wide loader from the application's pictures.
+ZEFICONTHEMES_EXPORT QIcon UserIconSet(const QString &name);
 
 /// Milliseconds during which a remembered "not found" is trusted (initially 5000). Read at
 /// every check, so a change takes effect at once; 0 looks every missing icon up again.

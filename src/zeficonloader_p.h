@@ -9,6 +9,7 @@
 #include <QCache>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
 #include <QPalette>
 #include <QPixmap>
 
@@ -16,6 +17,10 @@
 #include <vector>
 
 class ZefSharedDataCache;
+
+/// Writes @p colorData as eight lower-case hexadecimal digits, most significant first, into
+/// @p buffer, which must hold eight characters.
+ZEFICONTHEMES_TESTS_EXPORT void uintToHex(quint32 colorData, QChar *buffer);
 
 // Internal to ZefIconThemes, never installed, free to change.
 
@@ -65,6 +70,31 @@ public:
     /// Whether @p group is a theme group; reports it on the library's category otherwise.
     static bool checkThemeGroup(ZefIconLoader::Group group);
     bool shouldCheckForUnknownIcons();
+
+    /// The SVG at @p path with every "current-color-scheme" style replaced by the stylesheet
+    /// of @p colors for @p state; empty when the file cannot be opened. A malformed document
+    /// is cut at its first error.
+    QByteArray processSvg(
+        const QString &path, ZefIconLoader::States state, const ZefIconColors &colors) const;
+    /// The image at @p path decoded to fit @p size times @p scale device pixels with its
+    /// aspect ratio kept (a null size: the file's own size), recoloured when the current
+    /// theme follows the colour scheme; null when it cannot be decoded.
+    QImage createIconImage(const QString &path, const QSize &size, qreal scale,
+        ZefIconLoader::States state, const ZefIconColors &colors);
+
+    /// The key of both pixmap caches for one request.
+    QString makeCacheKey(const QString &name, ZefIconLoader::Group group,
+        const QStringList &overlays, const QSize &size, qreal scale, int state,
+        const ZefIconColors &colors) const;
+    /// Stores @p pixmap and @p path under @p key in the shared and the in-process cache.
+    void insertCachedPixmapWithPath(
+        const QString &key, const QPixmap &pixmap, const QString &path = QString());
+    /// Fills @p pixmap and @p path from the in-process cache, else from the shared cache
+    /// (promoting the entry); false, with both untouched, when neither holds @p key.
+    bool findCachedPixmapWithPath(const QString &key, QPixmap &pixmap, QString &path);
+
+    /// Corrects an invalid state, size or group of a pipeline request in place.
+    void normalizeIconMetadata(ZefIconLoader::Group &group, QSize &size, int &state) const;
 
     ZefIconLoader *const q;
 

@@ -1,0 +1,333 @@
+#include "zefforcedtheme.h"
+#include "zeftestenvironment.h"
+
+#include <zeficoncolors.h>
+#include <zeficoneffect.h>
+#include <zeficonloader.h>
+#include <zeficonloader_p.h>
+
+#include <zefshareddatacache.h>
+
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QProcess>
+
+namespace {
+
+QString dataFile(const QString &relative)
+{
+    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
+}
+
+// A theme of one folder, following the colour scheme or not.
+void writeTheme(const QString &name, bool followsColorScheme)
+{
+    QByteArray index = "[Icon Theme]\nName=" + name.toUtf8() + "\nDirectories=16x16/actions\n";
+    if (followsColorScheme)
+        index += "FollowsColorScheme=true\n";
+    index += "\n[16x16/actions]\nSize=16\nType=Fixed\n";
+    zefWriteFile(dataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")), index);
+    zefWriteFile(
+        dataFile(QLatin1String("icons/") + name + QLatin1String("/16x16/actions/a.png")), "png");
+}
+
+QPixmap solidPixmap(int width, int height, const QColor &color)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+QByteArray streamed(const QString &path, const QPixmap &pixmap)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_6);
+    stream << path << pixmap;
+    return bytes;
+}
+
+ZefIconColors whiteWithText(const QColor &text)
+{
+    ZefIconColors colors {QColor(Qt::white)};
+    colors.setText(text);
+    return colors;
+}
+
+} // namespace
+
+class ZefIconLoaderCacheTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        writeTheme(QStringLiteral("cache-follows"), true);
+        writeTheme(QStringLiteral("cache-plain"), false);
+    }
+
+    void uintToHex_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("hex");
+        QTest::newRow("opaque") << QColor(100, 150, 200) << "ff6496c8";
+        QTest::newRow("alpha 123") << QColor(100, 150, 200, 123) << "7b6496c8";
+        QTest::newRow("zero padded") << QColor(0, 0, 1, 0) << "00000001";
+    }
+
+    void uintToHex()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QString, hex);
+        QChar digits[8];
+        ::uintToHex(color.rgba(), digits);
+        QCOMPARE(QString(digits, 8), hex);
+    }
+
+    void exampleKey()
+    {
+        ForcedTheme forced(QStringLiteral("cache-plain"));
+        ZefIconLoader loader;
+        const QString fingerprint
+            = loader.iconEffect()->fingerprint(ZefIconLoader::Toolbar, ZefIconLoader::DefaultState);
+        QVERIFY(!fingerprint.isEmpty());
+        const QString key = ZefIconLoaderPrivate::get(&loader)->makeCacheKey(
+            QStringLiteral("edit-copy"), ZefIconLoader::Toolbar, QStringList(), QSize(22, 22), 1.0,
+            ZefIconLoader::DefaultState, whiteWithText(QColor(0x23, 0x26, 0x29)));
+        QCOMPARE(key,
+            QLatin1String("$zefico_edit-copy_22@1.0_") + fingerprint
+                + QLatin1String("_ff232629ffffffffffffffffffffffff"));
+    }
+
+    void keyParts_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QStringList>("overlays");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("expected");
+        const QString white = QStringLiteral("ffffffffffffffffffffffffffffffff");
+        QTest::newRow("User prefix, no effect text")
+            << "cache-plain" << int(ZefIconLoader::User) << QStringList() << QSize(22, 22) << 1.0
+            << 0 << QLatin1String("$zeficou_n_22@1.0__") + white;
+        QTest::newRow("NoGroup: noeffect")
+            << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22) << 1.0
+            << 0 << QLatin1String("$zefico_n_22@1.0_noeffect_") + white;
+        QTest::newRow("width and height differ")
+            << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(16, 22) << 1.0
+            << 0 << QLatin1String("$zefico_n_16x22@1.0_noeffect_") + white;
+        QTest::newRow("scale with one decimal")
+            << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22) << 1.5
+            << 0 << QLatin1String("$zefico_n_22@1.5_noeffect_") + white;
+        QTest::newRow("overlays run into the effect")
+            << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList {"a", "b"}
+            << QSize(22, 22) << 2.0 << 0 << QLatin1String("$zefico_n_22@2.0_a_bnoeffect_") + white;
+        QTest::newRow("selected in a following theme")
+            << "cache-follows" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22)
+            << 1.0 << int(ZefIconLoader::SelectedState)
+            << QLatin1String("$zefico_n_22@1.0_noeffect_") + white + QLatin1String("_selected");
+        QTest::newRow("selected in a plain theme")
+            << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22) << 1.0
+            << int(ZefIconLoader::SelectedState)
+            << QLatin1String("$zefico_n_22@1.0_noeffect_") + white;
+        QTest::newRow("active in a following theme")
+            << "cache-follows" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22)
+            << 1.0 << int(ZefIconLoader::ActiveState)
+            << QLatin1String("$zefico_n_22@1.0_noeffect_") + white;
+    }
+
+    void keyParts()
+    {
+        QFETCH(QString, theme);
+        QFETCH(int, group);
+        QFETCH(QStringList, overlays);
+        QFETCH(QSize, size);
+        QFETCH(qreal, scale);
+        QFETCH(int, state);
+        QFETCH(QString, expected);
+        ForcedTheme forced(theme);
+        ZefIconLoader loader;
+        QCOMPARE(ZefIconLoaderPrivate::get(&loader)->makeCacheKey(QStringLiteral("n"),
+                     ZefIconLoader::Group(group), overlays, size, scale, state,
+                     ZefIconColors(QColor(Qt::white))),
+            expected);
+    }
+
+    void keyColours_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("keyChanges");
+        QTest::newRow("text") << 0 << true;
+        QTest::newRow("highlight") << 1 << true;
+        QTest::newRow("highlighted text") << 2 << true;
+        QTest::newRow("background") << 3 << true;
+        QTest::newRow("negative text") << 4 << false;
+        QTest::newRow("positive text") << 5 << false;
+        QTest::newRow("neutral text") << 6 << false;
+        QTest::newRow("active text") << 7 << false;
+    }
+
+    void keyColours()
+    {
+        QFETCH(int, role);
+        QFETCH(bool, keyChanges);
+        using Setter = void (ZefIconColors::*)(const QColor &);
+        const Setter setters[] = {&ZefIconColors::setText, &ZefIconColors::setHighlight,
+            &ZefIconColors::setHighlightedText, &ZefIconColors::setBackground,
+            &ZefIconColors::setNegativeText, &ZefIconColors::setPositiveText,
+            &ZefIconColors::setNeutralText, &ZefIconColors::setActiveText};
+        ForcedTheme forced(QStringLiteral("cache-plain"));
+        ZefIconLoader loader;
+        const auto key = [&](const ZefIconColors &colors) {
+            return ZefIconLoaderPrivate::get(&loader)->makeCacheKey(QStringLiteral("n"),
+                ZefIconLoader::Desktop, QStringList(), QSize(22, 22), 1.0, 0, colors);
+        };
+        ZefIconColors changed {QColor(Qt::white)};
+        (changed.*setters[role])(QColor(Qt::blue));
+        QCOMPARE(key(ZefIconColors(QColor(Qt::white))) != key(changed), keyChanges);
+    }
+
+    void inProcessHitLeavesSharedCacheAlone()
+    {
+        ZefIconLoader loader;
+        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
+        const QString key = QStringLiteral("in-process-hit");
+        const QPixmap stored = solidPixmap(5, 7, Qt::green);
+        d->insertCachedPixmapWithPath(key, stored, QStringLiteral("/some/file.png"));
+        // Emptied behind the loader's back: a hit now can only come from the process.
+        d->mIconCache->clear();
+        QPixmap pixmap;
+        QString path;
+        QVERIFY(d->findCachedPixmapWithPath(key, pixmap, path));
+        QCOMPARE(pixmap.cacheKey(), stored.cacheKey());
+        QCOMPARE(path, QStringLiteral("/some/file.png"));
+    }
+
+    void sharedOnlyKeyIsPromoted()
+    {
+        ZefIconLoader loader;
+        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
+        const QString key = QStringLiteral("shared-only");
+        QVERIFY(d->mIconCache->insert(
+            key, streamed(QStringLiteral("/from/elsewhere.png"), solidPixmap(6, 4, Qt::blue))));
+        QVERIFY(!d->mPixmapCache.contains(key));
+
+        QPixmap pixmap;
+        QString path;
+        QVERIFY(d->findCachedPixmapWithPath(key, pixmap, path));
+        QCOMPARE(pixmap.size(), QSize(6, 4));
+        QCOMPARE(pixmap.toImage().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(path, QStringLiteral("/from/elsewhere.png"));
+        QVERIFY(d->mPixmapCache.contains(key));
+    }
+
+    void nullPixmapAndNullPathRoundTrip()
+    {
+        ZefIconLoader loader;
+        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
+        const QString key = QStringLiteral("fallback-entry");
+        d->insertCachedPixmapWithPath(key, QPixmap(), QString());
+        d->mPixmapCache.clear();
+        QPixmap pixmap = solidPixmap(1, 1, Qt::red);
+        QString path = QStringLiteral("before");
+        QVERIFY(d->findCachedPixmapWithPath(key, pixmap, path));
+        QVERIFY(pixmap.isNull());
+        QVERIFY(path.isEmpty());
+    }
+
+    void missInBoth()
+    {
+        ZefIconLoader loader;
+        QPixmap pixmap = solidPixmap(1, 1, Qt::red);
+        QString path = QStringLiteral("untouched");
+        QVERIFY(!ZefIconLoaderPrivate::get(&loader)->findCachedPixmapWithPath(
+            QStringLiteral("in-neither"), pixmap, path));
+        QCOMPARE(pixmap.size(), QSize(1, 1));
+        QCOMPARE(path, QStringLiteral("untouched"));
+    }
+
+    void corruptSharedValueIsAMiss_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        const QByteArray good = streamed(QStringLiteral("/p.png"), solidPixmap(3, 3, Qt::red));
+        const int pathBytes = 4 + 2 * 6;
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\x02garbage bytes");
+        QTest::newRow("path length past the end") << QByteArray("\x7f\xff\xff\xf0"
+                                                                "abc",
+            7);
+        QTest::newRow("path only") << good.left(pathBytes);
+        QTest::newRow("pixmap truncated") << good.left(pathBytes + 4 + 20);
+        QByteArray badImage = good.left(pathBytes + 4);
+        badImage += QByteArray(64, 'x');
+        QTest::newRow("pixmap is not a PNG") << badImage;
+    }
+
+    void corruptSharedValueIsAMiss()
+    {
+        QFETCH(QByteArray, value);
+        ZefIconLoader loader;
+        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
+        const QString key = QStringLiteral("corrupt");
+        d->mIconCache->insert(key, value);
+        QPixmap pixmap = solidPixmap(1, 1, Qt::red);
+        QString path = QStringLiteral("untouched");
+        QVERIFY(!d->findCachedPixmapWithPath(key, pixmap, path));
+        QCOMPARE(pixmap.size(), QSize(1, 1));
+        QCOMPARE(path, QStringLiteral("untouched"));
+        QVERIFY(!d->mPixmapCache.contains(key));
+    }
+
+    void valueWrittenByAnotherProcess()
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(ZEF_CACHE_WRITER),
+            {QStringLiteral("from-another-process"), QStringLiteral("/written/there.png")});
+        QVERIFY(writer.waitForFinished(20000));
+        QCOMPARE(writer.exitCode(), 0);
+
+        ZefIconLoader loader;
+        QPixmap pixmap;
+        QString path;
+        QVERIFY(ZefIconLoaderPrivate::get(&loader)->findCachedPixmapWithPath(
+            QStringLiteral("from-another-process"), pixmap, path));
+        QCOMPARE(path, QStringLiteral("/written/there.png"));
+        QCOMPARE(pixmap.size(), QSize(9, 5));
+        QCOMPARE(pixmap.toImage().pixelColor(8, 4), QColor(Qt::magenta));
+    }
+
+    void oversizedPixmapOnlyShared()
+    {
+        ZefIconLoader loader;
+        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
+        // 3300 x 3300 costs more than the 10 485 760 the in-process cache holds.
+        d->insertCachedPixmapWithPath(
+            QStringLiteral("oversized"), solidPixmap(3300, 3300, Qt::red), QString());
+        QVERIFY(!d->mPixmapCache.contains(QStringLiteral("oversized")));
+        QVERIFY(d->mIconCache->find(QStringLiteral("oversized"), nullptr));
+    }
+
+    void clearAndReconfigure()
+    {
+        ZefIconLoader loader;
+        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
+        d->insertCachedPixmapWithPath(QStringLiteral("before-clear"), solidPixmap(2, 2, Qt::red));
+        d->clear();
+        QCOMPARE(d->mPixmapCache.count(), 0);
+        d->init(QString());
+        // The shared contents survive a clear() of one loader.
+        QVERIFY(d->mIconCache->find(QStringLiteral("before-clear"), nullptr));
+
+        loader.reconfigure(QString());
+        QPixmap pixmap;
+        QString path;
+        QVERIFY(!d->findCachedPixmapWithPath(QStringLiteral("before-clear"), pixmap, path));
+    }
+};
+
+ZEF_TEST_GUI_MAIN(ZefIconLoaderCacheTest)
+
+#include "zeficonloadercachetest.moc"
