@@ -3,6 +3,7 @@
 #include "zeficonloader.h"
 #include "zeficonloader_p.h"
 
+#include "zeficondirindex_p.h"
 #include "zeficonloaderglobaldata_p.h"
 #include "zeficontheme.h"
 #include "zeficonthemes_debug.h"
@@ -45,7 +46,7 @@ QString fileInFallbackFolders(const QString &name)
     for (const QString &folder : folders) {
         for (const char *extension : extensions) {
             const QString path = folder + QLatin1Char('/') + name + QLatin1String(extension);
-            if (QFileInfo::exists(path))
+            if (ZefIconDirIndex::exists(path))
                 return path;
         }
     }
@@ -69,10 +70,15 @@ QString ZefIconLoaderPrivate::locate(const QString &fileName) const
     for (const QString &dir : searchPaths) {
         const QString path = dir + QLatin1Char('/') + fileName;
         if (QDir::isRelativePath(dir)) {
-            const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, path);
-            if (!found.isEmpty())
-                return found;
-        } else if (QFileInfo::exists(path)) {
+            // QStandardPaths::locate(GenericDataLocation, path), with its checks from memory.
+            const QStringList roots
+                = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+            for (const QString &root : roots) {
+                const QString found = root + QLatin1Char('/') + path;
+                if (ZefIconDirIndex::isFile(found))
+                    return found;
+            }
+        } else if (ZefIconDirIndex::exists(path)) {
             return path;
         }
     }
@@ -201,6 +207,7 @@ QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,
 QString ZefIconLoader::iconPath(
     const QString &_name, int group_or_size, bool canReturnNull, qreal scale) const
 {
+    const ZefIconDirIndex::Scope lookup;
     // Absolute paths, resources and "prefix:" search paths are already files.
     if (_name.isEmpty() || !QDir::isRelativePath(_name))
         return _name;

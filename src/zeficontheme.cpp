@@ -1,7 +1,9 @@
 #include "zeficontheme.h"
 
+#include "zeficondirindex_p.h"
 #include "zeficontheme_p.h"
 #include "zeficonthemedir_p.h"
+#include "zeficonthemeindex_p.h"
 #include "zeficonthemes_debug.h"
 #include "zeficonvocabulary_p.h"
 
@@ -194,16 +196,22 @@ void ZefIconThemePrivate::readGroups(const QString &mainGroup)
 QString ZefIconThemePrivate::iconPath(const QVector<ZefIconThemeDir *> &dirs, const QString &name,
     int size, qreal scale, ZefIconLoader::MatchType match) const
 {
+    // Asked once for all directories; a file that none holds needs no walk.
+    const int first = &dirs == &mScaledDirs ? mDirs.size() : 0;
+    const ZefDirPresence present = mIndex->presence(name);
+    if (!present.any())
+        return QString();
     const int integerScale = clampToInt(std::ceil(scale));
     qint64 delta = -std::numeric_limits<int>::max();
     QString path;
-    for (const ZefIconThemeDir *dir : dirs) {
+    for (int i = 0; i < dirs.size(); ++i) {
+        const ZefIconThemeDir *dir = dirs[i];
         if (dir->scale() != integerScale)
             continue;
         if (match == ZefIconLoader::MatchExact) {
             if (!servesSize(*dir, size, false))
                 continue;
-            const QString candidate = dir->iconPath(name);
+            const QString candidate = fileIn(*dir, first + i, present, name);
             if (!candidate.isEmpty())
                 return candidate;
             continue;
@@ -212,7 +220,7 @@ QString ZefIconThemePrivate::iconPath(const QVector<ZefIconThemeDir *> &dirs, co
         // A larger icon, scaled down, beats a smaller one, scaled up, however far it is.
         if (std::abs(dw) >= std::abs(delta) && (dw < 0 || delta > 0))
             continue;
-        const QString candidate = dir->iconPath(name);
+        const QString candidate = fileIn(*dir, first + i, present, name);
         if (candidate.isEmpty())
             continue;
         path = candidate;
@@ -221,6 +229,28 @@ QString ZefIconThemePrivate::iconPath(const QVector<ZefIconThemeDir *> &dirs, co
         delta = dw;
     }
     return path;
+}
+
+QString ZefIconThemePrivate::fileIn(
+    const ZefIconThemeDir &dir, int index, const ZefDirPresence &present, const QString &name) const
+{
+    if (present.has(index))
+        return dir.existingIconPath(name);
+    if (!present.mustAsk(index))
+        return QString();
+    mIndex->noteAsked(index);
+    return dir.iconPath(name);
+}
+
+void ZefIconThemePrivate::buildIndex()
+{
+    QVector<const ZefIconThemeDir *> all;
+    all.reserve(mDirs.size() + mScaledDirs.size());
+    for (const auto *dirs : {&mDirs, &mScaledDirs}) {
+        for (const ZefIconThemeDir *dir : *dirs)
+            all.append(dir);
+    }
+    mIndex.reset(new ZefIconThemeIndex(all));
 }
 
 ZefIconTheme::ZefIconTheme(const QString &name, const QString &appName, const QString &basePathHint)
@@ -250,12 +280,14 @@ ZefIconTheme::ZefIconTheme(const QString &name, const QString &appName, const QS
     }
     if (indexFile.isEmpty()) {
         qCDebug(ZEFICONTHEMES) << "Icon theme" << name << "not found.";
+        d->buildIndex();
         return;
     }
     d->sharedConfig = ZefSharedConfig::openConfig(indexFile, ZefConfig::SimpleConfig);
     d->readMainGroup(mainGroup);
     d->buildDirectories(mainGroup, baseFolders);
     d->readGroups(mainGroup);
+    d->buildIndex();
 }
 
 ZefIconTheme::~ZefIconTheme() = default;
@@ -299,6 +331,7 @@ QList<int> ZefIconTheme::querySizes(ZefIconLoader::Group group) const
 QString ZefIconTheme::iconPath(
     const QString &name, int size, ZefIconLoader::MatchType match, qreal scale) const
 {
+    const ZefIconDirIndex::Scope lookup;
     // A directory drawn for this scale first; else an unscaled icon at the physical size,
     // so that it is not blurred by scaling up.
     const QString scaled
@@ -316,6 +349,7 @@ QString ZefIconTheme::iconPath(const QString &name, int size, ZefIconLoader::Mat
 QString ZefIconTheme::iconPathByName(
     const QString &iconName, int size, ZefIconLoader::MatchType match, qreal scale) const
 {
+    const ZefIconDirIndex::Scope lookup;
     // Extensions outermost: the theme's preferred format wins over a better size.
     for (const QString &extension : qAsConst(d->mExtensions)) {
         const QString path = iconPath(iconName + extension, size, match, scale);

@@ -9,8 +9,11 @@
 #include <QVector>
 
 #include <array>
+#include <memory>
 
 class ZefIconThemeDir;
+class ZefIconThemeIndex;
+class ZefDirPresence;
 
 // Internal to ZefIconThemes, never installed.
 
@@ -33,6 +36,11 @@ public:
     QString iconPath(const QVector<ZefIconThemeDir *> &dirs, const QString &name, int size,
         qreal scale, ZefIconLoader::MatchType match) const;
 
+    /// The file @p name in @p dir, the directory numbered @p index for @p present.
+    QString fileIn(const ZefIconThemeDir &dir, int index, const ZefDirPresence &present,
+        const QString &name) const;
+    void buildIndex();
+
     void readMainGroup(const QString &mainGroup);
     void buildDirectories(const QString &mainGroup, const QStringList &baseFolders);
     void readGroups(const QString &mainGroup);
@@ -53,6 +61,8 @@ public:
     QStringList mExtensions;
     QVector<ZefIconThemeDir *> mDirs;
     QVector<ZefIconThemeDir *> mScaledDirs;
+    /// Which directories hold a file, from memory; over mDirs followed by mScaledDirs.
+    std::unique_ptr<ZefIconThemeIndex> mIndex;
     bool followsColorScheme : 1;
 };
 

@@ -1,5 +1,6 @@
 #include "zeficonthemedir_p.h"
 
+#include "zeficondirindex_p.h"
 #include "zeficonthemes_debug.h"
 
 #include <zefconfig.h>
@@ -96,6 +97,14 @@ QString ZefIconThemeDir::iconPath(const QString &name) const
 {
     if (!mbValid || !hasFile(name))
         return QString();
+    return ZefLocalizedString::localizedFilePath(constructFileName(name));
+}
+
+QString ZefIconThemeDir::existingIconPath(const QString &name) const
+{
+    // Translated variants live below "l10n"; most folders have none.
+    if (ZefIconDirIndex::knownAbsent(constructFileName(QStringLiteral("l10n"))))
+        return constructFileName(name);
     return ZefLocalizedString::localizedFilePath(constructFileName(name));
 }
 

@@ -29,6 +29,11 @@ public:
 
     /// The localised full path of the icon file @p name in this directory, or empty.
     QString iconPath(const QString &name) const;
+    /// iconPath() for a file @p name known to exist; asks the file system for the localised
+    /// variant only where the folder index cannot rule it out.
+    QString existingIconPath(const QString &name) const;
+    QString baseDir() const { return mBaseDir; }
+    QString themeDir() const { return mThemeDir; }
     /// Full paths of the icon files in this directory, in file-system order.
     QStringList iconList() const;
     /// The full path of @p file in this directory; the directory itself for an empty text.

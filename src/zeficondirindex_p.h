@@ -1,0 +1,48 @@
+#ifndef ZEFICONDIRINDEX_P_H
+#define ZEFICONDIRINDEX_P_H
+
+#include "zeficonthemes_export.h"
+
+#include <QString>
+
+// Internal to ZefIconThemes, never installed.
+
+/// The process-wide memory of icon folders: which names each folder holds, so that the
+/// existence checks of a lookup need no system call. Answers are those of QFileInfo: a folder
+/// or a link to an existing file counts as existing, a dangling link does not. Folders are
+/// read on first use and watched with inotify (by modification time where inotify cannot be
+/// had); what changed before a lookup began is seen by it. Thread-safe.
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconDirIndex
+{
+public:
+    /// Marks one lookup. The outermost scope of a thread takes in the folder changes that
+    /// happened so far: one system call when there were none.
+    class ZEFICONTHEMES_TESTS_EXPORT Scope
+    {
+    public:
+        Scope();
+        ~Scope();
+
+    private:
+        Q_DISABLE_COPY(Scope)
+    };
+
+    /// QFileInfo::exists(@p path), from memory where the index knows the folder.
+    static bool exists(const QString &path);
+    /// QFileInfo(@p path).isFile(), from memory where the index knows the folder.
+    static bool isFile(const QString &path);
+    /// True only when the index knows that @p path names nothing; false when it exists or
+    /// the index cannot tell without asking the file system.
+    static bool knownAbsent(const QString &path);
+
+    /// Off: every check goes to the file system, as without the index.
+    static void setEnabled(bool enabled);
+    static bool isEnabled();
+    /// Off: folders read from now on are checked by modification time, as when inotify is
+    /// missing or its watch limit is reached; everything known is forgotten.
+    static void setWatchingForTests(bool watching);
+    /// Bytes held by the index, for benchmarks.
+    static qint64 memoryUsage();
+};
+
+#endif

@@ -1,0 +1,224 @@
+#include "zeficonthemeindex_p.h"
+
+#include "zeficondirindex_p.h"
+#include "zeficondirindexdata_p.h"
+#include "zeficonthemedir_p.h"
+
+#include <QFile>
+#include <QMap>
+
+#include <algorithm>
+#include <climits>
+
+ZefDirPresence ZefDirPresence::askAll(int count)
+{
+    ZefDirPresence presence(count);
+    for (int i = 0; i < count; ++i)
+        presence.setMustAsk(i);
+    return presence;
+}
+
+ZefDirPresence::ZefDirPresence(int count)
+    : mYes((count + 63) / 64)
+    , mAsk((count + 63) / 64)
+{
+    std::fill(mYes.begin(), mYes.end(), 0);
+    std::fill(mAsk.begin(), mAsk.end(), 0);
+}
+
+bool ZefDirPresence::any() const
+{
+    for (int i = 0; i < mYes.size(); ++i) {
+        if (mYes[i] | mAsk[i])
+            return true;
+    }
+    return false;
+}
+
+ZefIconThemeIndex::ZefIconThemeIndex(const QVector<const ZefIconThemeDir *> &dirs)
+{
+    mDirs.reserve(dirs.size());
+    for (const ZefIconThemeDir *dir : dirs) {
+        Dir entry;
+        QString folder = dir->constructFileName(QString());
+        folder.chop(1);
+        entry.folder = QFile::encodeName(folder);
+        entry.base = QFile::encodeName(dir->baseDir());
+        entry.relative = QFile::encodeName(dir->themeDir());
+        mDirs.append(entry);
+    }
+}
+
+ZefIconThemeIndex::~ZefIconThemeIndex() = default;
+
+ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
+{
+    const int count = mDirs.size();
+    if (!ZefIconDirIndex::isEnabled() || fileName.contains(QLatin1Char('/'))
+        || fileName.contains(QChar(0)) || fileName.isEmpty())
+        return ZefDirPresence::askAll(count);
+    const QByteArray name = QFile::encodeName(fileName);
+    const ZefIconDirIndex::Scope scope;
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
+        sync();
+    ZefDirPresence presence(count);
+    for (int dir : qAsConst(mAskDirs))
+        presence.setMustAsk(dir);
+    const int id = data->findName(
+        name.constData(), name.size(), data->hashName(name.constData(), name.size()));
+    // Listings first, links resolved after: resolving may read other folders.
+    QVarLengthArray<int, 16> listings;
+    for (int i = 0; id >= 0 && i < data->mNames[size_t(id)].postings.size(); ++i) {
+        const int listing = int(data->mNames[size_t(id)].postings[i] >> 4);
+        if (mDirsOfListing.contains(listing))
+            listings.append(listing);
+    }
+    for (int listing : listings) {
+        if (!(data->kindOf(id, listing) & ZefEntryExists))
+            continue;
+        for (quint16 dir : mDirsOfListing.value(listing)) {
+            // The kernel limits whole paths, the index only names.
+            if (mDirs[dir].folder.size() + name.size() + 1 >= PATH_MAX)
+                presence.setMustAsk(dir);
+            else
+                presence.setHas(dir);
+        }
+    }
+    if (!mSeededDirs.isEmpty()) {
+        for (int dir : qAsConst(mSeededDirs))
+            presence.setMustAsk(dir);
+        for (const char *suffix : {".png", ".svg", ".xpm"}) {
+            if (name.endsWith(suffix))
+                markCached(name.left(name.size() - 4),
+                    suffix[1] == 'p'
+                        ? ZefGtkIconCache::Png
+                        : (suffix[1] == 's' ? ZefGtkIconCache::Svg : ZefGtkIconCache::Xpm),
+                    &presence);
+        }
+    }
+    return presence;
+}
+
+void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence)
+{
+    for (const CacheUse &use : mCaches) {
+        QVarLengthArray<int, 16> found;
+        const bool intact = use.cache->lookup(name, [&](int cacheDir, quint16 flags) {
+            if (flags & suffix)
+                found.append(cacheDir);
+        });
+        if (!intact) {
+            distrust(use.cache.get());
+            continue;
+        }
+        for (int cacheDir : found) {
+            for (quint16 dir : use.dirsOfCacheDir.value(cacheDir))
+                presence->setHas(dir);
+        }
+    }
+}
+
+// A damaged entry found late: the folders of that cache are read instead, from the next
+// lookup on; this one asks the file system.
+void ZefIconThemeIndex::distrust(const ZefGtkIconCache *cache)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    for (const Dir &dir : qAsConst(mDirs)) {
+        if (dir.record >= 0 && data->mRecords[size_t(dir.record)].cache.get() == cache)
+            data->invalidate(dir.record);
+    }
+}
+
+void ZefIconThemeIndex::noteAsked(int dir)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    const int record = mDirs[dir].record;
+    if (record >= 0 && data->mRecords[size_t(record)].state == ZefFolderRecord::Seeded)
+        data->noteAsked(record);
+}
+
+void ZefIconThemeIndex::sync()
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    for (Dir &dir : mDirs) {
+        if (dir.record < 0 && dir.folder.startsWith('/'))
+            dir.record = data->recordFor(dir.folder);
+    }
+    if (!mSeeded) {
+        mSeeded = true;
+        seedFromCaches();
+    }
+    mDirsOfListing.clear();
+    mAskDirs.clear();
+    mSeededDirs.clear();
+    mCaches.clear();
+    mByTime = false;
+    for (int i = 0; i < mDirs.size(); ++i) {
+        const int record = mDirs[i].record;
+        if (record < 0) {
+            mAskDirs.append(i);
+            continue;
+        }
+        data->refresh(record);
+        const ZefFolderRecord &r = data->mRecords[size_t(record)];
+        mByTime |= r.byTime;
+        switch (r.state) {
+        case ZefFolderRecord::Listed:
+            mDirsOfListing[r.listing].append(quint16(i));
+            break;
+        case ZefFolderRecord::Seeded: {
+            mSeededDirs.append(i);
+            auto use = std::find_if(mCaches.begin(), mCaches.end(),
+                [&](const CacheUse &u) { return u.cache == r.cache; });
+            if (use == mCaches.end()) {
+                mCaches.push_back({r.cache, {}});
+                use = mCaches.end() - 1;
+            }
+            if (r.cacheDir >= 0)
+                use->dirsOfCacheDir[r.cacheDir].append(quint16(i));
+            break;
+        }
+        case ZefFolderRecord::Missing:
+            break;
+        default:
+            mAskDirs.append(i);
+        }
+    }
+    mStamp = data->mStamp;
+    mScope = zefCurrentIndexScope();
+}
+
+// A base folder's cache seeds its folders only when it is younger than every one of them.
+void ZefIconThemeIndex::seedFromCaches()
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMap<QByteArray, QVector<int>> byBase;
+    for (int i = 0; i < mDirs.size(); ++i) {
+        const ZefFolderRecord &r = data->mRecords[size_t(qMax(mDirs[i].record, 0))];
+        if (mDirs[i].record >= 0 && r.seedable && r.state == ZefFolderRecord::Unknown)
+            byBase[mDirs[i].base].append(i);
+    }
+    for (auto it = byBase.cbegin(); it != byBase.cend(); ++it) {
+        QByteArray base = it.key();
+        if (base.endsWith('/'))
+            base.chop(1);
+        const std::shared_ptr<const ZefGtkIconCache> cache = ZefGtkIconCache::open(base);
+        if (!cache)
+            continue;
+        for (int dir : it.value())
+            data->seed(mDirs[dir].record, cache, cache->directoryIndex(mDirs[dir].relative));
+        bool allFresh = true;
+        for (int dir : it.value())
+            allFresh &= data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded;
+        if (allFresh)
+            continue;
+        // One folder changed after the cache was written: the cache is stale for all of them.
+        for (int dir : it.value()) {
+            if (data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded)
+                data->invalidate(mDirs[dir].record);
+        }
+    }
+}

@@ -1,0 +1,84 @@
+#ifndef ZEFICONTHEMEINDEX_P_H
+#define ZEFICONTHEMEINDEX_P_H
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVarLengthArray>
+#include <QVector>
+
+#include <memory>
+
+class ZefGtkIconCache;
+class ZefIconThemeDir;
+
+// Internal to ZefIconThemes, never installed.
+
+/// Which directories of a theme hold one file: known to hold it, or to be asked on disk.
+class ZefDirPresence
+{
+public:
+    /// Every directory to be asked, as without the index.
+    static ZefDirPresence askAll(int count);
+    explicit ZefDirPresence(int count);
+
+    bool has(int dir) const { return test(mYes, dir); }
+    bool mustAsk(int dir) const { return test(mAsk, dir); }
+    /// False when no directory can hold the file: the walk over them is then pointless.
+    bool any() const;
+    void setHas(int dir) { set(&mYes, dir); }
+    void setMustAsk(int dir) { set(&mAsk, dir); }
+
+private:
+    using Bits = QVarLengthArray<quint64, 4>;
+    static bool test(const Bits &bits, int i) { return bits[i / 64] >> (i % 64) & 1; }
+    static void set(Bits *bits, int i) { (*bits)[i / 64] |= quint64(1) << (i % 64); }
+    Bits mYes;
+    Bits mAsk;
+};
+
+/// One theme's view of the process-wide folder index: answers, with one probe of the index,
+/// which of the theme's directories hold a file name. Seeds the folders of a base folder from
+/// its GTK "icon-theme.cache" when that is younger than every one of them. Thread-safe.
+class ZefIconThemeIndex
+{
+public:
+    /// @p dirs in the theme's order: unscaled directories first, then the scaled ones.
+    explicit ZefIconThemeIndex(const QVector<const ZefIconThemeDir *> &dirs);
+    ~ZefIconThemeIndex();
+
+    ZefDirPresence presence(const QString &fileName);
+    /// Directory @p dir was asked on disk although the index knows of it.
+    void noteAsked(int dir);
+
+private:
+    struct Dir
+    {
+        QByteArray folder;
+        QByteArray base;
+        QByteArray relative;
+        int record = -1;
+    };
+    struct CacheUse
+    {
+        std::shared_ptr<const ZefGtkIconCache> cache;
+        QHash<int, QVarLengthArray<quint16, 2>> dirsOfCacheDir;
+    };
+
+    void sync();
+    void seedFromCaches();
+    void markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence);
+    void distrust(const ZefGtkIconCache *cache);
+
+    QVector<Dir> mDirs;
+    bool mSeeded = false;
+    bool mByTime = false;
+    quint64 mStamp = 0;
+    quint64 mScope = 0;
+    QHash<int, QVarLengthArray<quint16, 2>> mDirsOfListing;
+    QVector<int> mAskDirs;
+    QVector<int> mSeededDirs;
+    std::vector<CacheUse> mCaches;
+};
+
+#endif
