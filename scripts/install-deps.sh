@@ -10,6 +10,7 @@ qtdeclarative5-dev qml-module-qtquick2 qttools5-dev qttools5-dev-tools
 liblmdb-dev zlib1g-dev gettext
 dbus dbus-x11
 hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme
+libgtk-3-dev strace
 "
 
 missing=""

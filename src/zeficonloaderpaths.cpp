@@ -3,6 +3,7 @@
 #include "zeficonloader.h"
 #include "zeficonloader_p.h"
 
+#include "zefdatalocations_p.h"
 #include "zeficondirindex_p.h"
 #include "zeficonloaderglobaldata_p.h"
 #include "zeficontheme.h"
@@ -71,8 +72,7 @@ QString ZefIconLoaderPrivate::locate(const QString &fileName) const
         const QString path = dir + QLatin1Char('/') + fileName;
         if (QDir::isRelativePath(dir)) {
             // QStandardPaths::locate(GenericDataLocation, path), with its checks from memory.
-            const QStringList roots
-                = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+            const QStringList roots = zefGenericDataLocations();
             for (const QString &root : roots) {
                 const QString found = root + QLatin1Char('/') + path;
                 if (ZefIconDirIndex::isFile(found))

@@ -10,6 +10,14 @@
 #include <algorithm>
 #include <climits>
 
+namespace {
+
+// Presence answers a theme gives from GTK caches before its seeded folders are read: a few
+// lookups' worth.
+constexpr int kSeededAnswers = 256;
+
+} // namespace
+
 ZefDirPresence ZefDirPresence::askAll(int count)
 {
     ZefDirPresence presence(count);
@@ -87,6 +95,12 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
         }
     }
     if (!mSeededDirs.isEmpty()) {
+        // The cache cannot rule anything out, so seeded folders keep the walk going: after
+        // the first few lookups they are read instead.
+        if (++mSeededAnswers == kSeededAnswers) {
+            for (int dir : qAsConst(mSeededDirs))
+                data->invalidate(mDirs[dir].record);
+        }
         for (int dir : qAsConst(mSeededDirs))
             presence.setMustAsk(dir);
         for (const char *suffix : {".png", ".svg", ".xpm"}) {

@@ -1,0 +1,313 @@
+// The folder index against QFileInfo on awkward entries, while entries come and go (watched
+// and by time), and GTK icon-theme.cache files that are fresh, stale, damaged or foreign.
+#include "zeftestenvironment.h"
+
+#include <zefgtkiconcache_p.h>
+#include <zeficondirindex_p.h>
+#include <zeficontheme.h>
+
+#include <QtEndian>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// Writes a GTK icon cache: one folder per entry of @p dirs, @p icons maps a name to
+/// (folder index, suffix flags) pairs. Layout: header, folder list, hash, icons, images, texts.
+QByteArray gtkCache(
+    const QStringList &dirs, const QList<QPair<QByteArray, QList<QPair<int, int>>>> &icons)
+{
+    QByteArray out(12, '\0');
+    QByteArray texts;
+    const auto be16 = [](QByteArray *b, quint16 v) {
+        char bytes[2];
+        qToBigEndian(v, bytes);
+        b->append(bytes, 2);
+    };
+    const auto be32 = [](QByteArray *b, quint32 v) {
+        char bytes[4];
+        qToBigEndian(v, bytes);
+        b->append(bytes, 4);
+    };
+    const auto put32 = [](QByteArray *b, int at, quint32 v) { qToBigEndian(v, b->data() + at); };
+    // Everything is laid out in one pass with the texts at the end, so offsets are known.
+    const int dirList = out.size();
+    const int hash = dirList + 4 + 4 * dirs.size();
+    const int buckets = 1; // one chain holds every icon
+    int iconsAt = hash + 4 + 4 * buckets;
+    int imagesAt = iconsAt + 12 * icons.size();
+    int imagesSize = 0;
+    for (const auto &icon : icons)
+        imagesSize += 4 + 8 * icon.second.size();
+    const int textsAt = imagesAt + imagesSize;
+    put32(&out, 0, 0x00010000); // version 1.0
+    put32(&out, 4, quint32(hash));
+    put32(&out, 8, quint32(dirList));
+    be32(&out, quint32(dirs.size()));
+    for (const QString &dir : dirs) {
+        be32(&out, quint32(textsAt + texts.size()));
+        texts += dir.toUtf8() + '\0';
+    }
+    be32(&out, buckets);
+    be32(&out, icons.isEmpty() ? 0xffffffffu : quint32(iconsAt));
+    int image = imagesAt;
+    for (int i = 0; i < icons.size(); ++i) {
+        be32(&out, i + 1 < icons.size() ? quint32(iconsAt + 12 * (i + 1)) : 0xffffffffu);
+        be32(&out, quint32(textsAt + texts.size()));
+        texts += icons[i].first + '\0';
+        be32(&out, quint32(image));
+        image += 4 + 8 * icons[i].second.size();
+    }
+    for (const auto &icon : icons) {
+        be32(&out, quint32(icon.second.size()));
+        for (const auto &entry : icon.second) {
+            be16(&out, quint16(entry.first));
+            be16(&out, quint16(entry.second));
+            be32(&out, 0);
+        }
+    }
+    Q_ASSERT(out.size() == textsAt);
+    return out + texts;
+}
+
+void setTime(const QString &path, qint64 secondsAgo)
+{
+    const QByteArray native = QFile::encodeName(path);
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= secondsAgo;
+    times[1] = times[0];
+    utimensat(AT_FDCWD, native.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+/// Every check of @p path agrees with QFileInfo.
+void verifyLikeFileInfo(const QString &path)
+{
+    QCOMPARE(ZefIconDirIndex::exists(path), QFileInfo::exists(path));
+    QCOMPARE(ZefIconDirIndex::isFile(path), QFileInfo(path).isFile());
+}
+
+} // namespace
+
+class ZefIconDirIndexTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir mDir;
+
+    QString folder() const { return mDir.path() + QLatin1String("/f"); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDir(mDir.path()).mkpath(QStringLiteral("f/dir.png"));
+        QDir(mDir.path()).mkpath(QStringLiteral("other"));
+        QVERIFY(zefWriteFile(folder() + QLatin1String("/file.png"), "x"));
+        QVERIFY(zefWriteFile(mDir.path() + QLatin1String("/other/target.svg"), "x"));
+        QVERIFY(QFile::link(QStringLiteral("file.png"), folder() + QLatin1String("/link.png")));
+        QVERIFY(
+            QFile::link(QStringLiteral("nowhere.png"), folder() + QLatin1String("/dangling.png")));
+        QVERIFY(QFile::link(QStringLiteral("dir.png"), folder() + QLatin1String("/dirlink.png")));
+        QVERIFY(QFile::link(
+            QStringLiteral("../other/target.svg"), folder() + QLatin1String("/far.svg")));
+        QVERIFY(mkfifo(QFile::encodeName(folder() + QLatin1String("/pipe.png")).constData(), 0600)
+            == 0);
+    }
+
+    void cleanup()
+    {
+        ZefIconDirIndex::setEnabled(true);
+        ZefIconDirIndex::setWatchingForTests(true);
+    }
+
+    void answersLikeFileInfo_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("regular file") << "f/file.png";
+        QTest::newRow("folder named like an icon") << "f/dir.png";
+        QTest::newRow("link to a file") << "f/link.png";
+        QTest::newRow("dangling link") << "f/dangling.png";
+        QTest::newRow("link to a folder") << "f/dirlink.png";
+        QTest::newRow("link into another folder") << "f/far.svg";
+        QTest::newRow("named pipe") << "f/pipe.png";
+        QTest::newRow("absent name") << "f/absent.png";
+        QTest::newRow("in a missing folder") << "nothere/deeper/x.png";
+        QTest::newRow("below a file") << "f/file.png/x.png";
+        QTest::newRow("dot") << "f/.";
+        QTest::newRow("dot dot") << "f/..";
+        QTest::newRow("trailing slash") << "f/dir.png/";
+        QTest::newRow("through dot dot") << "f/dir.png/../file.png";
+        QTest::newRow("double slash") << "f//file.png";
+        QTest::newRow("very long name") << QStringLiteral("f/") + QString(300, QLatin1Char('n'));
+    }
+    void answersLikeFileInfo()
+    {
+        QFETCH(QString, relative);
+        for (int pass = 0; pass < 2; ++pass) { // the second answers from memory
+            verifyLikeFileInfo(mDir.path() + QLatin1Char('/') + relative);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    void answersPathsItCannotIndex_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("relative") << "f/file.png";
+        QTest::newRow("resource") << ":/nothing/here.png";
+        QTest::newRow("empty") << "";
+        QTest::newRow("NUL inside") << QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b");
+    }
+    void answersPathsItCannotIndex()
+    {
+        QFETCH(QString, path);
+        verifyLikeFileInfo(path);
+    }
+
+    void seesChangesBeforeEachLookup_data()
+    {
+        QTest::addColumn<bool>("watching");
+        QTest::newRow("inotify") << true;
+        QTest::newRow("modification times") << false;
+    }
+    void seesChangesBeforeEachLookup()
+    {
+        QFETCH(bool, watching);
+        ZefIconDirIndex::setWatchingForTests(watching);
+        const QString base = mDir.path() + QLatin1String(watching ? "/w" : "/t");
+        const QString file = base + QLatin1String("/late/new.png");
+        const QString far = mDir.path() + QLatin1String("/other/target.svg");
+        const QString link = folder() + QLatin1String("/far.svg");
+        QVERIFY(!ZefIconDirIndex::exists(file));
+        QVERIFY(ZefIconDirIndex::exists(link));
+        QVERIFY(QDir().mkpath(base + QLatin1String("/late")));
+        QVERIFY(!ZefIconDirIndex::exists(file));
+        QVERIFY(zefWriteFile(file, "x"));
+        QVERIFY(ZefIconDirIndex::exists(file));
+        QVERIFY(ZefIconDirIndex::isFile(file));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(!ZefIconDirIndex::exists(file));
+        QVERIFY(QDir().mkpath(file));
+        QVERIFY(ZefIconDirIndex::exists(file));
+        QVERIFY(!ZefIconDirIndex::isFile(file));
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(!ZefIconDirIndex::exists(file));
+        // A link answers for its target, in a folder of its own.
+        QVERIFY(QFile::rename(far, far + QLatin1String(".moved")));
+        QVERIFY(!ZefIconDirIndex::exists(link));
+        QVERIFY(QFile::rename(far + QLatin1String(".moved"), far));
+        QVERIFY(ZefIconDirIndex::exists(link));
+    }
+
+    void offAsksTheFileSystem()
+    {
+        const QString file = folder() + QLatin1String("/file.png");
+        QVERIFY(ZefIconDirIndex::exists(file));
+        ZefIconDirIndex::setEnabled(false);
+        QVERIFY(!ZefIconDirIndex::isEnabled());
+        QVERIFY(ZefIconDirIndex::exists(file));
+        QVERIFY(!ZefIconDirIndex::knownAbsent(folder() + QLatin1String("/absent.png")));
+    }
+
+    void gtkCacheIsChecked_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("opens");
+        const QByteArray good = gtkCache({QStringLiteral("16x16/apps")},
+            {{"a", {{0, ZefGtkIconCache::Png}}}, {"b", {{0, ZefGtkIconCache::Svg}}}});
+        QTest::newRow("well formed") << good << true;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("header only") << good.left(12) << false;
+        QTest::newRow("truncated in the folder names") << good.left(good.size() - 3) << true;
+        QByteArray foreign = good;
+        foreign[1] = 2; // version 2.0
+        QTest::newRow("other major version") << foreign << false;
+        QByteArray farHash = good;
+        qToBigEndian(quint32(0x7ffffff0), farHash.data() + 4);
+        QTest::newRow("hash beyond the end") << farHash << false;
+        QTest::newRow("garbage") << QByteArray(4096, '\xff') << false;
+    }
+    void gtkCacheIsChecked()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, opens);
+        QTemporaryDir dir;
+        QVERIFY(zefWriteFile(dir.path() + QLatin1String("/icon-theme.cache"), bytes));
+        const auto cache = ZefGtkIconCache::open(QFile::encodeName(dir.path()));
+        QCOMPARE(bool(cache), opens);
+        if (!cache)
+            return;
+        // Whatever the damage, a lookup ends and never reads outside the file.
+        int found = 0;
+        cache->lookup("a", [&](int, quint16) { ++found; });
+        cache->lookup("zz", [&](int, quint16) { ++found; });
+        QVERIFY(found <= 1);
+    }
+
+    void gtkCacheChainLoopEnds()
+    {
+        QByteArray bytes = gtkCache({QStringLiteral("d")}, {{"a", {{0, ZefGtkIconCache::Png}}}});
+        // The only icon's chain pointer points at itself.
+        const int icon = int(qFromBigEndian<quint32>(
+            bytes.constData() + qFromBigEndian<quint32>(bytes.constData() + 4) + 4));
+        qToBigEndian(quint32(icon), bytes.data() + icon);
+        QTemporaryDir dir;
+        QVERIFY(zefWriteFile(dir.path() + QLatin1String("/icon-theme.cache"), bytes));
+        const auto cache = ZefGtkIconCache::open(QFile::encodeName(dir.path()));
+        QVERIFY(cache);
+        QVERIFY(!cache->lookup("zz", [](int, quint16) {}));
+    }
+
+    // A theme whose cache lists "cached" in 16x16/apps; "late.png" came after the cache.
+    void themeTrustsOnlyAFreshCache_data()
+    {
+        QTest::addColumn<bool>("fresh");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("fresh") << true << false;
+        QTest::newRow("stale") << false << false;
+        QTest::newRow("damaged") << true << true;
+    }
+    void themeTrustsOnlyAFreshCache()
+    {
+        QFETCH(bool, fresh);
+        QFETCH(bool, damaged);
+        const QString theme = QStringLiteral("cached-%1-%2").arg(fresh).arg(damaged);
+        const QString root
+            = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
+        const QString apps = root + QLatin1String("/16x16/apps");
+        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
+            "[Icon Theme]\nName=C\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+        QVERIFY(zefWriteFile(apps + QLatin1String("/cached.png"), "x"));
+        QVERIFY(zefWriteFile(apps + QLatin1String("/cached.svgz"), "x"));
+        QByteArray cache
+            = gtkCache({QStringLiteral("16x16/apps")}, {{"cached", {{0, ZefGtkIconCache::Png}}}});
+        if (damaged)
+            qToBigEndian(quint32(0x7ffffff0), cache.data() + cache.size() - 30);
+        QVERIFY(zefWriteFile(root + QLatin1String("/icon-theme.cache"), cache));
+        setTime(apps, 100);
+        if (!fresh)
+            setTime(root + QLatin1String("/icon-theme.cache"), 200);
+        const ZefIconTheme icons(theme, QString(), QString());
+        QVERIFY(icons.isValid());
+        const QString late = apps + QLatin1String("/late.png");
+        for (int round = 0; round < 40; ++round) { // long enough to leave the cache behind
+            QCOMPARE(icons.iconPathByName(QStringLiteral("cached"), 16, ZefIconLoader::MatchBest),
+                apps + QLatin1String("/cached.png"));
+            QCOMPARE(icons.iconPath(QStringLiteral("cached.svgz"), 16, ZefIconLoader::MatchBest),
+                apps + QLatin1String("/cached.svgz"));
+            QCOMPARE(icons.iconPathByName(QStringLiteral("late"), 16, ZefIconLoader::MatchBest),
+                round % 2 ? late : QString());
+            if (round % 2)
+                QVERIFY(QFile::remove(late));
+            else
+                QVERIFY(zefWriteFile(late, "x"));
+        }
+    }
+};
+
+ZEF_TEST_GUILESS_MAIN(ZefIconDirIndexTest)
+
+#include "zeficondirindextest.moc"

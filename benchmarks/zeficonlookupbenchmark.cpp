@@ -1,0 +1,320 @@
+// Path lookups on Debian's Papirus with its real chain, beside QIcon::fromTheme and GTK 3's
+// gtk_icon_theme_lookup_icon, all in one run: present, absent and dash-extended names at
+// 22 px @1 and 48 px @2, the first lookup of a fresh process, the system calls of a lookup
+// once everything is loaded, and the memory of the folder index.
+//
+// Each peer is asked for a name from a ring of 64, so that neither Qt's icon cache (its theme
+// key is reset before each lookup) nor GTK's cache of its last 32 answers hides the walk.
+#include "zeftestenvironment.h"
+
+#include <zeficondirindex_p.h>
+#include <zeficonloader.h>
+#include <zeficontheme.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QString kPapirus = QStringLiteral("/usr/share/icons/Papirus");
+constexpr int kRing = 64;
+
+enum class Peer { Ours, Qt, Gtk };
+
+// Icons Papirus has at every size, in a stable order.
+QStringList presentNames()
+{
+    QStringList names = QDir(kPapirus + QLatin1String("/22x22/apps"))
+                            .entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+    names = names.mid(0, kRing);
+    for (QString &name : names)
+        name.chop(4);
+    return names;
+}
+
+QStringList ringFor(const QString &kind)
+{
+    QStringList names;
+    const QStringList present = presentNames();
+    for (int i = 0; i < kRing; ++i) {
+        if (kind == QLatin1String("present"))
+            names << present.value(i % present.size());
+        else if (kind == QLatin1String("absent"))
+            names << QStringLiteral("zef-absent-icon-%1").arg(i);
+        else
+            names << present.value(i % present.size()) + QLatin1String("-zef-extended");
+    }
+    return names;
+}
+
+/// One peer, set up on Papirus, asked one name at a time.
+class Lookup
+{
+public:
+    explicit Lookup(Peer peer)
+        : mPeer(peer)
+    {
+        switch (peer) {
+        case Peer::Ours:
+            ZefIconTheme::forceThemeForTests(QStringLiteral("Papirus"));
+            mLoader.reset(new ZefIconLoader);
+            break;
+        case Peer::Qt:
+            // The offscreen platform gives Qt no icon folders of its own.
+            QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+            QIcon::setThemeName(QStringLiteral("Papirus"));
+            break;
+        case Peer::Gtk: {
+            const gchar *paths[] = {"/usr/share/icons", "/usr/share/pixmaps"};
+            mGtk = gtk_icon_theme_new();
+            gtk_icon_theme_set_search_path(mGtk, paths, 2);
+            gtk_icon_theme_set_custom_theme(mGtk, "Papirus");
+            break;
+        }
+        }
+    }
+    ~Lookup()
+    {
+        if (mGtk)
+            g_object_unref(mGtk);
+    }
+
+    bool find(const QString &name, int size, int scale)
+    {
+        switch (mPeer) {
+        case Peer::Ours:
+            return !mLoader->iconPath(name, -size, true, scale).isEmpty();
+        case Peer::Qt:
+            // A new theme key makes Qt walk the theme again instead of answering from memory;
+            // Qt collects every size at once, so size and scale do not enter.
+            QIcon::setThemeName(QStringLiteral("Papirus"));
+            return !QIcon::fromTheme(name).availableSizes().isEmpty();
+        case Peer::Gtk: {
+            GtkIconInfo *info = gtk_icon_theme_lookup_icon_for_scale(
+                mGtk, name.toUtf8().constData(), size, scale, GTK_ICON_LOOKUP_GENERIC_FALLBACK);
+            if (info)
+                g_object_unref(info);
+            return info != nullptr;
+        }
+        }
+        return false;
+    }
+
+private:
+    Peer mPeer;
+    std::unique_ptr<ZefIconLoader> mLoader;
+    GtkIconTheme *mGtk = nullptr;
+};
+
+Peer peerNamed(const QString &name)
+{
+    if (name == QLatin1String("qt"))
+        return Peer::Qt;
+    return name == QLatin1String("gtk") ? Peer::Gtk : Peer::Ours;
+}
+
+// "--first PEER NAME": set-up and first lookup of a fresh process, in nanoseconds.
+int runFirstLookup(const QString &peer, const QString &name)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Lookup lookup(peerNamed(peer));
+    const bool found = lookup.find(name, 22, 1);
+    std::printf("%lld %d\n", timer.nsecsElapsed(), int(found));
+    return 0;
+}
+
+// "--loop PEER KIND SIZE SCALE COUNT": COUNT lookups after two warm-up rounds, for strace.
+int runLoop(const QStringList &args)
+{
+    Lookup lookup(peerNamed(args.value(0)));
+    const QStringList ring = ringFor(args.value(1));
+    const int size = args.value(2).toInt();
+    const int scale = args.value(3).toInt();
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &name : ring)
+            lookup.find(name, size, scale);
+    }
+    std::fputs("loop\n", stderr);
+    const int count = args.value(4).toInt();
+    for (int i = 0; i < count; ++i)
+        lookup.find(ring[i % kRing], size, scale);
+    return 0;
+}
+
+qint64 median(QVector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
+} // namespace
+
+class ZefIconLookupBenchmark : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void rows()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("scale");
+        for (const char *kind : {"present", "absent", "dash-extended"}) {
+            QTest::addRow("%s 22@1", kind) << QString::fromLatin1(kind) << 22 << 1;
+            QTest::addRow("%s 48@2", kind) << QString::fromLatin1(kind) << 48 << 2;
+        }
+    }
+
+    static void measure(Peer peer)
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, size);
+        QFETCH(int, scale);
+        Lookup lookup(peer);
+        const QStringList ring = ringFor(kind);
+        for (const QString &name : ring)
+            QCOMPARE(lookup.find(name, size, scale), kind != QLatin1String("absent"));
+        int i = 0;
+        QBENCHMARK { lookup.find(ring[i++ % kRing], size, scale); }
+    }
+
+    // Total system calls strace counts for "--loop" with @p count lookups.
+    static qint64 syscallsOf(const QStringList &loop, int count)
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("strace.txt"));
+        QProcess strace;
+        strace.start(QStringLiteral("strace"),
+            QStringList {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("-o"), out,
+                QCoreApplication::applicationFilePath(), QStringLiteral("--loop")}
+                + loop + QStringList {QString::number(count)});
+        if (!strace.waitForFinished(120000) || strace.exitCode() != 0)
+            return -1;
+        QFile file(out);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 5 && fields.last() == "total")
+                return fields.at(3).toLongLong();
+        }
+        return -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(kPapirus + QLatin1String("/index.theme")))
+            QSKIP("Papirus not installed");
+    }
+
+    void ours_data() { rows(); }
+    void ours() { measure(Peer::Ours); }
+
+    // What a lookup costs where inotify is missing: every folder used is dated once per lookup.
+    void oursByModificationTime_data() { rows(); }
+    void oursByModificationTime()
+    {
+        ZefIconDirIndex::setWatchingForTests(false);
+        measure(Peer::Ours);
+        ZefIconDirIndex::setWatchingForTests(true);
+    }
+
+    void qtFromTheme_data() { rows(); }
+    void qtFromTheme() { measure(Peer::Qt); }
+
+    void gtkLookupIcon_data() { rows(); }
+    void gtkLookupIcon() { measure(Peer::Gtk); }
+
+    // Median of five fresh processes: theme chain loading and the first lookup of "firefox".
+    void firstLookupInFreshProcess_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::newRow("ours") << "ours";
+        QTest::newRow("Qt") << "qt";
+        QTest::newRow("GTK") << "gtk";
+    }
+    void firstLookupInFreshProcess()
+    {
+        QFETCH(QString, peer);
+        QVector<qint64> times;
+        for (int run = 0; run < 5; ++run) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--first"), peer, QStringLiteral("firefox")});
+            QVERIFY(child.waitForFinished(60000));
+            const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+            QCOMPARE(fields.value(1), QByteArray("1"));
+            times << fields.value(0).toLongLong();
+        }
+        qInfo("first lookup, %s: %.3f ms", qPrintable(peer), median(times) / 1e6);
+    }
+
+    // (calls with 2000 lookups - calls with none) / 2000, counted by strace.
+    void syscallsPerLookup_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QString>("kind");
+        for (const char *peer : {"ours", "qt", "gtk"}) {
+            for (const char *kind : {"present", "absent", "dash-extended"})
+                QTest::addRow("%s %s", peer, kind) << peer << kind;
+        }
+    }
+    void syscallsPerLookup()
+    {
+        QFETCH(QString, peer);
+        QFETCH(QString, kind);
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            QSKIP("strace not installed");
+        const QStringList loop = {peer, kind, QStringLiteral("22"), QStringLiteral("1")};
+        const qint64 none = syscallsOf(loop, 0);
+        const qint64 many = syscallsOf(loop, 2000);
+        if (none < 0 || many < 0)
+            QSKIP("strace cannot trace here");
+        qInfo("system calls per lookup, %s %s: %.3f", qPrintable(peer), qPrintable(kind),
+            (many - none) / 2000.0);
+    }
+
+    // Everything the index holds after the rows above, Papirus and its chain.
+    void indexMemory()
+    {
+        Lookup lookup(Peer::Ours);
+        for (const char *kind : {"present", "absent", "dash-extended"}) {
+            for (const QString &name : ringFor(QLatin1String(kind)))
+                lookup.find(name, 22, 1);
+        }
+        qInfo("folder index: %.2f MiB", ZefIconDirIndex::memoryUsage() / 1048576.0);
+    }
+};
+
+ZefTestEnvironment *ZefTestEnvironment::instance()
+{
+    static ZefTestEnvironment env(QByteArray("/usr/share"));
+    return &env;
+}
+
+int main(int argc, char **argv)
+{
+    ZefTestEnvironment::instance();
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--first"))
+        return runFirstLookup(args.value(1), args.value(2));
+    if (args.value(0) == QLatin1String("--loop"))
+        return runLoop(args.mid(1));
+    ZefIconLookupBenchmark benchmark;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&benchmark, argc, argv);
+}
+
+#include "zeficonlookupbenchmark.moc"
