@@ -1,0 +1,124 @@
+#include "zefpixmapsequence.h"
+
+#include "zefcompressiondevice.h"
+#include "zefplatform_debug.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QSharedData>
+
+namespace {
+
+// Decoders allocate the whole image before a frame is cut from it, so a small file that
+// declares a huge size would take gigabytes. No animation comes near this.
+constexpr qint64 kMaxPixels = qint64(4096) * 4096;
+
+bool tooLarge(const QSize &size) { return qint64(size.width()) * size.height() > kMaxPixels; }
+
+// A vector image has no size of its own that could fit the frames; it is drawn one frame
+// wide, its height following its aspect ratio.
+void scaleVectorImage(QImageReader &reader, int side)
+{
+    const QSize own = reader.size();
+    if (!reader.format().startsWith("svg") || own.isEmpty())
+        return;
+    const qreal height = qreal(own.height()) * side / own.width();
+    reader.setScaledSize(QSize(side, qRound(qBound(1.0, height, qreal(kMaxPixels)))));
+}
+
+// The image at @p path, or null with a warning.
+QImage readStrip(const QString &path, int side)
+{
+    QBuffer inflated;
+    QImageReader reader;
+    if (path.endsWith(QLatin1String(".svgz"))) {
+        // Qt's own svgz reading inflates without a limit; the capped device bounds the memory.
+        ZefCompressionDevice device(path, ZefCompressionDevice::GZip);
+        if (device.open(QIODevice::ReadOnly))
+            inflated.setData(device.readAll());
+        reader.setDevice(&inflated);
+    } else {
+        reader.setFileName(path);
+    }
+    if (!reader.canRead()) {
+        qCWarning(ZEFPLATFORM) << "Cannot read the frames of" << path << ":"
+                               << reader.errorString();
+        return QImage();
+    }
+    scaleVectorImage(reader, side);
+    const QSize decoded = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
+    if (tooLarge(decoded)) {
+        qCWarning(ZEFPLATFORM) << "Not reading the frames of" << path << "of" << decoded
+                               << "pixels: larger than any animation";
+        return QImage();
+    }
+    const QImage image = reader.read();
+    if (image.isNull())
+        qCWarning(ZEFPLATFORM) << "Cannot read the frames of" << path << ":"
+                               << reader.errorString();
+    return image;
+}
+
+} // namespace
+
+class ZefPixmapSequencePrivate : public QSharedData
+{
+public:
+    QPixmap strip;
+    int side = 0;
+    int columns = 0;
+    int count = 0;
+};
+
+ZefPixmapSequence::ZefPixmapSequence()
+    : d(new ZefPixmapSequencePrivate)
+{ }
+
+ZefPixmapSequence::ZefPixmapSequence(const QString &fullPath, int frameSize)
+    : d(new ZefPixmapSequencePrivate)
+{
+    if (frameSize < 1) {
+        qCWarning(ZEFPLATFORM) << "Invalid frame size" << frameSize << "for" << fullPath;
+        return;
+    }
+    const QImage image = readStrip(fullPath, frameSize);
+    if (image.isNull())
+        return;
+    // A reader that could not tell its size beforehand has allocated it by now; the frames
+    // are refused all the same, so every large image is treated alike.
+    if (tooLarge(image.size())) {
+        qCWarning(ZEFPLATFORM) << "Not using the frames of" << fullPath << "of" << image.size()
+                               << "pixels: larger than any animation";
+        return;
+    }
+    if (image.width() % frameSize != 0 || image.height() % frameSize != 0) {
+        qCWarning(ZEFPLATFORM) << "The image" << fullPath << "of" << image.size()
+                               << "does not divide into frames of" << frameSize << "pixels";
+        return;
+    }
+    d->strip = QPixmap::fromImage(image);
+    d->side = frameSize;
+    d->columns = image.width() / frameSize;
+    d->count = d->columns * (image.height() / frameSize);
+}
+
+ZefPixmapSequence::ZefPixmapSequence(const ZefPixmapSequence &other) = default;
+ZefPixmapSequence &ZefPixmapSequence::operator=(const ZefPixmapSequence &other) = default;
+ZefPixmapSequence::~ZefPixmapSequence() = default;
+
+bool ZefPixmapSequence::isValid() const { return d->count > 0; }
+
+QSize ZefPixmapSequence::frameSize() const { return isValid() ? QSize(d->side, d->side) : QSize(); }
+
+int ZefPixmapSequence::frameCount() const { return d->count; }
+
+QPixmap ZefPixmapSequence::frameAt(int index) const
+{
+    if (index < 0 || index >= d->count) {
+        qCWarning(ZEFPLATFORM) << "No frame" << index << "in a sequence of" << d->count << "frames";
+        return QPixmap();
+    }
+    const int x = index % d->columns * d->side;
+    const int y = index / d->columns * d->side;
+    return d->strip.copy(x, y, d->side, d->side);
+}
