@@ -570,20 +570,19 @@ void ZefIconDirIndexData::seed(
     ZefFolderRecord &r = mRecords[record];
     if (!r.seedable || r.state != ZefFolderRecord::Unknown)
         return;
-    if (mWatching && !mWatcher)
-        mWatcher.reset(new ZefDirWatcher);
-    int error = ENOSYS;
-    const int wd = mWatching ? mWatcher->addWatch(r.path, &error) : -1;
     struct stat info;
-    // Watched first, then dated: the cache must be strictly younger than the folder.
-    if (stat(mRecords[record].path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
-        || nanoseconds(info.st_mtim) >= cache->modifiedNs())
+    // Seeded folders are dated once per lookup rather than watched: a watch on a folder of
+    // thousands of names costs the kernel as much as reading it, and seeding is for the
+    // first lookups only. A folder too young to be told apart by time is read instead.
+    if (stat(r.path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || nanoseconds(info.st_mtim) >= cache->modifiedNs()
+        || nowNs() - nanoseconds(info.st_mtim) < kSettleNs)
         return;
     ZefFolderRecord &seeded = mRecords[record];
     seeded.dev = info.st_dev;
     seeded.ino = info.st_ino;
     seeded.mtimeNs = nanoseconds(info.st_mtim);
-    attachWatch(record, wd);
+    attachWatch(record, -1);
     seeded.state = ZefFolderRecord::Seeded;
     seeded.cache = cache;
     seeded.cacheDir = cacheDir;
