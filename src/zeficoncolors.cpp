@@ -2,27 +2,33 @@
 #include "zeficoncolors_p.h"
 
 std::optional<QPalette> ZefIconColorsPrivate::lastPalette;
-std::optional<ZefColorScheme> ZefIconColorsPrivate::lastColorScheme;
+std::optional<ZefIconColorsPrivate::SchemeColors> ZefIconColorsPrivate::lastSchemeColors;
 
 namespace {
 
 int sSchemeBuilds = 0;
 
-// Reading the colour settings is costly, and the loader builds a colour set for every icon.
-const ZefColorScheme &schemeFor(const QPalette &palette)
-{
-    auto &lastPalette = ZefIconColorsPrivate::lastPalette;
-    auto &lastScheme = ZefIconColorsPrivate::lastColorScheme;
-    if (!lastScheme || !lastPalette || !(*lastPalette == palette)) {
-        lastPalette = palette;
-        lastScheme.emplace(QPalette::Active, ZefColorScheme::Window, ZefSharedConfigPtr());
-        ++sSchemeBuilds;
-    }
-    return *lastScheme;
-}
-
 // Through the colour name, so that whatever alpha the scheme has is dropped.
 QColor opaque(const QBrush &brush) { return QColor(brush.color().name()); }
+
+// Reading the colour settings is costly, and the loader builds a colour set for every icon.
+const ZefIconColorsPrivate::SchemeColors &schemeColorsFor(const QPalette &palette)
+{
+    auto &lastPalette = ZefIconColorsPrivate::lastPalette;
+    auto &lastColors = ZefIconColorsPrivate::lastSchemeColors;
+    if (!lastColors || !lastPalette || !(*lastPalette == palette)) {
+        lastPalette = palette;
+        const ZefColorScheme scheme(QPalette::Active, ZefColorScheme::Window, ZefSharedConfigPtr());
+        lastColors = ZefIconColorsPrivate::SchemeColors {
+            opaque(scheme.foreground(ZefColorScheme::PositiveText)),
+            opaque(scheme.foreground(ZefColorScheme::NeutralText)),
+            opaque(scheme.foreground(ZefColorScheme::NegativeText)),
+            opaque(scheme.foreground(ZefColorScheme::ActiveText)),
+        };
+        ++sSchemeBuilds;
+    }
+    return *lastColors;
+}
 
 double luma(const QColor &color)
 {
@@ -57,11 +63,11 @@ ZefIconColors::ZefIconColors(const QPalette &palette)
     d_ptr->highlight = palette.color(QPalette::Highlight);
     d_ptr->highlightedText = palette.color(QPalette::HighlightedText);
 
-    const ZefColorScheme &scheme = schemeFor(palette);
-    d_ptr->positiveText = opaque(scheme.foreground(ZefColorScheme::PositiveText));
-    d_ptr->neutralText = opaque(scheme.foreground(ZefColorScheme::NeutralText));
-    d_ptr->negativeText = opaque(scheme.foreground(ZefColorScheme::NegativeText));
-    d_ptr->activeText = opaque(scheme.foreground(ZefColorScheme::ActiveText));
+    const ZefIconColorsPrivate::SchemeColors &scheme = schemeColorsFor(palette);
+    d_ptr->positiveText = scheme.positiveText;
+    d_ptr->neutralText = scheme.neutralText;
+    d_ptr->negativeText = scheme.negativeText;
+    d_ptr->activeText = scheme.activeText;
 }
 
 ZefIconColors::ZefIconColors(const ZefIconColors &other) = default;

@@ -25,9 +25,16 @@ public:
     QColor negativeText;
     QColor activeText;
 
-    /// The palette for which lastColorScheme was built.
+    /// The opaque semantic colours of the window colour scheme, read for lastPalette.
+    struct SchemeColors
+    {
+        QColor positiveText;
+        QColor neutralText;
+        QColor negativeText;
+        QColor activeText;
+    };
     static std::optional<QPalette> lastPalette;
-    static std::optional<ZefColorScheme> lastColorScheme;
+    static std::optional<SchemeColors> lastSchemeColors;
 };
 
 /// How many times a palette construction has built the colour scheme in this process.

@@ -92,6 +92,8 @@ public:
     /// Fills @p pixmap and @p path from the in-process cache, else from the shared cache
     /// (promoting the entry); false, with both untouched, when neither holds @p key.
     bool findCachedPixmapWithPath(const QString &key, QPixmap &pixmap, QString &path);
+    /// Stores @p pixmap and @p path under @p key in the in-process cache only.
+    void keepInProcess(const QString &key, const QPixmap &pixmap, const QString &path);
 
     /// Corrects an invalid state, size or group of a pipeline request in place.
     void normalizeIconMetadata(ZefIconLoader::Group &group, QSize &size, int &state) const;

@@ -7,6 +7,7 @@
 #include <zefshareddatacache.h>
 
 #include <QDataStream>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -15,14 +16,56 @@ constexpr int kStreamVersion = QDataStream::Qt_4_6;
 
 int pixmapCost(const QPixmap &pixmap) { return pixmap.width() * pixmap.height() + 1; }
 
-void appendSize(QString &key, const QSize &size)
+// Keys are built for every request, so they are written into one buffer and copied once.
+using KeyBuffer = QVarLengthArray<QChar, 256>;
+
+void appendText(KeyBuffer &key, const QString &text) { key.append(text.constData(), text.size()); }
+
+void appendLatin1(KeyBuffer &key, const char *text)
 {
-    key += QString::number(size.width());
-    if (size.width() != size.height())
-        key += QLatin1Char('x') + QString::number(size.height());
+    while (*text)
+        key.append(QLatin1Char(*text++));
 }
 
-void appendColor(QString &key, const QColor &color)
+void appendNumber(KeyBuffer &key, int value)
+{
+    if (value < 0) {
+        appendText(key, QString::number(value));
+        return;
+    }
+    QChar digits[10];
+    int count = 0;
+    do {
+        digits[count++] = QLatin1Char(char('0' + value % 10));
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        key.append(digits[--count]);
+}
+
+void appendSize(KeyBuffer &key, const QSize &size)
+{
+    appendNumber(key, size.width());
+    if (size.width() != size.height()) {
+        key.append(QLatin1Char('x'));
+        appendNumber(key, size.height());
+    }
+}
+
+// The same text as QString::number(scale, 'f', 1), quicker for the usual whole and half scales.
+void appendScale(KeyBuffer &key, qreal scale)
+{
+    const qreal tenths = scale * 10;
+    if (tenths >= 0 && tenths < 10000 && tenths == qreal(int(tenths))) {
+        appendNumber(key, int(tenths) / 10);
+        key.append(QLatin1Char('.'));
+        key.append(QLatin1Char(char('0' + int(tenths) % 10)));
+    } else {
+        appendText(key, QString::number(scale, 'f', 1));
+    }
+}
+
+void appendColor(KeyBuffer &key, const QColor &color)
 {
     QChar digits[8];
     uintToHex(color.rgba(), digits);
@@ -44,26 +87,34 @@ QString ZefIconLoaderPrivate::makeCacheKey(const QString &name, ZefIconLoader::G
     const QStringList &overlays, const QSize &size, qreal scale, int state,
     const ZefIconColors &colors) const
 {
-    QString key;
-    key.reserve(96 + name.size());
-    key += QLatin1String(group == ZefIconLoader::User ? "$zeficou_" : "$zefico_");
-    key += name;
-    key += QLatin1Char('_');
+    KeyBuffer key;
+    appendLatin1(key, group == ZefIconLoader::User ? "$zeficou_" : "$zefico_");
+    appendText(key, name);
+    key.append(QLatin1Char('_'));
     appendSize(key, size);
-    key += QLatin1Char('@');
-    key += QString::number(scale, 'f', 1);
-    key += QLatin1Char('_');
-    key += overlays.join(QLatin1Char('_'));
-    key += group < 0 ? QStringLiteral("noeffect") : mpEffect.fingerprint(group, state);
-    key += QLatin1Char('_');
+    key.append(QLatin1Char('@'));
+    appendScale(key, scale);
+    key.append(QLatin1Char('_'));
+    for (int i = 0; i < overlays.size(); ++i) {
+        if (i > 0)
+            key.append(QLatin1Char('_'));
+        appendText(key, overlays.at(i));
+    }
+    if (group < 0)
+        appendLatin1(key, "noeffect");
+    else
+        appendText(key, mpEffect.fingerprint(group, state));
+    key.append(QLatin1Char('_'));
     appendColor(key, colors.text());
     appendColor(key, colors.highlight());
     appendColor(key, colors.highlightedText());
     appendColor(key, colors.background());
-    const ZefIconTheme *current = q->theme();
-    if (current && current->followsColorScheme() && state == ZefIconLoader::SelectedState)
-        key += QLatin1String("_selected");
-    return key;
+    if (state == ZefIconLoader::SelectedState) {
+        const ZefIconTheme *current = q->theme();
+        if (current && current->followsColorScheme())
+            appendLatin1(key, "_selected");
+    }
+    return QString(key.constData(), key.size());
 }
 
 void ZefIconLoaderPrivate::insertCachedPixmapWithPath(
@@ -76,6 +127,12 @@ void ZefIconLoaderPrivate::insertCachedPixmapWithPath(
     if (mIconCache)
         mIconCache->insert(key, value);
 
+    keepInProcess(key, pixmap, path);
+}
+
+void ZefIconLoaderPrivate::keepInProcess(
+    const QString &key, const QPixmap &pixmap, const QString &path)
+{
     mPixmapCache.insert(key, new PixmapWithPath {pixmap, path}, pixmapCost(pixmap));
 }
 
@@ -105,7 +162,6 @@ bool ZefIconLoaderPrivate::findCachedPixmapWithPath(
 
     pixmap = storedPixmap;
     path = storedPath;
-    mPixmapCache.insert(
-        key, new PixmapWithPath {storedPixmap, storedPath}, pixmapCost(storedPixmap));
+    keepInProcess(key, storedPixmap, storedPath);
     return true;
 }

@@ -58,6 +58,11 @@ QString fileInFallbackFolders(const QString &name)
 
 QString ZefIconLoaderPrivate::removeIconExtension(const QString &name) const
 {
+    // Most names carry no extension; one look for the dot settles them.
+    const int length = name.length();
+    if ((length < 4 || name.at(length - 4) != QLatin1Char('.'))
+        && (length < 5 || name.at(length - 5) != QLatin1Char('.')))
+        return name;
     if (name.endsWith(QLatin1String(".png")) || name.endsWith(QLatin1String(".xpm"))
         || name.endsWith(QLatin1String(".svg")))
         return name.left(name.length() - 4);

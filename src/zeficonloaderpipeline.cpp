@@ -64,6 +64,15 @@ void paintFavicon(QImage &image, const QString &faviconFile)
     painter.drawImage(target, favicon);
 }
 
+// QDir::isRelativePath() builds a file-system entry; only a name with a colon can be a
+// resource or a search-path prefix, so the others are settled by their first character.
+bool isRelativeName(const QString &name)
+{
+    if (!name.contains(QLatin1Char(':')))
+        return !name.startsWith(QLatin1Char('/'));
+    return QDir::isRelativePath(name);
+}
+
 } // namespace
 
 void ZefIconLoaderPrivate::normalizeIconMetadata(
@@ -105,7 +114,7 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
     if (favicon)
         name = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
             + QLatin1Char('/') + name + QLatin1String(".png");
-    const bool absolutePath = !QDir::isRelativePath(name);
+    const bool absolutePath = !isRelativeName(name);
     if (!absolutePath)
         name = d->removeIconExtension(name);
     if (name.isEmpty())
@@ -120,7 +129,11 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
     QPixmap pixmap;
     QString path;
     if (d->findCachedPixmapWithPath(key, pixmap, path)) {
-        pixmap.setDevicePixelRatio(scale);
+        if (pixmap.devicePixelRatio() != scale) {
+            pixmap.setDevicePixelRatio(scale);
+            // Setting the ratio copies the pixels; keep the copy, so later hits share it.
+            d->keepInProcess(key, pixmap, path);
+        }
         if (path_store)
             *path_store = path;
         if (!path.isEmpty())
