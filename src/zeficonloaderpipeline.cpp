@@ -3,6 +3,7 @@
 #include "zeficonloader.h"
 #include "zeficonloader_p.h"
 
+#include "zeficondirindex_p.h"
 #include "zeficonthemes_debug.h"
 
 #include <QDir>
@@ -143,6 +144,8 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
             return canReturnNull ? QPixmap() : pixmap;
     }
 
+    // One lookup for the index, however many steps below ask it.
+    const ZefIconDirIndex::Scope lookup;
     const int side = qMin(size.width(), size.height());
     const bool faviconOverlay = favicon && side > kLargestPlainFavicon;
     path.clear();

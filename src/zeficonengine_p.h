@@ -1,0 +1,32 @@
+#ifndef ZEFICONENGINE_P_H
+#define ZEFICONENGINE_P_H
+
+#include "zeficoncolors.h"
+#include "zeficonloader.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+// Internal to ZefIconThemes, never installed, free to change.
+
+class ZefIconEnginePrivate
+{
+public:
+    ZefIconEnginePrivate(ZefIconLoader *iconLoader, const std::optional<ZefIconColors> &colors)
+        : mIconLoader(iconLoader)
+        , mColors(colors)
+    { }
+
+    /// Whether the loader is alive and finds @p iconName.
+    bool iconExists(const QString &iconName) const;
+
+    QPointer<ZefIconLoader> mIconLoader;
+    /// The colour set given by the caller, shared with it; none for the loader's own choice.
+    const std::optional<ZefIconColors> mColors;
+    /// Base name of the file the icon was last found under; empty until iconName() asks.
+    QString mActualIconName;
+};
+
+#endif
