@@ -2,6 +2,7 @@
 #define ZEFICONLOADER_H
 
 #include "zeficonthemes_export.h"
+#include "zefpixmapsequence.h"
 
 #include <QIcon>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QMovie;
 class ZefIconColors;
 class ZefIconEffect;
 class ZefIconLoaderPrivate;
@@ -208,6 +210,26 @@ public:
     void resetPalette();
     /// Whether a custom palette is in effect.
     bool hasCustomPalette() const;
+
+    /// The animation @p iconName as one image of square frames of @p size pixels, from the file
+    /// found at that size. A missing name gives the sequence of the "unknown" icon; the
+    /// sequence is invalid when the file does not divide into such frames.
+    ZefPixmapSequence loadPixmapSequence(const QString &iconName, int size) const;
+    /// The frame files of the animation @p name, sorted: the files of the folder that holds
+    /// "<name>/0001" with an image extension, for @p group at @p size (0: the group's size),
+    /// whose names start with four digits other than 0000. Empty when there is no such folder.
+    /// An invalid group, User included, and NoGroup without a size are read as Desktop.
+    QStringList loadAnimated(const QString &name, ZefIconLoader::Group group, int size = 0) const;
+    /// The movie file "<name>.mng" for @p group at @p size (0: the group's size): an exact size
+    /// in any theme of the chain first, else the nearest; for User, the application's picture
+    /// folders. Empty when there is none. An invalid group, and NoGroup without a size, are
+    /// read as Desktop.
+    QString moviePath(const QString &name, ZefIconLoader::Group group, int size = 0) const;
+    /// A new movie of moviePath(), owned by @p parent, or by the caller when @p parent is null.
+    /// Null when there is no movie file, when it is not a movie Qt can play, and when a still
+    /// icon of @p name lies in another folder than the movie.
+    QMovie *loadMovie(const QString &name, ZefIconLoader::Group group, int size = 0,
+        QObject *parent = nullptr) const;
 
 private:
     friend class ZefIconLoaderPrivate;
