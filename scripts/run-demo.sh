@@ -1,13 +1,22 @@
 #!/bin/bash
-# Installs what is needed, builds the library and its tools, and resolves icons with
-# zeficonfinder: first in the user's current theme, then in each installed Debian theme.
+# Installs what is needed, builds the library and installs it into a private prefix, builds
+# the examples against that prefix, then, first in the user's current theme and then in each
+# installed Debian theme, draws a contact sheet and resolves icons with zeficonfinder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$PWD/build-demo"
+STAGE="$BUILD/stage"
+SHEETS="$BUILD/sheets"
 
 ./scripts/install-deps.sh
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_INSTALL_PREFIX="$STAGE" > /dev/null
 cmake --build "$BUILD" -j "$(nproc)" > /dev/null
+cmake --install "$BUILD" > /dev/null
+cmake -S examples -B "$BUILD/examples" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$STAGE" > /dev/null
+cmake --build "$BUILD/examples" -j "$(nproc)" > /dev/null
+mkdir -p "$SHEETS"
 
 if [ "$#" -eq 0 ]; then
     set -- folder text-x-generic audio-x-wav user-home document-open
@@ -18,18 +27,33 @@ trap 'rm -rf "$WORK"' EXIT
 chmod 700 "$WORK"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$WORK}"
 
-find_icons() {
-    "$BUILD/bin/zeficonfinder" "$@" || echo "(stopped: a name did not resolve, exit status $?)"
+# The contact sheet says which theme the library chose and why, then each name is resolved.
+# Every run gets a pixmap cache of its own: the shared cache holds one theme's icons at a time.
+show_theme() {
+    local sheet="$1"
+    shift
+    mkdir -p "$WORK/cache-${sheet%.png}"
+    XDG_CACHE_HOME="$WORK/cache-${sheet%.png}" "$BUILD/examples/contactsheet" "$SHEETS/$sheet" \
+        | sed 's/^/  /'
+    local name path
+    for name in "$@"; do
+        path="$("$BUILD/bin/zeficonfinder" "$name")" || path="(not found in this theme's chain)"
+        printf '  %-20s %s\n' "$name" "$path"
+    done
 }
 
 echo "== current theme (from your settings)"
-find_icons "$@"
+show_theme current.png "$@"
 
-# The tool reads the theme from the settings, so each run gets a settings folder naming it.
+# Each theme gets a settings folder naming it in each program's own settings, which come
+# before Qt's theme name.
 for theme in Papirus Adwaita Tango hicolor; do
     [ -f "/usr/share/icons/$theme/index.theme" ] || continue
     mkdir -p "$WORK/$theme"
-    printf '[Icons]\nTheme=%s\n' "$theme" > "$WORK/$theme/zeficonfinderrc"
+    for program in zeficonfinder contactsheet; do
+        printf '[Icons]\nTheme=%s\n' "$theme" > "$WORK/$theme/${program}rc"
+    done
     echo "== $theme"
-    XDG_CONFIG_HOME="$WORK/$theme" find_icons "$@"
+    XDG_CONFIG_HOME="$WORK/$theme" show_theme "$theme.png" "$@"
 done
+echo "Contact sheets are in $SHEETS"
