@@ -1,5 +1,6 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
+#include "zeftesticons.h"
 
 #include <zeficoncolors.h>
 #include <zeficonengine.h>
@@ -28,14 +29,6 @@ QString themeFile(const QString &relative)
     return dataFile(QLatin1String("icons/engine/") + relative);
 }
 
-void writeSolidPng(const QString &path, int side, const QColor &color)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(color);
-    QVERIFY(image.save(path, "PNG"));
-}
-
 const char kWideSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
                         "<rect width=\"20\" height=\"10\" fill=\"#ff0000\"/></svg>\n";
 
@@ -55,25 +48,20 @@ void writeFixtureThemes()
         "[8x8/emblems]\nSize=8\nContext=Emblems\nType=Fixed\n"
         "[22x22/actions]\nSize=22\nContext=Actions\nType=Fixed\n"
         "[scalable/actions]\nSize=16\nContext=Actions\nType=Scalable\nMinSize=8\nMaxSize=512\n");
-    writeSolidPng(themeFile("22x22/actions/red.png"), 22, kRed);
-    writeSolidPng(themeFile("8x8/emblems/emblem-blue.png"), 8, kBlue);
+    zefWriteSolidPng(themeFile("22x22/actions/red.png"), 22, kRed);
+    zefWriteSolidPng(themeFile("8x8/emblems/emblem-blue.png"), 8, kBlue);
     zefWriteFile(themeFile("scalable/actions/wide.svg"), kWideSvg);
     zefWriteFile(themeFile("scalable/actions/styled.svg"), kStylableSvg);
 
     zefWriteFile(dataFile("icons/hicolor/index.theme"),
         "[Icon Theme]\nName=Hicolor\nDirectories=32x32/status\n"
         "[32x32/status]\nSize=32\nContext=Status\nType=Fixed\n");
-    writeSolidPng(dataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
-}
-
-QImage argb(const QPixmap &pixmap)
-{
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    zefWriteSolidPng(dataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
 }
 
 QColor centre(const QPixmap &pixmap)
 {
-    const QImage image = argb(pixmap);
+    const QImage image = zefArgb(pixmap);
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
@@ -131,18 +119,6 @@ std::unique_ptr<ZefIconLoader> newLoader()
     ForcedTheme forced(QStringLiteral("engine"));
     return std::make_unique<ZefIconLoader>();
 }
-
-/// Sets the re-check period for one scope.
-struct CheckInterval
-{
-    explicit CheckInterval(int ms)
-        : mOld(zeficonloader_ms_between_checks)
-    {
-        zeficonloader_ms_between_checks = ms;
-    }
-    ~CheckInterval() { zeficonloader_ms_between_checks = mOld; }
-    const int mOld;
-};
 
 const QList<QSize> kStandardSizes {QSize(16, 16), QSize(22, 22), QSize(32, 32), QSize(48, 48),
     QSize(64, 64), QSize(128, 128), QSize(256, 256)};
@@ -205,7 +181,7 @@ private Q_SLOTS:
             ? engine.pixmap(size, QIcon::Normal, QIcon::Off)
             : engine.scaledPixmap(size, QIcon::Normal, QIcon::Off, scale);
         QCOMPARE(pixmap.size(), size);
-        verifyPlacement(argb(pixmap), area, color);
+        verifyPlacement(zefArgb(pixmap), area, color);
     }
 
     void paintAtRatio_data()
@@ -238,7 +214,7 @@ private Q_SLOTS:
             = Zef::icon(QStringLiteral("red"), mLoader.get()).pixmap(&window, QSize(22, 26));
         QCOMPARE(pixmap.size(), QSize(22, 26) * ratio);
         QCOMPARE(pixmap.devicePixelRatio(), ratio);
-        verifyPlacement(argb(pixmap), QRect(QPoint(0, 2) * ratio, QSize(22, 22) * ratio), kRed);
+        verifyPlacement(zefArgb(pixmap), QRect(QPoint(0, 2) * ratio, QSize(22, 22) * ratio), kRed);
     }
 
     void emptySizes_data()
@@ -273,8 +249,8 @@ private Q_SLOTS:
         QFETCH(int, state);
         const QPixmap pixmap = Zef::icon(QStringLiteral("red"), mLoader.get())
                                    .pixmap(QSize(22, 22), QIcon::Mode(mode), QIcon::Off);
-        QCOMPARE(argb(pixmap),
-            argb(mLoader->loadIcon(QStringLiteral("red"), ZefIconLoader::Desktop, 22, state)));
+        QCOMPARE(zefArgb(pixmap),
+            zefArgb(mLoader->loadIcon(QStringLiteral("red"), ZefIconLoader::Desktop, 22, state)));
     }
 
     void nameAndNullState_data()
@@ -306,7 +282,7 @@ private Q_SLOTS:
     {
         const QIcon icon = Zef::icon(QStringLiteral("red-zef-later"), mLoader.get());
         QCOMPARE(icon.name(), QStringLiteral("red"));
-        writeSolidPng(themeFile("22x22/actions/red-zef-later.png"), 22, kGreen);
+        zefWriteSolidPng(themeFile("22x22/actions/red-zef-later.png"), 22, kGreen);
         QCOMPARE(centre(icon.pixmap(22, 22)), kGreen);
         QCOMPARE(icon.name(), QStringLiteral("red-zef-later"));
     }
@@ -314,11 +290,11 @@ private Q_SLOTS:
     void missingIconAppears()
     {
         const QString name = QStringLiteral("zef-appears");
-        CheckInterval interval(500000);
+        ZefCheckInterval interval(500000);
         const std::unique_ptr<ZefIconLoader> loader = newLoader();
         QVERIFY(Zef::icon(name, loader.get()).isNull());
         QVERIFY(Zef::icon(name, loader.get()).isNull());
-        writeSolidPng(themeFile("22x22/actions/zef-appears.png"), 22, kGreen);
+        zefWriteSolidPng(themeFile("22x22/actions/zef-appears.png"), 22, kGreen);
         QVERIFY(Zef::icon(name, loader.get()).isNull());
 
         zeficonloader_ms_between_checks = 0;
@@ -336,7 +312,7 @@ private Q_SLOTS:
         const QPixmap pixmap = Zef::icon(
             QStringLiteral("red"), QStringList {QStringLiteral("emblem-blue")}, mLoader.get())
                                    .pixmap(22, 22);
-        const QImage image = argb(pixmap);
+        const QImage image = zefArgb(pixmap);
         QCOMPARE(image.pixelColor(17, 17), kBlue);
         QCOMPARE(image.pixelColor(5, 5), kRed);
     }
@@ -357,8 +333,8 @@ private Q_SLOTS:
         const std::unique_ptr<QIconEngine> copy(engine.clone());
         QCOMPARE(copy->key(), QStringLiteral("ZefIconEngine"));
         QCOMPARE(written(*copy), written(engine));
-        QCOMPARE(argb(copy->pixmap(QSize(22, 22), QIcon::Normal, QIcon::Off)),
-            argb(engine.pixmap(QSize(22, 22), QIcon::Normal, QIcon::Off)));
+        QCOMPARE(zefArgb(copy->pixmap(QSize(22, 22), QIcon::Normal, QIcon::Off)),
+            zefArgb(engine.pixmap(QSize(22, 22), QIcon::Normal, QIcon::Off)));
     }
 
     void cloneDropsCustomColors()
@@ -386,7 +362,7 @@ private Q_SLOTS:
         const QPixmap pixmap = asked.scaledPixmap(QSize(32, 32), QIcon::Normal, QIcon::Off, 2.0);
         QCOMPARE(pixmap.size(), QSize(32, 32));
         QCOMPARE(pixmap.devicePixelRatio(), 2.0);
-        verifyPlacement(argb(pixmap), QRect(), QColor());
+        verifyPlacement(zefArgb(pixmap), QRect(), QColor());
         QImage canvas(22, 22, QImage::Format_ARGB32);
         canvas.fill(kGreen);
         QPainter painter(&canvas);
@@ -453,7 +429,7 @@ private Q_SLOTS:
         QVERIFY2(!back.isNull(), "the icon-engine plugin was not found in QT_PLUGIN_PATH");
         QCOMPARE(back.name(), QStringLiteral("red"));
         QCOMPARE(streamed(back), streamed(icon));
-        QCOMPARE(argb(back.pixmap(22, 22)), argb(icon.pixmap(22, 22)));
+        QCOMPARE(zefArgb(back.pixmap(22, 22)), zefArgb(icon.pixmap(22, 22)));
 
         const QIcon coloured = Zef::icon(QStringLiteral("styled"), ZefIconColors(kBlue));
         QCOMPARE(centre(coloured.pixmap(16, 16)), kBlue);

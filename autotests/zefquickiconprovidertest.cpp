@@ -1,0 +1,242 @@
+#include "zefforcedtheme.h"
+#include "zeftestenvironment.h"
+#include "zeftesticons.h"
+
+#include <zeficoneffect.h>
+#include <zeficonloader.h>
+#include <zefquickiconprovider.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickItemGrabResult>
+#include <QQuickView>
+
+namespace {
+
+// Not saturated, so that the active state's gamma shows.
+const QColor kIconColor(200, 100, 50);
+
+QString themeFile(const QString &relative)
+{
+    return ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/quick/") + relative;
+}
+
+// Qt's theme lookup draws the icons; the process-wide loader takes its Desktop size from here.
+void writeFixtureTheme()
+{
+    zefWriteFile(themeFile("index.theme"),
+        "[Icon Theme]\nName=Quick\nDesktopDefault=32\n"
+        "Directories=16x16/actions,32x32/actions\n"
+        "[16x16/actions]\nSize=16\nContext=Actions\nType=Fixed\n"
+        "[32x32/actions]\nSize=32\nContext=Actions\nType=Fixed\n");
+    zefWriteSolidPng(themeFile("16x16/actions/edit-copy.png"), 16, kIconColor);
+    zefWriteSolidPng(themeFile("32x32/actions/edit-copy.png"), 32, kIconColor);
+}
+
+/// What the provider should give: Qt's icon, with the state's effect when there is one.
+QImage expectedImage(const QSize &size, int state)
+{
+    const QPixmap plain = QIcon::fromTheme(QStringLiteral("edit-copy")).pixmap(size);
+    if (state < 0)
+        return zefArgb(plain);
+    return zefArgb(
+        ZefIconLoader::global()->iconEffect()->apply(plain, ZefIconLoader::Desktop, state));
+}
+
+/// The colour in the middle of @p image seen over white.
+QColor overWhite(const QImage &image)
+{
+    QImage composed(image.size(), QImage::Format_ARGB32);
+    composed.fill(Qt::white);
+    QPainter painter(&composed);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return composed.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// Image.Ready and Image.Error of QML's Image.status.
+constexpr int kImageReady = 1;
+constexpr int kImageError = 3;
+
+// One Image element per kind of URL, on white.
+const char kScene[] = "import QtQuick 2.15\n"
+                      "Rectangle {\n"
+                      "  color: \"white\"; width: row.width; height: row.height\n"
+                      "  Row {\n"
+                      "    id: row\n"
+                      "    Image { objectName: \"plain\"; source: \"image://icon/edit-copy\"; "
+                      "sourceSize: \"16x16\" }\n"
+                      "    Image { objectName: \"disabled\"; source: "
+                      "\"image://icon/edit-copy/disabled\"; sourceSize: \"16x16\" }\n"
+                      "    Image { objectName: \"active\"; source: "
+                      "\"image://icon/edit-copy/active\"; sourceSize: \"16x16\" }\n"
+                      "    Image { objectName: \"pressed\"; source: "
+                      "\"image://icon/edit-copy/pressed\"; sourceSize: \"16x16\" }\n"
+                      "    Image { objectName: \"desktop\"; source: \"image://icon/edit-copy\" }\n"
+                      "    Image { objectName: \"missing\"; source: \"image://icon/zef-missing\"; "
+                      "sourceSize: \"16x16\" }\n"
+                      "  }\n"
+                      "}\n";
+
+bool closeTo(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2
+        && qAbs(a.blue() - b.blue()) <= 2;
+}
+
+} // namespace
+
+class ZefQuickIconProviderTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        writeFixtureTheme();
+        if (QTest::currentTestFailed())
+            return;
+        ForcedTheme forced(QStringLiteral("quick"));
+        QCOMPARE(ZefIconLoader::global()->currentSize(ZefIconLoader::Desktop), 32);
+        QIcon::setThemeSearchPaths(
+            {ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons")});
+        QIcon::setThemeName(QStringLiteral("quick"));
+        QVERIFY(!QIcon::fromTheme(QStringLiteral("edit-copy")).isNull());
+    }
+
+    void requestPixmap_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<bool>("withHint");
+        QTest::addColumn<QSize>("hint");
+        QTest::addColumn<QSize>("expected");
+        QTest::addColumn<int>("state");
+        const QSize none(-1, -1);
+        QTest::newRow("requested size")
+            << "edit-copy" << QSize(32, 32) << true << none << QSize(32, 32) << -1;
+        QTest::newRow("disabled") << "edit-copy/disabled" << QSize(16, 16) << true << none
+                                  << QSize(16, 16) << int(ZefIconLoader::DisabledState);
+        QTest::newRow("active") << "edit-copy/active" << QSize(16, 16) << true << none
+                                << QSize(16, 16) << int(ZefIconLoader::ActiveState);
+        QTest::newRow("word without meaning")
+            << "edit-copy/pressed" << QSize(16, 16) << true << none << QSize(16, 16)
+            << int(ZefIconLoader::DefaultState);
+        QTest::newRow("state word is case-sensitive")
+            << "edit-copy/Disabled" << QSize(16, 16) << true << none << QSize(16, 16)
+            << int(ZefIconLoader::DefaultState);
+        QTest::newRow("three parts, no state")
+            << "edit-copy/disabled/more" << QSize(16, 16) << true << none << QSize(16, 16) << -1;
+        QTest::newRow("size hint")
+            << "edit-copy" << none << true << QSize(24, 24) << QSize(24, 24) << -1;
+        QTest::newRow("invalid hint")
+            << "edit-copy" << none << true << QSize(-1, 24) << QSize(32, 32) << -1;
+        QTest::newRow("no size output")
+            << "edit-copy" << none << false << none << QSize(32, 32) << -1;
+    }
+
+    void requestPixmap()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, requested);
+        QFETCH(bool, withHint);
+        QFETCH(QSize, hint);
+        QFETCH(QSize, expected);
+        QFETCH(int, state);
+        ZefQuickIconProvider provider;
+        QSize size = hint;
+        const QPixmap pixmap = provider.requestPixmap(id, withHint ? &size : nullptr, requested);
+        QCOMPARE(pixmap.size(), expected);
+        if (withHint)
+            QCOMPARE(size, expected);
+        QCOMPARE(zefArgb(pixmap), expectedImage(expected, state));
+        if (state == int(ZefIconLoader::DisabledState) || state == int(ZefIconLoader::ActiveState))
+            QVERIFY(zefArgb(pixmap) != expectedImage(expected, -1));
+    }
+
+    void lastStateWord()
+    {
+        ZefQuickIconProvider provider;
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Invalid icon state: 4 , should be one of")));
+        const QPixmap pixmap
+            = provider.requestPixmap(QStringLiteral("edit-copy/last"), nullptr, QSize(16, 16));
+        QCOMPARE(zefArgb(pixmap), expectedImage(QSize(16, 16), -1));
+    }
+
+    void nullPixmaps_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("requested");
+        QTest::newRow("missing icon") << "zef-missing" << QSize(16, 16);
+        QTest::newRow("missing icon with state") << "zef-missing/disabled" << QSize(16, 16);
+        QTest::newRow("zero size passed on") << "edit-copy" << QSize(0, 0);
+        QTest::newRow("empty id") << "" << QSize(16, 16);
+    }
+
+    void nullPixmaps()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, requested);
+        ZefQuickIconProvider provider;
+        QSize size(7, 7);
+        QVERIFY(provider.requestPixmap(id, &size, requested).isNull());
+        QCOMPARE(size, QSize(7, 7));
+    }
+
+    void imageElements()
+    {
+        // The offscreen platform has no OpenGL.
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        QQuickView view;
+        view.engine()->addImageProvider(QStringLiteral("icon"), new ZefQuickIconProvider);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("Failed to get image from provider: "
+                                              "image://icon/zef-missing")));
+        const QString scene = ZefTestEnvironment::instance()->root() + QLatin1String("/scene.qml");
+        QVERIFY(zefWriteFile(scene, kScene));
+        view.setSource(QUrl::fromLocalFile(scene));
+        QVERIFY2(view.status() == QQuickView::Ready,
+            qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString()));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QSharedPointer<QQuickItemGrabResult> grab = view.rootObject()->grabToImage();
+        QVERIFY(grab);
+        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+        QVERIFY(ready.wait());
+        const QImage grabbed = grab->image();
+
+        struct Case
+        {
+            const char *name;
+            QSize size;
+            int state;
+        };
+        const Case cases[]
+            = {{"plain", {16, 16}, -1}, {"disabled", {16, 16}, ZefIconLoader::DisabledState},
+                {"active", {16, 16}, ZefIconLoader::ActiveState},
+                {"pressed", {16, 16}, ZefIconLoader::DefaultState}, {"desktop", {32, 32}, -1}};
+        for (const Case &c : cases) {
+            auto *image = view.rootObject()->findChild<QQuickItem *>(QLatin1String(c.name));
+            QVERIFY2(image, c.name);
+            QCOMPARE(image->property("status").toInt(), kImageReady);
+            QCOMPARE(QSize(image->width(), image->height()), c.size);
+            const QPointF middle
+                = image->mapToScene(QPointF(image->width() / 2, image->height() / 2));
+            const QColor seen = grabbed.pixelColor(middle.toPoint());
+            const QColor expected = overWhite(expectedImage(c.size, c.state));
+            QVERIFY2(closeTo(seen, expected),
+                qPrintable(QStringLiteral("%1: %2, expected %3")
+                               .arg(QLatin1String(c.name), seen.name(), expected.name())));
+        }
+        auto *missing = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("missing"));
+        QVERIFY(missing);
+        QCOMPARE(missing->property("status").toInt(), kImageError);
+    }
+};
+
+ZEF_TEST_GUI_MAIN(ZefQuickIconProviderTest)
+
+#include "zefquickiconprovidertest.moc"

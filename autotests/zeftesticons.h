@@ -1,0 +1,41 @@
+#ifndef ZEFTESTICONS_H
+#define ZEFTESTICONS_H
+
+#include <zeficonloader.h>
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QtTest>
+
+/// Writes a @p side by @p side PNG of one @p color at @p path, creating its folders, so that a
+/// single pixel tells which file was drawn.
+inline void zefWriteSolidPng(const QString &path, int side, const QColor &color)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(color);
+    QVERIFY(image.save(path, "PNG"));
+}
+
+/// The pixels of @p pixmap in one format, so that images compare by content.
+inline QImage zefArgb(const QPixmap &pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+/// Sets zeficonloader_ms_between_checks for one scope.
+struct ZefCheckInterval
+{
+    explicit ZefCheckInterval(int ms)
+        : mOld(zeficonloader_ms_between_checks)
+    {
+        zeficonloader_ms_between_checks = ms;
+    }
+    ~ZefCheckInterval() { zeficonloader_ms_between_checks = mOld; }
+    Q_DISABLE_COPY(ZefCheckInterval)
+    const int mOld;
+};
+
+#endif

@@ -1,0 +1,68 @@
+#ifndef ZEFQUICKICONPROVIDER_H
+#define ZEFQUICKICONPROVIDER_H
+
+#include "zeficoneffect.h"
+#include "zeficonloader.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QQuickImageProvider>
+#include <QStringList>
+
+/// Shows theme icons in QML scenes.
+///
+/// Register one with QQmlEngine::addImageProvider() under an identifier of your choice, such
+/// as "icon", and use sources such as "image://icon/document-open". A second part names the
+/// state whose effect is applied: "image://icon/document-open/disabled" ("active", "disabled"
+/// and "last"; any other word gives the default state); with three parts or more only the first
+/// counts and no effect is applied. The icon comes from Qt's theme lookup,
+/// QIcon::fromTheme(); the process-wide loader gives the default size and the effects.
+/// Everything is inline, so the class needs no library of its own, but its users link
+/// Qt5::Quick.
+class ZefQuickIconProvider : public QQuickImageProvider
+{
+public:
+    ZefQuickIconProvider()
+        : QQuickImageProvider(QQmlImageProviderBase::Pixmap)
+    { }
+
+    /// The pixmap of the icon named by @p id at @p requestedSize when it is valid (0 by 0
+    /// included), else at *@p size when that is valid, else at the Desktop group's size. A
+    /// null pixmap for a name Qt's theme does not know. Unless the pixmap is null, @p size,
+    /// when given, receives its size.
+    QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override
+    {
+        const QStringList parts = id.split(QLatin1Char('/'));
+        QPixmap pixmap = QIcon::fromTheme(parts.first()).pixmap(pixmapSize(size, requestedSize));
+        if (parts.size() == 2)
+            pixmap = ZefIconLoader::global()->iconEffect()->apply(
+                pixmap, ZefIconLoader::Desktop, stateOf(parts.at(1)));
+        if (!pixmap.isNull() && size)
+            *size = pixmap.size();
+        return pixmap;
+    }
+
+private:
+    static QSize pixmapSize(const QSize *size, const QSize &requestedSize)
+    {
+        if (requestedSize.isValid())
+            return requestedSize;
+        if (size && size->isValid())
+            return *size;
+        const int side = ZefIconLoader::global()->currentSize(ZefIconLoader::Desktop);
+        return QSize(side, side);
+    }
+
+    static ZefIconLoader::States stateOf(const QString &word)
+    {
+        if (word == QLatin1String("active"))
+            return ZefIconLoader::ActiveState;
+        if (word == QLatin1String("disabled"))
+            return ZefIconLoader::DisabledState;
+        if (word == QLatin1String("last"))
+            return ZefIconLoader::LastState;
+        return ZefIconLoader::DefaultState;
+    }
+};
+
+#endif
