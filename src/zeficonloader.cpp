@@ -188,8 +188,10 @@ ZefIconLoader::ZefIconLoader(
     , d(new ZefIconLoaderPrivate(this))
 {
     d->m_appname = appname;
-    // Reads the generic-icons table now rather than during the first lookup.
-    ZefIconLoaderGlobalData::self();
+    // Also reads the generic-icons table now rather than during the first lookup. The loader as
+    // context ends the connection with it.
+    connect(ZefIconLoaderGlobalData::self(), &ZefIconLoaderGlobalData::iconChanged, this,
+        [this](int group) { d->_k_refreshIcons(group); });
     d->init(d->m_appname, extraSearchPaths);
     setObjectName(appname);
 }

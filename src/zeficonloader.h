@@ -231,8 +231,27 @@ public:
     QMovie *loadMovie(const QString &name, ZefIconLoader::Group group, int size = 0,
         QObject *parent = nullptr) const;
 
+Q_SIGNALS:
+    /// Emitted after a change notification has rebuilt this loader from the settings.
+    void iconLoaderSettingsChanged();
+    /// Emitted after a change notification for @p group has been applied, right after
+    /// iconLoaderSettingsChanged(). The group is passed on unchecked; every group was rebuilt.
+    void iconChanged(int group);
+
+public Q_SLOTS:
+    /// Rebuilds this loader from the current settings as reconfigure() does, with the name
+    /// given at construction and no extra search paths, then emits iconLoaderSettingsChanged().
+    /// For the process-wide loader the theme registry forgets its cached answers first.
+    void newIconLoader();
+
+    /// Tells every process on the session bus, this one included, that the icon settings of
+    /// @p group changed; their loaders rebuild when the signal arrives, not during this call.
+    /// Without a session bus nothing happens but one warning.
+    static void emitChange(ZefIconLoader::Group group);
+
 private:
     friend class ZefIconLoaderPrivate;
+    Q_PRIVATE_SLOT(d, void _k_refreshIcons(int))
     const std::unique_ptr<ZefIconLoaderPrivate> d;
 };
 

@@ -70,6 +70,9 @@ public:
     /// Whether @p group is a theme group; reports it on the library's category otherwise.
     static bool checkThemeGroup(ZefIconLoader::Group group);
     bool shouldCheckForUnknownIcons();
+    /// Applies a change notification for @p group: re-reads the settings, rebuilds the loader,
+    /// forgets the availability answers and emits iconChanged(@p group).
+    void _k_refreshIcons(int group);
 
     /// The SVG at @p path with every "current-color-scheme" style replaced by the stylesheet
     /// of @p colors for @p state; empty when the file cannot be opened. A malformed document

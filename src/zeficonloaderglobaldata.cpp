@@ -13,6 +13,7 @@ ZefIconLoaderGlobalData::ZefIconLoaderGlobalData()
         QStandardPaths::GenericDataLocation, QStringLiteral("mime/generic-icons"));
     for (const QString &file : files)
         parseGenericIconsFiles(file);
+    subscribeToChanges();
 }
 
 ZefIconLoaderGlobalData *ZefIconLoaderGlobalData::self() { return sGlobalData(); }

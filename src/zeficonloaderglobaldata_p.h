@@ -1,6 +1,7 @@
 #ifndef ZEFICONLOADERGLOBALDATA_P_H
 #define ZEFICONLOADERGLOBALDATA_P_H
 
+#include "zeficonloader.h"
 #include "zeficonthemes_export.h"
 
 #include <QHash>
@@ -8,7 +9,8 @@
 
 // Internal to ZefIconThemes, never installed.
 
-/// What all loaders of the process share: the generic icons of the MIME database.
+/// What all loaders of the process share: the generic icons of the MIME database and the
+/// subscription to change notifications on the session bus.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconLoaderGlobalData : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,17 @@ public:
     /// The generic icon for the MIME-derived icon name @p icon, or empty.
     QString genericIconFor(const QString &icon) const;
 
+    /// Broadcasts the change signal of @p group on the session bus, without waiting. Without a
+    /// bus it does nothing, and warns the first time.
+    void emitChange(ZefIconLoader::Group group);
+
+Q_SIGNALS:
+    /// A change signal arrived from the session bus, sent by any process, this one included.
+    void iconChanged(int group);
+
 private:
+    void subscribeToChanges();
+
     QHash<QString, QString> m_genericIcons;
 };
 

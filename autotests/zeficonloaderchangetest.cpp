@@ -1,0 +1,288 @@
+#include "zeftestenvironment.h"
+
+#include <zefconfig.h>
+#include <zeficonloader.h>
+#include <zeficontheme.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QProcess>
+#include <private/qguiapplication_p.h>
+#include <private/qiconloader_p.h>
+#include <qpa/qplatformtheme.h>
+
+namespace {
+
+const QString kGlobals = QStringLiteral("zefglobals");
+const QString kOwnSettings = QStringLiteral("zeficonloaderchangetestrc");
+const QString kExtraPath = QStringLiteral("/extra/pictures");
+
+QString dataFile(const QString &relative)
+{
+    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
+}
+
+// A theme of one folder with the icons @p icons.
+void writeTheme(const QString &name, const QStringList &icons)
+{
+    const QString root = dataFile(QLatin1String("icons/") + name);
+    zefWriteFile(root + QLatin1String("/index.theme"),
+        "[Icon Theme]\nName=" + name.toUtf8()
+            + "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+    for (const QString &icon : icons)
+        zefWriteFile(root + QLatin1String("/16x16/actions/") + icon + QLatin1String(".png"), "png");
+}
+
+// Both handles of the user's settings, the merged one and the application's own.
+void reparseSettings()
+{
+    ZefSharedConfig::openConfig()->reparseConfiguration();
+    ZefSharedConfig::openConfig(QString(), ZefConfig::SimpleConfig)->reparseConfiguration();
+}
+
+// The key "Theme" of one settings file for one test; the process-wide loader starts from it.
+struct ThemeSetting
+{
+    ThemeSetting(const QString &file, const QByteArray &theme)
+        : mPath(ZefTestEnvironment::instance()->configHome() + QLatin1Char('/') + file)
+    {
+        write(theme);
+        reparseSettings();
+        ZefIconLoader::global()->newIconLoader();
+    }
+    ~ThemeSetting()
+    {
+        QFile::remove(mPath);
+        reparseSettings();
+        ZefIconLoader::global()->newIconLoader();
+    }
+    // Only the file: re-reading it is the change notification's job.
+    void write(const QByteArray &theme) { zefWriteFile(mPath, "[Icons]\nTheme=" + theme + '\n'); }
+    Q_DISABLE_COPY(ThemeSetting)
+
+    const QString mPath;
+};
+
+// Stands in for the platform's icon theme name, so that Qt's refresh can be seen; afterwards
+// Qt's theme name is what the platform gave it at start-up again.
+class PlatformIconTheme : public QPlatformTheme
+{
+public:
+    explicit PlatformIconTheme(const QString &name)
+        : mName(name)
+        , mPrevious(QGuiApplicationPrivate::platform_theme)
+    {
+        QGuiApplicationPrivate::platform_theme = this;
+        QIconLoader::instance()->updateSystemTheme();
+    }
+    ~PlatformIconTheme() override
+    {
+        QGuiApplicationPrivate::platform_theme = mPrevious;
+        const QString fallback = QIcon::fallbackThemeName();
+        QIcon::setFallbackThemeName(QString());
+        QIconLoader::instance()->updateSystemTheme();
+        QIcon::setFallbackThemeName(fallback);
+    }
+    QVariant themeHint(ThemeHint hint) const override
+    {
+        return hint == SystemIconThemeName ? QVariant(mName) : QPlatformTheme::themeHint(hint);
+    }
+    void rename(const QString &name) { mName = name; }
+
+private:
+    QString mName;
+    QPlatformTheme *const mPrevious;
+};
+
+// Appends "<name> settings" and "<name> icons <group>" to @p log as @p loader signals.
+void logSignals(ZefIconLoader *loader, const QString &name, QStringList *log, QObject *context)
+{
+    QObject::connect(loader, &ZefIconLoader::iconLoaderSettingsChanged, context,
+        [=] { log->append(name + QLatin1String(" settings")); });
+    QObject::connect(loader, &ZefIconLoader::iconChanged, context,
+        [=](int group) { log->append(name + QLatin1String(" icons ") + QString::number(group)); });
+}
+
+QStringList refreshLog(const QString &name, int group)
+{
+    return {name + QLatin1String(" settings"),
+        name + QLatin1String(" icons ") + QString::number(group)};
+}
+
+void sendChangeSignal(const QVariantList &arguments)
+{
+    QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/ZefIconLoader"),
+        QStringLiteral("org.zeficonthemes.ZefIconLoader"), QStringLiteral("iconChanged"));
+    message.setArguments(arguments);
+    QVERIFY(QDBusConnection::sessionBus().send(message));
+}
+
+QString themeName(const ZefIconLoader &loader)
+{
+    return loader.theme() ? loader.theme()->internalName() : QString();
+}
+
+} // namespace
+
+class ZefIconLoaderChangeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        writeTheme(QStringLiteral("change-a"), {QStringLiteral("a")});
+        writeTheme(QStringLiteral("change-b"), {QStringLiteral("a")});
+        // Constructed first, so it is refreshed first.
+        ZefIconLoader::global();
+    }
+
+    void init() { zeficonloader_ms_between_checks = 5000; }
+
+    void metaObjectMethods()
+    {
+        const QMetaObject &meta = ZefIconLoader::staticMetaObject;
+        QStringList methods;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            const QMetaMethod method = meta.method(i);
+            methods << QString::number(method.methodType()) + QString::number(method.access())
+                    + QLatin1Char(' ') + QString::fromLatin1(method.methodSignature());
+        }
+        // Method type 1 is a signal, 2 a slot; access 0 is private, 2 public.
+        QCOMPARE(methods,
+            (QStringList {"12 iconLoaderSettingsChanged()", "12 iconChanged(int)",
+                "22 newIconLoader()", "22 emitChange(ZefIconLoader::Group)",
+                "20 _k_refreshIcons(int)"}));
+    }
+
+    void changeFromAnotherProcess_data()
+    {
+        QTest::addColumn<QString>("settingsFile");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("group");
+        const QString emitter = QStringLiteral(ZEF_CHANGE_EMITTER);
+        const QString dbusSend = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
+        const QStringList signal {"--session", "--type=signal", "/ZefIconLoader",
+            "org.zeficonthemes.ZefIconLoader.iconChanged"};
+        QTest::newRow("Desktop, desktop-wide settings")
+            << kGlobals << emitter << QStringList {"0"} << 0;
+        QTest::newRow("Dialog, the application's own settings")
+            << kOwnSettings << emitter << QStringList {"5"} << 5;
+        QTest::newRow("42 from a program without the library")
+            << kGlobals << dbusSend << (signal + QStringList {"int32:42"}) << 42;
+        QTest::newRow("most negative number")
+            << kGlobals << dbusSend << (signal + QStringList {"int32:-2147483648"})
+            << std::numeric_limits<int>::min();
+    }
+
+    void changeFromAnotherProcess()
+    {
+        QFETCH(QString, settingsFile);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, group);
+        QVERIFY2(!program.isEmpty(), "dbus-send is not installed");
+
+        ThemeSetting setting(settingsFile, "change-a");
+        ZefIconLoader *global = ZefIconLoader::global();
+        ZefIconLoader local(QStringLiteral("changetest"), {kExtraPath});
+        QCOMPARE(themeName(*global), QStringLiteral("change-a"));
+        QCOMPARE(themeName(local), QStringLiteral("change-a"));
+        QVERIFY(local.searchPaths().contains(kExtraPath));
+
+        // Only in the theme to come, and new to both loaders: the global one outlives the rows.
+        static int sRow = 0;
+        const QString late = QStringLiteral("late-%1").arg(++sRow);
+        writeTheme(QStringLiteral("change-b"), {QStringLiteral("a"), late});
+        // Asked twice: the second question starts the re-check timer, so a third within the
+        // hour would answer from memory.
+        zeficonloader_ms_between_checks = 3600 * 1000;
+        for (const ZefIconLoader *loader : {global, &local}) {
+            QVERIFY(!loader->hasIcon(late));
+            QVERIFY(!loader->hasIcon(late));
+        }
+
+        setting.write("change-b");
+        QObject context;
+        QStringList log;
+        logSignals(global, QStringLiteral("global"), &log, &context);
+        logSignals(&local, QStringLiteral("local"), &log, &context);
+        QProcess sender;
+        sender.start(program, arguments);
+        QVERIFY2(sender.waitForFinished(15000), qPrintable(sender.errorString()));
+        QVERIFY2(sender.exitStatus() == QProcess::NormalExit && sender.exitCode() == 0,
+            sender.readAllStandardError().constData());
+
+        QTRY_COMPARE(log,
+            refreshLog(QStringLiteral("global"), group)
+                + refreshLog(QStringLiteral("local"), group));
+        QCOMPARE(themeName(*global), QStringLiteral("change-b"));
+        QCOMPARE(themeName(local), QStringLiteral("change-b"));
+        QVERIFY(!local.searchPaths().contains(kExtraPath));
+        QVERIFY(global->hasIcon(late));
+        QVERIFY(local.hasIcon(late));
+    }
+
+    void malformedSignalIgnored_data()
+    {
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::newRow("string argument") << QVariantList {QStringLiteral("3")};
+        QTest::newRow("no argument") << QVariantList();
+        QTest::newRow("three arguments") << QVariantList {3, 4, 5};
+        QTest::newRow("unsigned argument") << QVariantList {3u};
+        QTest::newRow("64-bit argument") << QVariantList {qlonglong(3)};
+    }
+
+    void malformedSignalIgnored()
+    {
+        QFETCH(QVariantList, arguments);
+        QObject context;
+        QStringList log;
+        logSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        sendChangeSignal(arguments);
+        // One connection's messages arrive in order: when this one is in, the other was seen.
+        sendChangeSignal({77});
+        QTRY_COMPARE(log, refreshLog(QStringLiteral("global"), 77));
+    }
+
+    void qtIconThemeRefresh_data()
+    {
+        QTest::addColumn<QString>("platformTheme");
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QString>("qtTheme");
+        QTest::newRow("Theme set: Qt re-reads the platform's name")
+            << "qt-after" << QByteArray("change-a") << "qt-after";
+        QTest::newRow("Theme empty: Qt is not told, loaders still rebuilt")
+            << "qt-after" << QByteArray() << "qt-before";
+        // Qt would put its fallback theme in place of a missing name.
+        QTest::newRow("platform names no theme: Qt keeps its name")
+            << QString() << QByteArray("change-a") << "qt-before";
+    }
+
+    void qtIconThemeRefresh()
+    {
+        QFETCH(QString, platformTheme);
+        QFETCH(QByteArray, setting);
+        QFETCH(QString, qtTheme);
+        ThemeSetting settings(kGlobals, "change-a");
+        PlatformIconTheme platform(QStringLiteral("qt-before"));
+        QCOMPARE(QIcon::themeName(), QStringLiteral("qt-before"));
+
+        platform.rename(platformTheme);
+        settings.write(setting);
+        QObject context;
+        QStringList log;
+        logSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        ZefIconLoader::emitChange(ZefIconLoader::Desktop);
+        QTRY_COMPARE(log, refreshLog(QStringLiteral("global"), 0));
+        QCOMPARE(QIcon::themeName(), qtTheme);
+    }
+};
+
+ZEF_TEST_GUI_MAIN(ZefIconLoaderChangeTest)
+
+#include "zeficonloaderchangetest.moc"
