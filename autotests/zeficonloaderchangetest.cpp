@@ -133,7 +133,8 @@ class ZefIconLoaderChangeTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(),
+            "no session bus: run the tests under dbus-run-session");
         writeTheme(QStringLiteral("change-a"), {QStringLiteral("a")});
         writeTheme(QStringLiteral("change-b"), {QStringLiteral("a")});
         // Constructed first, so it is refreshed first.
@@ -148,14 +149,16 @@ private Q_SLOTS:
         QStringList methods;
         for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
             const QMetaMethod method = meta.method(i);
-            methods << QString::number(method.methodType()) + QString::number(method.access())
-                    + QLatin1Char(' ') + QString::fromLatin1(method.methodSignature());
+            const char *kind = method.methodType() == QMetaMethod::Signal ? "signal " : "slot ";
+            const char *access = method.access() == QMetaMethod::Public ? "public " : "private ";
+            methods << QLatin1String(access) + QLatin1String(kind)
+                    + QString::fromLatin1(method.methodSignature());
         }
-        // Method type 1 is a signal, 2 a slot; access 0 is private, 2 public.
         QCOMPARE(methods,
-            (QStringList {"12 iconLoaderSettingsChanged()", "12 iconChanged(int)",
-                "22 newIconLoader()", "22 emitChange(ZefIconLoader::Group)",
-                "20 _k_refreshIcons(int)"}));
+            (QStringList {"public signal iconLoaderSettingsChanged()",
+                "public signal iconChanged(int)", "public slot newIconLoader()",
+                "public slot emitChange(ZefIconLoader::Group)",
+                "private slot _k_refreshIcons(int)"}));
     }
 
     void changeFromAnotherProcess_data()
