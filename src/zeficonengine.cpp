@@ -69,6 +69,14 @@ bool ZefIconEnginePrivate::iconExists(const QString &iconName) const
     return mIconLoader && mIconLoader->hasIcon(iconName);
 }
 
+void ZefIconEnginePrivate::setActualIconPath(const QString &path)
+{
+    if (path == mActualIconPath)
+        return;
+    mActualIconPath = path;
+    mActualIconName = QFileInfo(path).completeBaseName();
+}
+
 ZefIconEngine::ZefIconEngine(
     const QString &iconName, ZefIconLoader *iconLoader, const QStringList &overlays)
     : mIconName(iconName)
@@ -121,6 +129,7 @@ bool ZefIconEngine::read(QDataStream &in)
     mOverlays = readStringList(in);
     // The file found for the old name says nothing about the new one.
     d->mActualIconName.clear();
+    d->mActualIconPath.clear();
     return true;
 }
 
@@ -143,7 +152,7 @@ QString ZefIconEngine::iconName() const
         return d->mActualIconName;
     const QString path = ZefIconLoaderPrivate::get(d->mIconLoader)->preferredIconPath(mIconName);
     if (!path.isEmpty())
-        d->mActualIconName = QFileInfo(path).completeBaseName();
+        d->setActualIconPath(path);
     return d->mActualIconName;
 }
 
@@ -177,10 +186,10 @@ QPixmap ZefIconEngine::createPixmap(const QSize &size, qreal scale, QIcon::Mode 
 
     const QSize logicalSize = size / scale;
     QString path;
-    const QPixmap pixmap = d->mIconLoader->loadScaledIcon(mIconName, ZefIconLoader::Desktop, scale,
+    QPixmap pixmap = d->mIconLoader->loadScaledIcon(mIconName, ZefIconLoader::Desktop, scale,
         logicalSize, loaderState(mode), mOverlays, &path, false, d->mColors);
     if (!path.isEmpty() && !d->mActualIconName.isEmpty())
-        d->mActualIconName = QFileInfo(path).completeBaseName();
+        d->setActualIconPath(path);
     if (pixmap.size() == size)
         return pixmap;
     return centredOnCanvas(pixmap, size, logicalSize, scale);

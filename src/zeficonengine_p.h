@@ -21,12 +21,16 @@ public:
 
     /// Whether the loader is alive and finds @p iconName.
     bool iconExists(const QString &iconName) const;
+    void setActualIconPath(const QString &path);
 
     QPointer<ZefIconLoader> mIconLoader;
     /// The colour set given by the caller, shared with it; none for the loader's own choice.
     const std::optional<ZefIconColors> mColors;
     /// Base name of the file the icon was last found under; empty until iconName() asks.
     QString mActualIconName;
+    /// The file mActualIconName was taken from, so that a repaint of the same file costs no
+    /// file-name parsing.
+    QString mActualIconPath;
 };
 
 #endif
