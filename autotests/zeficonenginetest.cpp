@@ -217,17 +217,26 @@ private Q_SLOTS:
         verifyPlacement(zefArgb(pixmap), QRect(QPoint(0, 2) * ratio, QSize(22, 22) * ratio), kRed);
     }
 
-    void emptySizes_data()
+    void refusedSizes_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("zero") << QSize(0, 0);
-        QTest::newRow("no height") << QSize(16, 0);
-        QTest::newRow("negative width") << QSize(-4, 16);
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("zero") << QSize(0, 0) << false;
+        QTest::newRow("no height") << QSize(16, 0) << false;
+        QTest::newRow("negative width") << QSize(-4, 16) << false;
+        QTest::newRow("larger than any icon") << QSize(40000, 40000) << true;
+        QTest::newRow("largest int") << QSize(INT_MAX, INT_MAX) << true;
     }
 
-    void emptySizes()
+    void refusedSizes()
     {
         QFETCH(QSize, size);
+        QFETCH(bool, warned);
+        if (warned) {
+            for (int call = 0; call < 2; ++call)
+                QTest::ignoreMessage(QtWarningMsg,
+                    QRegularExpression(QStringLiteral("^Not drawing icon \"red\" at QSize")));
+        }
         ZefIconEngine engine(QStringLiteral("red"), mLoader.get());
         QVERIFY(engine.pixmap(size, QIcon::Normal, QIcon::Off).isNull());
         QVERIFY(engine.scaledPixmap(size, QIcon::Normal, QIcon::Off, 2.0).isNull());

@@ -1,12 +1,17 @@
 #include "zeficonengine.h"
 #include "zeficonengine_p.h"
 #include "zeficonloader_p.h"
+#include "zeficonthemes_debug.h"
 
 #include <QDataStream>
 #include <QFileInfo>
 #include <QPainter>
 
 namespace {
+
+// The loader decodes no icon larger than this; a bigger canvas would only hold transparency,
+// and a size from a buggy caller could take gigabytes.
+constexpr qint64 kMaxCanvasPixels = qint64(4096) * 4096;
 
 ZefIconLoader::States loaderState(QIcon::Mode mode)
 {
@@ -177,6 +182,11 @@ QPixmap ZefIconEngine::createPixmap(const QSize &size, qreal scale, QIcon::Mode 
     scale = qMax<qreal>(scale, 1.0);
     if (size.width() <= 0 || size.height() <= 0)
         return QPixmap();
+    if (qint64(size.width()) * size.height() > kMaxCanvasPixels) {
+        qCWarning(ZEFICONTHEMES) << "Not drawing icon" << mIconName << "at" << size
+                                 << "pixels: larger than any icon";
+        return QPixmap();
+    }
     if (!d->mIconLoader) {
         QPixmap blank(size);
         blank.setDevicePixelRatio(scale);

@@ -36,7 +36,8 @@ public:
     /// The requested size: pixmaps always fill it, the icon centred on a transparent canvas.
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     /// The icon on a canvas of exactly @p size; a missing icon gives the loader's "unknown"
-    /// icon, a size with a side of 0 or less a null pixmap, a gone loader a transparent one.
+    /// icon, a gone loader a transparent canvas. A side of 0 or less gives a null pixmap, and
+    /// so does a size above 4096 by 4096 pixels, with a warning.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     /// Always "ZefIconEngine", the key under which the plugin restores streamed icons.
     QString key() const override;
