@@ -37,7 +37,7 @@ public:
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     /// The icon on a canvas of exactly @p size; a missing icon gives the loader's "unknown"
     /// icon, a gone loader a transparent canvas. A side of 0 or less gives a null pixmap, and
-    /// so does a size above 4096 by 4096 pixels, with a warning.
+    /// so does a canvas of more pixels than 4096 by 4096, with a warning.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     /// Always "ZefIconEngine", the key under which the plugin restores streamed icons.
     QString key() const override;
@@ -53,6 +53,8 @@ public:
     /// The base name of the file the icon was found under, which differs from the name asked
     /// for when a shorter or generic name answered; empty for a missing icon.
     QString iconName() const override;
+    /// Draws Qt's pixmaps for a device-pixel ratio, as pixmap() does at ratio 1, and answers
+    /// that the icon is null when the loader is gone or does not find it.
     void virtual_hook(int id, void *data) override;
 
 private:
