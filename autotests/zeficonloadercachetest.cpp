@@ -5,11 +5,14 @@
 #include <zeficoneffect.h>
 #include <zeficonloader.h>
 #include <zeficonloader_p.h>
+#include <zeficonpngstream_p.h>
 
 #include <zefshareddatacache.h>
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QProcess>
 
 namespace {
@@ -188,6 +191,60 @@ private Q_SLOTS:
         ZefIconColors changed {QColor(Qt::white)};
         (changed.*setters[role])(QColor(Qt::blue));
         QCOMPARE(key(ZefIconColors(QColor(Qt::white))) != key(changed), keyChanges);
+    }
+
+    void storedPngReadByQt_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QImage translucent(7, 3, QImage::Format_ARGB32_Premultiplied);
+        translucent.fill(QColor(200, 40, 10, 128));
+        translucent.setPixelColor(6, 2, QColor(0, 0, 0, 0));
+        QTest::newRow("translucent") << translucent;
+        QImage indexed(5, 5, QImage::Format_Indexed8);
+        indexed.setColorTable({qRgb(1, 2, 3), qRgba(250, 0, 0, 10)});
+        indexed.fill(1);
+        QTest::newRow("indexed") << indexed;
+        QImage tall(1, kZefStoredPngMaxPixels, QImage::Format_ARGB32);
+        tall.fill(Qt::green);
+        QTest::newRow("more than one stored block") << tall;
+    }
+
+    // Other processes read the shared values with any PNG reader.
+    void storedPngReadByQt()
+    {
+        QFETCH(QImage, image);
+        const QByteArray png = zefStoredPng(image);
+        QBuffer buffer;
+        buffer.setData(png);
+        const QImage byQt = QImageReader(&buffer, "png").read();
+        const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(byQt.convertToFormat(QImage::Format_ARGB32), expected);
+        QImage byUs;
+        QVERIFY(zefReadStoredPng(png, 0, &byUs));
+        QCOMPARE(byUs.convertToFormat(QImage::Format_ARGB32), expected);
+    }
+
+    void storedPngRefusesOtherBytes()
+    {
+        QImage image(6, 6, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        const QByteArray png = zefStoredPng(image);
+        QImage decoded;
+        for (int cut = 0; cut < png.size(); ++cut)
+            QVERIFY2(
+                !zefReadStoredPng(png.left(cut), 0, &decoded), qPrintable(QString::number(cut)));
+        for (int at = 8; at < 41; ++at) {
+            QByteArray flipped = png;
+            flipped[at] = char(flipped.at(at) ^ 0x40);
+            if (zefReadStoredPng(flipped, 0, &decoded))
+                QCOMPARE(decoded.size(), QSize(6, 6));
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+        QVERIFY(!zefReadStoredPng(buffer.data(), 0, &decoded));
+        QVERIFY(!zefReadStoredPng(png, -1, &decoded));
+        QVERIFY(!zefReadStoredPng(png, png.size() + 1, &decoded));
     }
 
     void inProcessHitLeavesSharedCacheAlone()

@@ -470,6 +470,44 @@ private Q_SLOTS:
             kBlue);
     }
 
+    void stylableSpellings_data()
+    {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<QColor>("expected");
+        const QByteArray body = "<rect class=\"ColorScheme-Text\" x=\"0\" y=\"0\" width=\"16\" "
+                                "height=\"16\" style=\"fill:currentColor\"/></svg>";
+        const QByteArray open = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" "
+                                "height=\"16\">";
+        const QByteArray style = ".ColorScheme-Text { color:#00ff00; }</style>";
+        QTest::newRow("plain id") << QByteArray(kStylableSvg) << kRed;
+        QTest::newRow("id with a character reference")
+            << open + "<style id=\"current&#45;color-scheme\">" + style + body << kRed;
+        const QString utf16 = QString::fromLatin1("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+            + open + "<style id=\"current-color-scheme\">" + style + body);
+        QTest::newRow("UTF-16 file") << QByteArray("\xff\xfe", 2)
+                + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+                                     << kRed;
+        QTest::newRow("not stylable") << open + "<style>" + style + body << kGreen;
+    }
+
+    // The rewrite is spared files without the style; every spelling of it is still found.
+    void stylableSpellings()
+    {
+        QFETCH(QByteArray, svg);
+        QFETCH(QColor, expected);
+        const QString name = QLatin1String("spelled-")
+            + QString::fromLatin1(QTest::currentDataTag())
+                  .replace(QLatin1Char(' '), QLatin1Char('-'));
+        QVERIFY(zefWriteFile(
+            themeFile(QLatin1String("scalable/actions/") + name + QLatin1String(".svg")), svg));
+        ForcedTheme forced(QStringLiteral("pipe"));
+        ZefIconLoader loader;
+        QPalette palette;
+        palette.setColor(QPalette::WindowText, kRed);
+        loader.setCustomPalette(palette);
+        QCOMPARE(centre(loader.loadIcon(name, ZefIconLoader::Toolbar, 16)), expected);
+    }
+
     void iconSet()
     {
         ForcedTheme forced(QStringLiteral("pipe"));

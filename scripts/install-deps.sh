@@ -7,7 +7,7 @@ PACKAGES="
 build-essential cmake pkg-config clang-format
 qtbase5-dev qtbase5-private-dev qtbase5-dev-tools libqt5svg5-dev
 qtdeclarative5-dev qml-module-qtquick2 qttools5-dev qttools5-dev-tools
-liblmdb-dev zlib1g-dev gettext
+liblmdb-dev zlib1g-dev libdeflate-dev gettext
 dbus dbus-x11
 hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme
 libgtk-3-dev strace

@@ -2,12 +2,14 @@
 // cache shared with the other processes.
 #include "zeficonloader_p.h"
 
+#include "zeficonpngstream_p.h"
 #include "zeficontheme.h"
 
 #include <zefshareddatacache.h>
 
 #include <QDataStream>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 namespace {
 
@@ -72,6 +74,32 @@ void appendColor(KeyBuffer &key, const QColor &color)
     key.append(digits, 8);
 }
 
+void writePixmap(QDataStream &stream, const QPixmap &pixmap)
+{
+    if (pixmap.isNull() || qint64(pixmap.width()) * pixmap.height() > kZefStoredPngMaxPixels) {
+        stream << pixmap;
+        return;
+    }
+    // What Qt writes for a pixmap: a non-null marker, then a PNG image.
+    const QByteArray png = zefStoredPng(pixmap.toImage());
+    stream << qint32(1);
+    stream.writeRawData(png.constData(), png.size());
+}
+
+// Icons this library wrote are read directly; anything else goes to Qt's reader.
+bool readPixmap(QDataStream &stream, const QByteArray &value, QPixmap *pixmap)
+{
+    const qint64 at = stream.device()->pos();
+    QImage image;
+    if (value.size() - at > 4 && qFromBigEndian<qint32>(value.constData() + at) != 0
+        && zefReadStoredPng(value, at + 4, &image)) {
+        *pixmap = QPixmap::fromImage(image);
+        return true;
+    }
+    stream >> *pixmap;
+    return stream.status() == QDataStream::Ok;
+}
+
 } // namespace
 
 void uintToHex(quint32 colorData, QChar *buffer)
@@ -123,7 +151,8 @@ void ZefIconLoaderPrivate::insertCachedPixmapWithPath(
     QByteArray value;
     QDataStream stream(&value, QIODevice::WriteOnly);
     stream.setVersion(kStreamVersion);
-    stream << path << pixmap;
+    stream << path;
+    writePixmap(stream, pixmap);
     if (mIconCache)
         mIconCache->insert(key, value);
 
@@ -156,8 +185,7 @@ bool ZefIconLoaderPrivate::findCachedPixmapWithPath(
     if (stream.status() != QDataStream::Ok)
         return false;
     QPixmap storedPixmap;
-    stream >> storedPixmap;
-    if (stream.status() != QDataStream::Ok)
+    if (!readPixmap(stream, value, &storedPixmap))
         return false;
 
     pixmap = storedPixmap;

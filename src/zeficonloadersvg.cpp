@@ -64,6 +64,20 @@ qint64 decodedPixels(const QImageReader &reader, const QSize &ownSize)
     return qint64(decoded.width()) * decoded.height();
 }
 
+// Most theme SVGs carry no colour-scheme style, and the rewrite cannot change how those render,
+// so it is spared them. Bytes that could spell the id in another way (a character reference,
+// UTF-16) are rewritten all the same.
+bool mayBeStylable(const QByteArray &svg)
+{
+    return svg.contains("current-color-scheme") || svg.contains('&') || svg.contains('\0');
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 QByteArray ZefIconLoaderPrivate::processSvg(
@@ -99,7 +113,9 @@ QImage ZefIconLoaderPrivate::createIconImage(const QString &path, const QSize &s
     const ZefIconTheme *current = q->theme();
     const bool svg = path.endsWith(QLatin1String("svg")) || isCompressedSvg(path);
     if (svg && current && current->followsColorScheme()) {
-        buffer.setData(processSvg(path, state, colors));
+        const QByteArray plain = isCompressedSvg(path) ? QByteArray() : fileBytes(path);
+        buffer.setData(
+            plain.isEmpty() || mayBeStylable(plain) ? processSvg(path, state, colors) : plain);
         reader.setDevice(&buffer);
     } else if (isCompressedSvg(path)) {
         buffer.setData(inflatedSvg(path));
