@@ -74,6 +74,20 @@ bool isRelativeName(const QString &name)
     return QDir::isRelativePath(name);
 }
 
+// A colour set of the application palette costs as much as a cache hit, so it is kept until
+// the palette changes, which gives the palette a new cache key.
+ZefIconColors applicationColors()
+{
+    thread_local qint64 paletteKey = 0;
+    thread_local std::optional<ZefIconColors> colors;
+    const QPalette palette = QGuiApplication::palette();
+    if (!colors || palette.cacheKey() != paletteKey) {
+        colors.emplace(palette);
+        paletteKey = palette.cacheKey();
+    }
+    return *colors;
+}
+
 } // namespace
 
 void ZefIconLoaderPrivate::normalizeIconMetadata(
@@ -124,7 +138,7 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
     d->normalizeIconMetadata(group, size, state);
     const ZefIconColors chosenColors = colors ? *colors
         : d->mCustomColors                    ? d->mColors
-                                              : ZefIconColors(QGuiApplication::palette());
+                                              : applicationColors();
     const QString key = d->makeCacheKey(name, group, overlays, size, scale, state, chosenColors);
 
     QPixmap pixmap;
