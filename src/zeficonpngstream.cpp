@@ -178,14 +178,15 @@ QByteArray zefStoredPng(const QImage &image)
     const qint64 zlibBytes = 2 + blocks * 5 + raw + 4;
     QByteArray png(int(kSignatureSize + 25 + 12 + zlibBytes + 12), Qt::Uninitialized);
 
-    char *at = png.data();
-    std::memcpy(at, kSignature, kSignatureSize);
-    char *chunkStart = at + kSignatureSize;
-    std::memcpy(chunkStart + 4, "IHDR", 4);
-    putU32(chunkStart + 8, quint32(source.width()));
-    putU32(chunkStart + 12, quint32(source.height()));
-    std::memcpy(chunkStart + 16, kRgbaLayout, sizeof kRgbaLayout);
-    chunkStart = closeChunk(chunkStart, chunkStart + 21);
+    // Signature and header chunk; the header's CRC follows once it is complete.
+    char head[kSignatureSize + 21];
+    std::memcpy(head, kSignature, kSignatureSize);
+    std::memcpy(head + kSignatureSize + 4, "IHDR", 4);
+    putU32(head + kSignatureSize + 8, quint32(source.width()));
+    putU32(head + kSignatureSize + 12, quint32(source.height()));
+    std::memcpy(head + kSignatureSize + 16, kRgbaLayout, sizeof kRgbaLayout);
+    png.replace(0, int(sizeof head), head, int(sizeof head));
+    char *chunkStart = closeChunk(png.data() + kSignatureSize, png.data() + sizeof head);
 
     std::memcpy(chunkStart + 4, "IDAT\x78\x01", 6);
     StoredBlocks deflate(chunkStart + 10, raw);
