@@ -31,7 +31,10 @@ private Q_SLOTS:
         if (!QFileInfo::exists(QStringLiteral("/usr/share/icons/Papirus/index.theme")))
             QSKIP("Papirus not installed");
         ZefIconTheme::forceThemeForTests(QStringLiteral("Papirus"));
+        // Offscreen, Qt's only theme folder is ":/icons"; without this it would time misses.
+        QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
         QIcon::setThemeName(QStringLiteral("Papirus"));
+        QVERIFY(!QIcon::fromTheme(QStringLiteral("folder")).isNull());
         mLoader.reset(new ZefIconLoader);
     }
 
