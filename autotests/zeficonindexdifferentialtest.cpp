@@ -1,11 +1,14 @@
 // Thousands of generated lookups through the loader, each asked with the folder index on and
 // off: the answers must be the same, on Debian's real themes, on a fixture theme full of odd
-// entries, and while files come and go between the calls.
+// entries, while files come and go between the calls, and while the answers a loader
+// remembers could go stale in every way they can.
 #include "zefforcedtheme.h"
+#include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
 
 #include <zeficondirindex_p.h>
 #include <zeficonloader.h>
+#include <zeficonpathmemo_p.h>
 
 #include <QIcon>
 #include <QRandomGenerator>
@@ -79,19 +82,55 @@ private:
     QRandomGenerator mRandom;
 };
 
-/// One lookup asked both ways; reports the whole request when they differ.
-void verifySame(ZefIconLoader &loader, const QString &name, int size, qreal scale)
+/// One lookup asked both ways, @p indexed times with the index on (the later ones may be
+/// answered from memory); reports the whole request when they differ.
+void verifySame(ZefIconLoader &loader, const QString &name, int size, qreal scale, int indexed = 1)
 {
     ZefIconDirIndex::setEnabled(false);
     const QString expected = loader.iconPath(name, -size, true, scale);
     ZefIconDirIndex::setEnabled(true);
-    const QString actual = loader.iconPath(name, -size, true, scale);
-    QVERIFY2(actual == expected,
-        qPrintable(QStringLiteral("'%1' at %2@%3: index '%4', file system '%5'")
-                       .arg(name)
-                       .arg(size)
-                       .arg(scale)
-                       .arg(actual, expected)));
+    for (int i = 0; i < indexed; ++i) {
+        const QString actual = loader.iconPath(name, -size, true, scale);
+        QVERIFY2(actual == expected,
+            qPrintable(QStringLiteral("'%1' at %2@%3: index '%4', file system '%5'")
+                           .arg(name)
+                           .arg(size)
+                           .arg(scale)
+                           .arg(actual, expected)));
+    }
+}
+
+/// Puts back Qt's fallback folders, XDG_DATA_DIRS and inotify, however a test ends.
+struct SavedLookupInputs
+{
+    SavedLookupInputs()
+        : fallbackFolders(QIcon::fallbackSearchPaths())
+        , dataDirs(qgetenv("XDG_DATA_DIRS"))
+    { }
+    ~SavedLookupInputs()
+    {
+        QIcon::setFallbackSearchPaths(fallbackFolders);
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        ZefIconDirIndex::setEnabled(true);
+        ZefIconDirIndex::setWatchingForTests(true);
+    }
+    Q_DISABLE_COPY(SavedLookupInputs)
+    const QStringList fallbackFolders;
+    const QByteArray dataDirs;
+};
+
+/// Creates @p path as a file (now and then as a folder) when it is missing, removes it
+/// otherwise; then dates its folder back, so that a folder checked by time is not read again
+/// merely for being young.
+bool toggle(const QString &path, bool asFolder)
+{
+    bool done;
+    if (QFileInfo::exists(path))
+        done = QFile::remove(path) || QDir().rmdir(path);
+    else
+        done = asFolder ? QDir().mkpath(path) : zefWriteFile(path, "x");
+    setTime(QFileInfo(path).absolutePath(), 100);
+    return done;
 }
 
 } // namespace
@@ -228,6 +267,149 @@ private Q_SLOTS:
                 return;
         }
         ZefIconDirIndex::setWatchingForTests(true);
+    }
+
+    void rememberedAnswersFollowEveryChange_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("watching");
+        QTest::addColumn<bool>("seeded");
+        QTest::newRow("inotify") << "zefmemowatched" << true << false;
+        QTest::newRow("modification times") << "zefmemodated" << false << false;
+        QTest::newRow("fresh GTK cache") << "zefmemoseeded" << true << true;
+    }
+    // Every request asked again after each change of what its answer rests on: files, the
+    // data folders, the application folders, Qt's fallback folders, the index itself. Data
+    // folders of their own keep the walks short. Dated folders (no inotify, or seeded from a
+    // GTK cache) are never remembered.
+    void rememberedAnswersFollowEveryChange()
+    {
+        QFETCH(QString, theme);
+        QFETCH(bool, watching);
+        QFETCH(bool, seeded);
+        const SavedLookupInputs saved;
+        ZefIconDirIndex::setWatchingForTests(watching);
+        const QString data = ZefTestEnvironment::instance()->root() + QLatin1Char('/') + theme;
+        const QString more = data + QLatin1String("-more");
+        const QString root = data + QLatin1String("/icons/") + theme;
+        const QStringList dirs = {QStringLiteral("16x16/apps"), QStringLiteral("22x22/apps"),
+            QStringLiteral("scalable/apps"), QStringLiteral("16x16@2/apps")};
+        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
+            "[Icon Theme]\nName=Memo\nDirectories=16x16/apps,22x22/apps,scalable/apps\n"
+            "ScaledDirectories=16x16@2/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"
+            "[22x22/apps]\nSize=22\n[scalable/apps]\nSize=64\nType=Scalable\nMinSize=8\n"
+            "MaxSize=512\n[16x16@2/apps]\nSize=16\nScale=2\nType=Fixed\n"));
+        for (const QString &dir : dirs)
+            QVERIFY(zefWriteFile(root + QLatin1Char('/') + dir + QLatin1String("/plain.png"), "x"));
+        if (seeded) {
+            QVERIFY(zefWriteFile(root + QLatin1String("/icon-theme.cache"),
+                gtkCache(dirs, {{"plain", {{0, 4}, {1, 4}, {2, 4}, {3, 4}}}})));
+            for (const QString &dir : dirs)
+                setTime(root + QLatin1Char('/') + dir, 100);
+        }
+        // A hicolor of these data folders, and the one an application brings with it.
+        QVERIFY(zefWriteFile(data + QLatin1String("/icons/hicolor/index.theme"),
+            "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n"
+            "[16x16/apps]\nSize=16\nType=Fixed\n"));
+        QVERIFY(zefWriteFile(data + QLatin1String("/icons/hicolor/16x16/apps/plain.svg"), "x"));
+        QVERIFY(zefWriteFile(
+            data + QLatin1String("/otherapp/icons/hicolor/16x16/apps/appthemed.png"), "x"));
+        const QStringList fallbackA = {data + QLatin1String("/fallback")};
+        const QStringList fallbackB = {data + QLatin1String("/fallback2"), fallbackA.first()};
+        const QList<QStringList> fallbacks = {fallbackA, fallbackB, QStringList()};
+        const QStringList files = {root + QLatin1String("/16x16/apps/come.png"),
+            root + QLatin1String("/scalable/apps/come.svg"),
+            root + QLatin1String("/16x16@2/apps/come.png"),
+            root + QLatin1String("/22x22/apps/text-x-zef.svg"),
+            root + QLatin1String("/16x16/apps/plain.png"),
+            data + QLatin1String("/icons/hicolor/16x16/apps/come-zef.png"),
+            data + QLatin1String("/otherapp/icons/hicolor/16x16/apps/appthemed.png"),
+            data + QLatin1String("/fallback/fallen.svg"),
+            data + QLatin1String("/fallback2/fallen.png"),
+            data + QLatin1String("/pixmaps/apppic.png"),
+            data + QLatin1String("/zefmemo/pics/apppic.xpm"),
+            data + QLatin1String("/otherapp/pics/apppic.svgz"),
+            more + QLatin1String("/pixmaps/apppic.svg")};
+        const QStringList names = {QStringLiteral("plain"), QStringLiteral("come"),
+            QStringLiteral("come-zef-extended"), QStringLiteral("text-x-zef-3"),
+            QStringLiteral("appthemed"), QStringLiteral("fallen"), QStringLiteral("apppic"),
+            QStringLiteral("apppic.png"), QStringLiteral("zef-absent")};
+        // Every folder made now, so that later changes touch only the folders of the files.
+        for (const QString &file : files) {
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+            setTime(QFileInfo(file).absolutePath(), 100);
+        }
+        const QByteArray dataDirs = QFile::encodeName(data);
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        QIcon::setFallbackSearchPaths(fallbackA);
+        const ForcedTheme forced(theme);
+        ZefIconLoader loader(QStringLiteral("zefmemo"));
+        QRandomGenerator random(quint32(qHash(theme)));
+        const quint64 answersBefore = ZefIconPathMemo::answersGiven();
+        for (int i = 0; i < 120; ++i) {
+            const QString file = files[int(random.bounded(quint32(files.size())))];
+            switch (random.bounded(9)) {
+            case 0:
+                qputenv("XDG_DATA_DIRS",
+                    qgetenv("XDG_DATA_DIRS") == dataDirs ? dataDirs + ':' + QFile::encodeName(more)
+                                                         : dataDirs);
+                break;
+            case 1:
+                QIcon::setFallbackSearchPaths(
+                    fallbacks[(fallbacks.indexOf(QIcon::fallbackSearchPaths()) + 1) % 3]);
+                break;
+            case 2:
+                loader.addAppDir(QStringLiteral("otherapp"), QString());
+                break;
+            case 3: // a change the index sees only once it is on again
+                ZefIconDirIndex::setEnabled(false);
+                QVERIFY(toggle(file, false));
+                loader.iconPath(names.first(), -16, true);
+                ZefIconDirIndex::setEnabled(true);
+                break;
+            default:
+                QVERIFY(toggle(file, random.bounded(5) == 0));
+            }
+            for (const QString &name : names) {
+                for (qreal scale : {1.0, 2.0}) {
+                    verifySame(loader, name, 16, scale, 2);
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+            }
+        }
+        QCOMPARE(ZefIconPathMemo::answersGiven() > answersBefore, watching);
+    }
+
+    // A theme added to the chain answers at once, even when the index knew its folders
+    // already and the answer without it was remembered: here the application's folder is
+    // also Qt's fallback folder, which prefers ".svg" where a theme prefers ".svgz".
+    void rememberedAnswersFollowTheChain()
+    {
+        const SavedLookupInputs saved;
+        const QString data = ZefTestEnvironment::instance()->root() + QLatin1String("/chain");
+        const QString appFolder = data + QLatin1String("/otherapp/icons/hicolor/16x16/apps");
+        QVERIFY(zefWriteFile(data + QLatin1String("/icons/hicolor/index.theme"),
+            "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n"
+            "[16x16/apps]\nSize=16\nType=Fixed\n"));
+        QVERIFY(zefWriteFile(data + QLatin1String("/icons/hicolor/16x16/apps/plain.png"), "x"));
+        QVERIFY(zefWriteFile(appFolder + QLatin1String("/appthemed.svg"), "x"));
+        QVERIFY(zefWriteFile(appFolder + QLatin1String("/appthemed.svgz"), "x"));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(data));
+        QIcon::setFallbackSearchPaths({appFolder});
+        const ForcedTheme forced(QStringLiteral("hicolor"));
+        ZefIconLoader loader(QStringLiteral("zefchain"));
+        verifySame(loader, QStringLiteral("appthemed"), 16, 1.0, 2);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(loader.iconPath(QStringLiteral("appthemed"), -16, true),
+            appFolder + QLatin1String("/appthemed.svg"));
+        loader.addAppDir(QStringLiteral("otherapp"), QString());
+        verifySame(loader, QStringLiteral("appthemed"), 16, 1.0, 2);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(loader.iconPath(QStringLiteral("appthemed"), -16, true),
+            appFolder + QLatin1String("/appthemed.svgz"));
     }
 };
 

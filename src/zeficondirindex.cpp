@@ -22,6 +22,7 @@ std::atomic<bool> sEnabled {true};
 std::atomic<quint64> sScopeCounter {0};
 thread_local int tScopeDepth = 0;
 thread_local quint64 tScope = 0;
+thread_local quint64 tUncertain = 0;
 
 // Folder times are stamped from a coarse clock: a change within this window of reading a
 // folder could carry the very same time, so such a folder is read again on its next use.
@@ -101,6 +102,8 @@ Answer answer(const QString &path, quint32 wanted)
     const int listing = data->mRecords[record].listing;
     switch (data->mRecords[record].state) {
     case ZefFolderRecord::Listed: {
+        if (data->isDated(record, 0))
+            ZefIconDirIndex::noteUncertain();
         const int id = data->findName(name.constData(), name.size(),
             ZefIconDirIndexData::hashName(name.constData(), name.size()));
         if (id < 0)
@@ -108,6 +111,8 @@ Answer answer(const QString &path, quint32 wanted)
         return (data->kindOf(id, listing) & wanted) == wanted ? Answer::Yes : Answer::No;
     }
     case ZefFolderRecord::Missing:
+        if (data->isDated(record, 0))
+            ZefIconDirIndex::noteUncertain();
         return Answer::No;
     case ZefFolderRecord::Seeded:
         data->noteAsked(record);
@@ -140,19 +145,31 @@ ZefIconDirIndex::Scope::~Scope()
 bool ZefIconDirIndex::exists(const QString &path)
 {
     const Answer known = answer(path, ZefEntryExists);
-    return known == Answer::Ask ? QFileInfo::exists(path) : known == Answer::Yes;
+    if (known != Answer::Ask)
+        return known == Answer::Yes;
+    noteUncertain();
+    return QFileInfo::exists(path);
 }
 
 bool ZefIconDirIndex::isFile(const QString &path)
 {
     const Answer known = answer(path, ZefEntryExists | ZefEntryFile);
-    return known == Answer::Ask ? QFileInfo(path).isFile() : known == Answer::Yes;
+    if (known != Answer::Ask)
+        return known == Answer::Yes;
+    noteUncertain();
+    return QFileInfo(path).isFile();
 }
 
 bool ZefIconDirIndex::knownAbsent(const QString &path)
 {
     return answer(path, ZefEntryExists) == Answer::No;
 }
+
+quint64 ZefIconDirIndex::generation() { return ZefIconDirIndexData::self()->mStamp; }
+
+quint64 ZefIconDirIndex::uncertainChecks() { return tUncertain; }
+
+void ZefIconDirIndex::noteUncertain() { ++tUncertain; }
 
 void ZefIconDirIndex::setEnabled(bool enabled) { sEnabled = enabled; }
 
@@ -250,6 +267,25 @@ bool ZefIconDirIndexData::isFresh(int record, int depth)
     return true;
 }
 
+bool ZefIconDirIndexData::isDated(int record, int depth) const
+{
+    const ZefFolderRecord &r = mRecords[size_t(record)];
+    // Deeper than paths nest is a loop, and a loop cannot be trusted either.
+    if (r.byTime || depth >= 64)
+        return true;
+    for (const auto &dep : r.deps) {
+        if (isDated(dep.first, depth + 1))
+            return true;
+    }
+    if (r.listing < 0)
+        return false;
+    for (const auto &dep : mListings[size_t(r.listing)].deps) {
+        if (isDated(dep.first, depth + 1))
+            return true;
+    }
+    return false;
+}
+
 bool ZefIconDirIndexData::isDepFresh(const std::pair<int, quint64> &dep, int depth)
 {
     // Parents and link targets nest only as deep as paths do; deeper is a loop.
@@ -294,6 +330,8 @@ void ZefIconDirIndexData::invalidateAll()
 {
     for (int i = 0; i < int(mRecords.size()); ++i)
         invalidate(i);
+    // Also when nothing was known: how folders are followed may have changed.
+    ++mStamp;
 }
 
 void ZefIconDirIndexData::attachWatch(int record, int wd)

@@ -35,6 +35,16 @@ public:
     /// the index cannot tell without asking the file system.
     static bool knownAbsent(const QString &path);
 
+    /// Moves whenever what the index knows may have changed: a folder read, changed or
+    /// forgotten. Read inside a Scope, it includes every change made before the lookup began.
+    static quint64 generation();
+    /// How many checks of the calling thread had to ask the file system, or rested on a
+    /// folder that is dated rather than watched. An answer worked out while neither this nor
+    /// generation() moved stays right until generation() moves.
+    static quint64 uncertainChecks();
+    /// Counts one such check, for callers that ask the file system themselves.
+    static void noteUncertain();
+
     /// Off: every check goes to the file system, as without the index.
     static void setEnabled(bool enabled);
     static bool isEnabled();

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QVarLengthArray>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,9 @@ public:
     int recordFor(const QByteArray &folder);
     /// Makes @p record current: checks it (by time where needed) and reads it when unknown.
     void refresh(int record);
+    /// Whether the answers of @p record rest on a folder that is dated, not watched: its own,
+    /// a missing folder's parent or the folder a link points into.
+    bool isDated(int record, int depth = 0) const;
     void invalidate(int record);
     void invalidateAll();
     /// Seeds @p record from @p cache when @p stat of its folder is older than the cache.
@@ -105,7 +109,7 @@ public:
 
     QMutex mMutex;
     bool mWatching = true;
-    quint64 mStamp = 1; // changes whenever a record does
+    std::atomic<quint64> mStamp {1}; // changes whenever a record does
     std::unique_ptr<ZefDirWatcher> mWatcher;
     std::vector<ZefFolderRecord> mRecords;
     QHash<QByteArray, int> mRecordIds;

@@ -93,6 +93,7 @@ void ZefIconLoaderPrivate::appendNode(std::unique_ptr<ZefIconThemeNode> node, co
 {
     mThemesInTree.append(key);
     links.push_back(std::move(node));
+    mPathMemo.clear();
 }
 
 void ZefIconLoaderPrivate::addBaseThemes(ZefIconThemeNode *node, const QString &appname)
@@ -171,6 +172,7 @@ void ZefIconLoaderPrivate::addExtraDesktopThemes()
 void ZefIconLoaderPrivate::clear()
 {
     links.clear();
+    mPathMemo.clear();
     mpThemeRoot = nullptr;
     mpGroups.reset();
     // Only this process's handle closes; the shared contents stay for the others.

@@ -4,6 +4,7 @@
 #include "zeficoncolors.h"
 #include "zeficoneffect.h"
 #include "zeficonloader.h"
+#include "zeficonpathmemo_p.h"
 #include "zeficonthemenode_p.h"
 
 #include <QCache>
@@ -115,6 +116,8 @@ public:
     bool mIconThemeInited : 1;
     QString m_appname;
     QHash<QString, QString> mIconAvailability;
+    /// Whole chain walks and picture searches, remembered while nothing they rest on changes.
+    mutable ZefIconPathMemo mPathMemo;
     QElapsedTimer mLastUnknownIconCheck;
     ZefIconColors mColors;
     QPalette mPalette;

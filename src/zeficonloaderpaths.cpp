@@ -6,6 +6,7 @@
 #include "zefdatalocations_p.h"
 #include "zeficondirindex_p.h"
 #include "zeficonloaderglobaldata_p.h"
+#include "zeficonpathmemo_p.h"
 #include "zeficontheme.h"
 #include "zeficonthemes_debug.h"
 #include "zeficonvocabulary_p.h"
@@ -40,10 +41,9 @@ const QSet<QString> &mediaTypes()
     return types;
 }
 
-QString fileInFallbackFolders(const QString &name)
+QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 {
     static const char *const extensions[] = {".png", ".svg", ".svgz", ".xpm"};
-    const QStringList folders = QIcon::fallbackSearchPaths();
     for (const QString &folder : folders) {
         for (const char *extension : extensions) {
             const QString path = folder + QLatin1Char('/') + name + QLatin1String(extension);
@@ -54,43 +54,10 @@ QString fileInFallbackFolders(const QString &name)
     return QString();
 }
 
-} // namespace
-
-QString ZefIconLoaderPrivate::removeIconExtension(const QString &name) const
-{
-    // Most names carry no extension; one look for the dot settles them.
-    const int length = name.length();
-    if ((length < 4 || name.at(length - 4) != QLatin1Char('.'))
-        && (length < 5 || name.at(length - 5) != QLatin1Char('.')))
-        return name;
-    if (name.endsWith(QLatin1String(".png")) || name.endsWith(QLatin1String(".xpm"))
-        || name.endsWith(QLatin1String(".svg")))
-        return name.left(name.length() - 4);
-    if (name.endsWith(QLatin1String(".svgz")))
-        return name.left(name.length() - 5);
-    return name;
-}
-
-QString ZefIconLoaderPrivate::locate(const QString &fileName) const
-{
-    for (const QString &dir : searchPaths) {
-        const QString path = dir + QLatin1Char('/') + fileName;
-        if (QDir::isRelativePath(dir)) {
-            // QStandardPaths::locate(GenericDataLocation, path), with its checks from memory.
-            const QStringList roots = zefGenericDataLocations();
-            for (const QString &root : roots) {
-                const QString found = root + QLatin1Char('/') + path;
-                if (ZefIconDirIndex::isFile(found))
-                    return found;
-            }
-        } else if (ZefIconDirIndex::exists(path)) {
-            return path;
-        }
-    }
-    return QString();
-}
-
-QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
+// The shortened names, then the generic name, one theme after the other; then Qt's fallback
+// folders @p fallbackFolders.
+QString walkChain(const std::vector<std::unique_ptr<ZefIconThemeNode>> &links, const QString &name,
+    int size, qreal scale, const QStringList &fallbackFolders)
 {
     // Once a generic name has been formed, later themes get only the name as passed in.
     bool genericFallback = name.endsWith(QLatin1String("-x-generic"));
@@ -116,7 +83,63 @@ QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qr
             }
         }
     }
-    return fileInFallbackFolders(name);
+    return fileInFallbackFolders(name, fallbackFolders);
+}
+
+// QStandardPaths::locate(GenericDataLocation, ...) for the relative folders of @p searchPaths,
+// below @p roots, with its checks from memory.
+QString locateIn(const QString &fileName, const QStringList &searchPaths, const QStringList &roots)
+{
+    for (const QString &dir : searchPaths) {
+        const QString path = dir + QLatin1Char('/') + fileName;
+        if (QDir::isRelativePath(dir)) {
+            for (const QString &root : roots) {
+                const QString found = root + QLatin1Char('/') + path;
+                if (ZefIconDirIndex::isFile(found))
+                    return found;
+            }
+        } else if (ZefIconDirIndex::exists(path)) {
+            return path;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QString ZefIconLoaderPrivate::removeIconExtension(const QString &name) const
+{
+    // Most names carry no extension; one look for the dot settles them.
+    const int length = name.length();
+    if ((length < 4 || name.at(length - 4) != QLatin1Char('.'))
+        && (length < 5 || name.at(length - 5) != QLatin1Char('.')))
+        return name;
+    if (name.endsWith(QLatin1String(".png")) || name.endsWith(QLatin1String(".xpm"))
+        || name.endsWith(QLatin1String(".svg")))
+        return name.left(name.length() - 4);
+    if (name.endsWith(QLatin1String(".svgz")))
+        return name.left(name.length() - 5);
+    return name;
+}
+
+QString ZefIconLoaderPrivate::locate(const QString &fileName) const
+{
+    return locateIn(fileName, searchPaths, zefGenericDataLocations());
+}
+
+QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
+{
+    // Opened first, so that the step sees every change made before this call.
+    const ZefIconDirIndex::Scope lookup;
+    const QStringList fallbackFolders = QIcon::fallbackSearchPaths();
+    ZefIconPathMemo::Step step(
+        &mPathMemo, ZefIconPathMemo::ChainWalk, name, size, scale, fallbackFolders);
+    QString path;
+    if (step.found(&path))
+        return path;
+    path = walkChain(links, name, size, scale, fallbackFolders);
+    step.keep(path);
+    return path;
 }
 
 QString ZefIconLoaderPrivate::findMatchingIconWithGenericFallbacks(
@@ -176,12 +199,20 @@ bool ZefIconLoaderPrivate::sizeForGroupOrSize(int group_or_size, int *size) cons
 
 QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
 {
+    const ZefIconDirIndex::Scope lookup;
+    const QStringList roots = zefGenericDataLocations();
+    ZefIconPathMemo::Step step(
+        &mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0, searchPaths, roots);
+    QString path;
+    if (step.found(&path))
+        return path;
     for (const char *extension : {".png", ".svgz", ".svg", ".xpm"}) {
-        const QString path = locate(name + QLatin1String(extension));
+        path = locateIn(name + QLatin1String(extension), searchPaths, roots);
         if (!path.isEmpty())
-            return path;
+            break;
     }
-    return QString();
+    step.keep(path);
+    return path;
 }
 
 QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,

@@ -90,6 +90,7 @@ bool ZefIconThemeDir::readType(const ZefConfigGroup &config)
 // replace the file-system calls without touching the matching.
 bool ZefIconThemeDir::hasFile(const QString &fileName) const
 {
+    ZefIconDirIndex::noteUncertain();
     return QFileInfo::exists(constructFileName(fileName));
 }
 
@@ -105,6 +106,8 @@ QString ZefIconThemeDir::existingIconPath(const QString &name) const
     // Translated variants live below "l10n"; most folders have none.
     if (ZefIconDirIndex::knownAbsent(constructFileName(QStringLiteral("l10n"))))
         return constructFileName(name);
+    // The variant depends on the user's languages and on files the index does not follow.
+    ZefIconDirIndex::noteUncertain();
     return ZefLocalizedString::localizedFilePath(constructFileName(name));
 }
 

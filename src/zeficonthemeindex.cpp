@@ -71,6 +71,8 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
     QMutexLocker lock(&data->mMutex);
     if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
         sync();
+    if (mByTime)
+        ZefIconDirIndex::noteUncertain();
     ZefDirPresence presence(count);
     for (int dir : qAsConst(mAskDirs))
         presence.setMustAsk(dir);
@@ -178,7 +180,7 @@ void ZefIconThemeIndex::sync()
         }
         data->refresh(record);
         const ZefFolderRecord &r = data->mRecords[size_t(record)];
-        mByTime |= r.byTime;
+        mByTime |= data->isDated(record);
         switch (r.state) {
         case ZefFolderRecord::Listed:
             mDirsOfListing[r.listing].append(quint16(i));

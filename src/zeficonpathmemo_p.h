@@ -1,0 +1,90 @@
+#ifndef ZEFICONPATHMEMO_P_H
+#define ZEFICONPATHMEMO_P_H
+
+#include "zeficonthemes_export.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QStringList>
+
+// Internal to ZefIconThemes, never installed.
+
+/// One loader's remembered answers of whole lookup steps (a walk along the theme chain, a
+/// search of the picture folders), each under its name, size and scale. An answer is kept
+/// only when every check behind it came from the folder index, and is given back only while
+/// the index has not moved and the inputs it was worked out from are the same. Thread-safe.
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconPathMemo
+{
+public:
+    enum Kind { ChainWalk, PictureSearch, KindCount };
+
+private:
+    struct Key
+    {
+        QString name;
+        int size;
+        qreal scale;
+        bool operator==(const Key &other) const
+        {
+            return size == other.size && scale == other.scale && name == other.name;
+        }
+    };
+    friend uint qHash(const Key &key, uint seed)
+    {
+        return qHash(key.name, seed) ^ uint(key.size) * 31u ^ qHash(key.scale, seed);
+    }
+    struct Table
+    {
+        quint64 generation = 0;
+        QStringList inputs;
+        QStringList moreInputs;
+        QHash<Key, QString> answers;
+    };
+
+public:
+    /// One step of one lookup, opened inside a ZefIconDirIndex::Scope, so that the changes
+    /// made before the lookup began are known. Either found() gives the answer, or the step
+    /// works it out and hands it to keep().
+    class Step
+    {
+    public:
+        /// @p inputs and @p moreInputs: what the answer depends on besides the index and the
+        /// theme chain.
+        Step(ZefIconPathMemo *memo, Kind kind, const QString &name, int size, qreal scale,
+            const QStringList &inputs, const QStringList &moreInputs = QStringList());
+
+        bool found(QString *path);
+        /// Remembers @p path unless a check behind it asked the file system, or the index or
+        /// the memo moved while it was worked out.
+        void keep(const QString &path);
+
+    private:
+        Q_DISABLE_COPY(Step)
+        bool isCurrent(const Table &table) const;
+
+        ZefIconPathMemo *const mMemo;
+        const Kind mKind;
+        const Key mKey;
+        const QStringList mInputs;
+        const QStringList mMoreInputs;
+        const bool mUsable;
+        const quint64 mGeneration;
+        const quint64 mUncertain;
+        quint64 mEpoch = 0;
+    };
+
+    /// Forgets every answer; for the changes it cannot see (the loader's theme chain).
+    void clear();
+
+    /// Off: nothing is remembered in the process (for measuring the walk itself and for tests).
+    static void setEnabled(bool enabled);
+    /// How many answers of the process came from memory so far, for tests.
+    static quint64 answersGiven();
+
+private:
+    QMutex mMutex;
+    quint64 mEpoch = 0;
+    Table mTables[KindCount];
+};
+
+#endif
