@@ -1,7 +1,8 @@
 // Path lookups on Debian's Papirus with its real chain, beside QIcon::fromTheme and GTK 3's
 // gtk_icon_theme_lookup_icon, all in one run: present, absent and dash-extended names at
-// 22 px @1 and 48 px @2, the first lookup of a fresh process, the system calls of a lookup
-// once everything is loaded, and the memory of the folder index.
+// 22 px @1 and 48 px @2 (also with nothing remembered between lookups), the first lookup of
+// a fresh process, the system calls of a lookup once everything is loaded, and the memory
+// of the folder index.
 //
 // Each peer is asked for a name from a ring of 64, so that neither Qt's icon cache (its theme
 // key is reset before each lookup) nor GTK's cache of its last 32 answers hides the walk.
@@ -9,6 +10,7 @@
 
 #include <zeficondirindex_p.h>
 #include <zeficonloader.h>
+#include <zeficonpathmemo_p.h>
 #include <zeficontheme.h>
 
 #include <QElapsedTimer>
@@ -220,6 +222,15 @@ private Q_SLOTS:
 
     void ours_data() { rows(); }
     void ours() { measure(Peer::Ours); }
+
+    // The walk itself, as for a name met for the first time: nothing is remembered.
+    void oursWithoutMemory_data() { rows(); }
+    void oursWithoutMemory()
+    {
+        ZefIconPathMemo::setEnabled(false);
+        measure(Peer::Ours);
+        ZefIconPathMemo::setEnabled(true);
+    }
 
     // What a lookup costs where inotify is missing: every folder used is dated once per lookup.
     void oursByModificationTime_data() { rows(); }

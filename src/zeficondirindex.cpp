@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 
 #include <atomic>
 #include <cerrno>
@@ -70,42 +71,57 @@ QByteArray parentOf(const QByteArray &path)
     return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
-// A path the index can answer: absolute, without NUL, short enough for the kernel, with a
-// last component that is a plain name.
-bool splitPath(const QString &path, QByteArray *folder, QByteArray *name)
+// Codecs that spell ASCII as itself; QString::toLocal8Bit() falls back to Latin-1 without one.
+bool spellsAsciiAsItself(const QTextCodec *codec)
 {
-    if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
-        return false;
-    const QByteArray encoded = QFile::encodeName(path);
+    if (!codec)
+        return true;
+    const int mib = codec->mibEnum();
+    return mib == 106 || mib == 4 || mib == 3; // UTF-8, ISO 8859-1, US-ASCII
+}
+
+// Where the last component of a path the index can answer begins: the path is absolute,
+// without NUL, short enough for the kernel, and ends in a plain name; -1 otherwise.
+int nameStart(const ZefEncodedName &encoded)
+{
     if (encoded.size() >= PATH_MAX)
-        return false;
-    const int slash = encoded.lastIndexOf('/');
-    *name = encoded.mid(slash + 1);
-    if (name->isEmpty() || *name == "." || *name == "..")
-        return false;
-    *folder = slash == 0 ? QByteArray("/") : encoded.left(slash);
-    return true;
+        return -1;
+    const char *bytes = encoded.data();
+    int start = encoded.size();
+    while (start > 0 && bytes[start - 1] != '/')
+        --start;
+    const int length = encoded.size() - start;
+    if (length == 0 || (length == 1 && bytes[start] == '.')
+        || (length == 2 && bytes[start] == '.' && bytes[start + 1] == '.'))
+        return -1;
+    return start;
 }
 
 enum class Answer { Yes, No, Ask };
 
 Answer answer(const QString &path, quint32 wanted)
 {
-    QByteArray folder, name;
-    if (!ZefIconDirIndex::isEnabled() || !splitPath(path, &folder, &name))
+    if (!ZefIconDirIndex::isEnabled() || !path.startsWith(QLatin1Char('/'))
+        || path.contains(QChar(0)))
         return Answer::Ask;
+    const ZefEncodedName encoded(path);
+    const int start = nameStart(encoded);
+    if (start < 0)
+        return Answer::Ask;
+    const char *name = encoded.data() + start;
+    const int nameLength = encoded.size() - start;
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     QMutexLocker lock(&data->mMutex);
-    const int record = data->recordFor(folder);
+    const int record = data->recordFor(start == 1 ? QByteArray("/") : encoded.view(0, start - 1));
     data->refresh(record);
     const int listing = data->mRecords[record].listing;
     switch (data->mRecords[record].state) {
     case ZefFolderRecord::Listed: {
         if (data->isDated(record, 0))
             ZefIconDirIndex::noteUncertain();
-        const int id = data->findName(name.constData(), name.size(),
-            ZefIconDirIndexData::hashName(name.constData(), name.size()));
+        const int id
+            = data->findName(name, nameLength, ZefIconDirIndexData::hashName(name, nameLength));
         if (id < 0)
             return Answer::No;
         return (data->kindOf(id, listing) & wanted) == wanted ? Answer::Yes : Answer::No;
@@ -125,6 +141,37 @@ Answer answer(const QString &path, quint32 wanted)
 } // namespace
 
 quint64 zefCurrentIndexScope() { return tScope; }
+
+ZefEncodedName::ZefEncodedName(const QString &first, const QString &second)
+{
+    bool ascii = spellsAsciiAsItself(QTextCodec::codecForLocale());
+    if (ascii) {
+        mBytes.resize(first.size() + second.size());
+        char *out = mBytes.data();
+        ushort all = 0;
+        // No early exit, so that the compiler can do many characters at a time.
+        for (const QString *part : {&first, &second}) {
+            const ushort *in = part->utf16();
+            for (int i = 0; i < part->size(); ++i) {
+                all |= in[i];
+                out[i] = char(in[i]);
+            }
+            out += part->size();
+        }
+        ascii = all < 0x80;
+    }
+    if (!ascii) {
+        const QByteArray encoded = QFile::encodeName(first + second);
+        mBytes.clear();
+        mBytes.append(encoded.constData(), encoded.size());
+    }
+}
+
+QByteArray ZefEncodedName::view(int from, int length) const
+{
+    return QByteArray::fromRawData(
+        mBytes.constData() + from, length < 0 ? mBytes.size() - from : length);
+}
 
 ZefIconDirIndex::Scope::Scope()
 {
@@ -220,10 +267,12 @@ int ZefIconDirIndexData::recordFor(const QByteArray &folder)
     const auto found = mRecordIds.constFind(folder);
     if (found != mRecordIds.constEnd())
         return *found;
+    // A deep copy: @p folder may be a view of the caller's buffer.
+    const QByteArray owned(folder.constData(), folder.size());
     const int id = int(mRecords.size());
     mRecords.emplace_back();
-    mRecords.back().path = folder;
-    mRecordIds.insert(folder, id);
+    mRecords.back().path = owned;
+    mRecordIds.insert(owned, id);
     return id;
 }
 

@@ -16,6 +16,22 @@
 // Internal to ZefIconThemes, never installed: the state behind ZefIconDirIndex, shared with
 // the per-theme view ZefIconThemeIndex. Every member is used under mMutex.
 
+/// @p first followed by @p second as the file system spells it (QFile::encodeName), built
+/// without a heap allocation for the short ASCII names that nearly all icon names are.
+class ZefEncodedName
+{
+public:
+    explicit ZefEncodedName(const QString &first, const QString &second = QString());
+
+    const char *data() const { return mBytes.constData(); }
+    int size() const { return mBytes.size(); }
+    /// The bytes without a copy, valid while this object lives.
+    QByteArray view(int from = 0, int length = -1) const;
+
+private:
+    QVarLengthArray<char, 256> mBytes;
+};
+
 /// What one folder entry is, after following links. An unresolved entry (a link, or a file
 /// system that does not tell the type) is looked at on first use.
 enum ZefEntryKind : quint32 {

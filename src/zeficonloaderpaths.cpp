@@ -86,21 +86,36 @@ QString walkChain(const std::vector<std::unique_ptr<ZefIconThemeNode>> &links, c
     return fileInFallbackFolders(name, fallbackFolders);
 }
 
-// QStandardPaths::locate(GenericDataLocation, ...) for the relative folders of @p searchPaths,
-// below @p roots, with its checks from memory.
-QString locateIn(const QString &fileName, const QStringList &searchPaths, const QStringList &roots)
+// One folder the pictures are looked for in: QStandardPaths::locate(GenericDataLocation, ...)
+// takes only files below the data locations; a folder given as absolute takes any entry.
+struct PictureFolder
 {
+    QString path;
+    bool filesOnly;
+};
+
+// The relative folders of @p searchPaths below each of @p roots, the others as they are.
+QVector<PictureFolder> pictureFolders(const QStringList &searchPaths, const QStringList &roots)
+{
+    QVector<PictureFolder> folders;
     for (const QString &dir : searchPaths) {
-        const QString path = dir + QLatin1Char('/') + fileName;
-        if (QDir::isRelativePath(dir)) {
-            for (const QString &root : roots) {
-                const QString found = root + QLatin1Char('/') + path;
-                if (ZefIconDirIndex::isFile(found))
-                    return found;
-            }
-        } else if (ZefIconDirIndex::exists(path)) {
-            return path;
+        if (!QDir::isRelativePath(dir)) {
+            folders.append({dir, false});
+            continue;
         }
+        for (const QString &root : roots)
+            folders.append({root + QLatin1Char('/') + dir, true});
+    }
+    return folders;
+}
+
+// The first of @p folders that holds @p fileName, with its checks from memory.
+QString locateIn(const QString &fileName, const QVector<PictureFolder> &folders)
+{
+    for (const PictureFolder &folder : folders) {
+        const QString path = folder.path + QLatin1Char('/') + fileName;
+        if (folder.filesOnly ? ZefIconDirIndex::isFile(path) : ZefIconDirIndex::exists(path))
+            return path;
     }
     return QString();
 }
@@ -124,7 +139,7 @@ QString ZefIconLoaderPrivate::removeIconExtension(const QString &name) const
 
 QString ZefIconLoaderPrivate::locate(const QString &fileName) const
 {
-    return locateIn(fileName, searchPaths, zefGenericDataLocations());
+    return locateIn(fileName, pictureFolders(searchPaths, zefGenericDataLocations()));
 }
 
 QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
@@ -206,8 +221,9 @@ QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
     QString path;
     if (step.found(&path))
         return path;
+    const QVector<PictureFolder> folders = pictureFolders(searchPaths, roots);
     for (const char *extension : {".png", ".svgz", ".svg", ".xpm"}) {
-        path = locateIn(name + QLatin1String(extension), searchPaths, roots);
+        path = locateIn(name + QLatin1String(extension), folders);
         if (!path.isEmpty())
             break;
     }

@@ -193,14 +193,25 @@ void ZefIconThemePrivate::readGroups(const QString &mainGroup)
     }
 }
 
-QString ZefIconThemePrivate::iconPath(const QVector<ZefIconThemeDir *> &dirs, const QString &name,
-    int size, qreal scale, ZefIconLoader::MatchType match) const
+QString ZefIconThemePrivate::lookup(const QString &name, int size, ZefIconLoader::MatchType match,
+    qreal scale, const ZefDirPresence &present) const
 {
-    // Asked once for all directories; a file that none holds needs no walk.
-    const int first = &dirs == &mScaledDirs ? mDirs.size() : 0;
-    const ZefDirPresence present = mIndex->presence(name);
+    // A directory drawn for this scale first; else an unscaled icon at the physical size,
+    // so that it is not blurred by scaling up.
+    const QString scaled
+        = iconPath(mScaledDirs, name, size, scale, ZefIconLoader::MatchExact, present);
+    if (!scaled.isEmpty())
+        return scaled;
+    return iconPath(mDirs, name, clampToInt(size * scale), 1.0, match, present);
+}
+
+QString ZefIconThemePrivate::iconPath(const QVector<ZefIconThemeDir *> &dirs, const QString &name,
+    int size, qreal scale, ZefIconLoader::MatchType match, const ZefDirPresence &present) const
+{
+    // A file that no directory holds needs no walk.
     if (!present.any())
         return QString();
+    const int first = &dirs == &mScaledDirs ? mDirs.size() : 0;
     const int integerScale = clampToInt(std::ceil(scale));
     qint64 delta = -std::numeric_limits<int>::max();
     QString path;
@@ -332,13 +343,8 @@ QString ZefIconTheme::iconPath(
     const QString &name, int size, ZefIconLoader::MatchType match, qreal scale) const
 {
     const ZefIconDirIndex::Scope lookup;
-    // A directory drawn for this scale first; else an unscaled icon at the physical size,
-    // so that it is not blurred by scaling up.
-    const QString scaled
-        = d->iconPath(d->mScaledDirs, name, size, scale, ZefIconLoader::MatchExact);
-    if (!scaled.isEmpty())
-        return scaled;
-    return d->iconPath(d->mDirs, name, clampToInt(size * scale), 1.0, match);
+    // Asked once for the directories of both stages.
+    return d->lookup(name, size, match, scale, d->mIndex->presence(name));
 }
 
 QString ZefIconTheme::iconPath(const QString &name, int size, ZefIconLoader::MatchType match) const
@@ -350,9 +356,13 @@ QString ZefIconTheme::iconPathByName(
     const QString &iconName, int size, ZefIconLoader::MatchType match, qreal scale) const
 {
     const ZefIconDirIndex::Scope lookup;
-    // Extensions outermost: the theme's preferred format wins over a better size.
+    // Extensions outermost: the theme's preferred format wins over a better size. The file
+    // name is put together only where some directory may hold it.
     for (const QString &extension : qAsConst(d->mExtensions)) {
-        const QString path = iconPath(iconName + extension, size, match, scale);
+        const ZefDirPresence present = d->mIndex->presence(iconName, extension);
+        if (!present.any())
+            continue;
+        const QString path = d->lookup(iconName + extension, size, match, scale, present);
         if (!path.isEmpty())
             return path;
     }

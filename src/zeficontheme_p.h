@@ -32,10 +32,13 @@ public:
     ZefIconThemePrivate();
     ~ZefIconThemePrivate();
 
+    /// Both lookup stages for the file @p name, which the directories of @p present may hold.
+    QString lookup(const QString &name, int size, ZefIconLoader::MatchType match, qreal scale,
+        const ZefDirPresence &present) const;
     /// The best file for @p name among @p dirs; the matching step of both lookup stages.
+    /// Only the directories that @p present says may hold it are looked at.
     QString iconPath(const QVector<ZefIconThemeDir *> &dirs, const QString &name, int size,
-        qreal scale, ZefIconLoader::MatchType match) const;
-
+        qreal scale, ZefIconLoader::MatchType match, const ZefDirPresence &present) const;
     /// The file @p name in @p dir, the directory numbered @p index for @p present.
     QString fileIn(const ZefIconThemeDir &dir, int index, const ZefDirPresence &present,
         const QString &name) const;

@@ -16,6 +16,12 @@ namespace {
 // lookups' worth.
 constexpr int kSeededAnswers = 256;
 
+// No folder part and nothing the kernel cuts short.
+bool isPlainName(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
 } // namespace
 
 ZefDirPresence ZefDirPresence::askAll(int count)
@@ -61,11 +67,16 @@ ZefIconThemeIndex::~ZefIconThemeIndex() = default;
 
 ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
 {
+    return presence(fileName, QString());
+}
+
+ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &extension)
+{
     const int count = mDirs.size();
-    if (!ZefIconDirIndex::isEnabled() || fileName.contains(QLatin1Char('/'))
-        || fileName.contains(QChar(0)) || fileName.isEmpty())
+    if (!ZefIconDirIndex::isEnabled() || (stem.isEmpty() && extension.isEmpty())
+        || !isPlainName(stem) || !isPlainName(extension))
         return ZefDirPresence::askAll(count);
-    const QByteArray name = QFile::encodeName(fileName);
+    const ZefEncodedName name(stem, extension);
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     QMutexLocker lock(&data->mMutex);
@@ -76,8 +87,8 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
     ZefDirPresence presence(count);
     for (int dir : qAsConst(mAskDirs))
         presence.setMustAsk(dir);
-    const int id = data->findName(
-        name.constData(), name.size(), data->hashName(name.constData(), name.size()));
+    const int id
+        = data->findName(name.data(), name.size(), data->hashName(name.data(), name.size()));
     // Listings first, links resolved after: resolving may read other folders.
     QVarLengthArray<int, 16> listings;
     for (int i = 0; id >= 0 && i < data->mNames[size_t(id)].postings.size(); ++i) {
@@ -105,9 +116,10 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
         }
         for (int dir : qAsConst(mSeededDirs))
             presence.setMustAsk(dir);
+        const QByteArray whole = name.view();
         for (const char *suffix : {".png", ".svg", ".xpm"}) {
-            if (name.endsWith(suffix))
-                markCached(name.left(name.size() - 4),
+            if (whole.endsWith(suffix))
+                markCached(whole.left(whole.size() - 4),
                     suffix[1] == 'p'
                         ? ZefGtkIconCache::Png
                         : (suffix[1] == 's' ? ZefGtkIconCache::Svg : ZefGtkIconCache::Xpm),

@@ -48,6 +48,8 @@ public:
     ~ZefIconThemeIndex();
 
     ZefDirPresence presence(const QString &fileName);
+    /// presence() of the file name @p stem followed by @p extension.
+    ZefDirPresence presence(const QString &stem, const QString &extension);
     /// Directory @p dir was asked on disk although the index knows of it.
     void noteAsked(int dir);
 
