@@ -165,12 +165,12 @@ ZefEncodedName::ZefEncodedName(const QString &first, const QString &second)
         mBytes.clear();
         mBytes.append(encoded.constData(), encoded.size());
     }
+    mBytes.append('\0');
 }
 
 QByteArray ZefEncodedName::view(int from, int length) const
 {
-    return QByteArray::fromRawData(
-        mBytes.constData() + from, length < 0 ? mBytes.size() - from : length);
+    return QByteArray::fromRawData(mBytes.constData() + from, length < 0 ? size() - from : length);
 }
 
 ZefIconDirIndex::Scope::Scope()
@@ -673,6 +673,8 @@ void ZefIconDirIndexData::seed(
     seeded.state = ZefFolderRecord::Seeded;
     seeded.cache = cache;
     seeded.cacheDir = cacheDir;
+    // Dated just now: the check of this lookup is done.
+    seeded.checkedScope = tScope;
     ++mStamp;
 }
 

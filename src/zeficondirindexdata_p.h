@@ -23,8 +23,9 @@ class ZefEncodedName
 public:
     explicit ZefEncodedName(const QString &first, const QString &second = QString());
 
+    /// The bytes, followed by a NUL that size() does not count.
     const char *data() const { return mBytes.constData(); }
-    int size() const { return mBytes.size(); }
+    int size() const { return mBytes.size() - 1; }
     /// The bytes without a copy, valid while this object lives.
     QByteArray view(int from = 0, int length = -1) const;
 

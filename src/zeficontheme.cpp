@@ -1,6 +1,7 @@
 #include "zeficontheme.h"
 
 #include "zeficondirindex_p.h"
+#include "zeficondirindexdata_p.h"
 #include "zeficontheme_p.h"
 #include "zeficonthemedir_p.h"
 #include "zeficonthemeindex_p.h"
@@ -14,9 +15,20 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
-bool isFolder(const QString &path) { return QFileInfo(path).isDir(); }
+// QFileInfo(path).isDir(), without its bookkeeping for the native paths that nearly all
+// theme folders are: a theme chain asks this for every section at every base folder.
+bool isFolder(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
+        return QFileInfo(path).isDir();
+    const ZefEncodedName native(path);
+    struct stat info;
+    return stat(native.data(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 // Folders of the application's own icons; only the fallback themes look there.
 QStringList appFolders(const QString &name, const QString &appName, const QString &basePathHint)
