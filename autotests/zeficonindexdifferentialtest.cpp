@@ -411,6 +411,21 @@ private Q_SLOTS:
         QCOMPARE(loader.iconPath(QStringLiteral("appthemed"), -16, true),
             appFolder + QLatin1String("/appthemed.svgz"));
     }
+
+    // A search path "prefix:folder" changes its meaning when QDir learns the prefix.
+    void rememberedAnswersFollowQDirSearchPaths()
+    {
+        const QString folder = ZefTestEnvironment::instance()->root() + QLatin1String("/prefixed");
+        QVERIFY(zefWriteFile(folder + QLatin1String("/pics/prefixed.png"), "x"));
+        ZefIconLoader loader(QStringLiteral("zefprefix"), {QStringLiteral("zefprefix:pics")});
+        verifySame(loader, QStringLiteral("prefixed"), 16, 1.0, 2);
+        if (QTest::currentTestFailed())
+            return;
+        QDir::setSearchPaths(QStringLiteral("zefprefix"), {folder});
+        verifySame(loader, QStringLiteral("prefixed"), 16, 1.0, 2);
+        QDir::setSearchPaths(QStringLiteral("zefprefix"), {});
+        QCOMPARE(loader.iconPath(QStringLiteral("prefixed"), -16, true), QString());
+    }
 };
 
 ZEF_TEST_MAIN_WITH_DATA(ZefIconIndexDifferentialTest, QGuiApplication, QByteArray("/usr/share"))

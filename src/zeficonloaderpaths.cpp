@@ -99,6 +99,10 @@ QVector<PictureFolder> pictureFolders(const QStringList &searchPaths, const QStr
 {
     QVector<PictureFolder> folders;
     for (const QString &dir : searchPaths) {
+        // Whether "prefix:folder" is relative rests on QDir's search paths, which can change
+        // between two lookups without the index seeing it.
+        if (dir.contains(QLatin1Char(':')))
+            ZefIconDirIndex::noteUncertain();
         if (!QDir::isRelativePath(dir)) {
             folders.append({dir, false});
             continue;

@@ -1,0 +1,114 @@
+#include "zeftestenvironment.h"
+
+#include <zeficonbutton.h>
+
+#include <QApplication>
+#include <QDesignerCustomWidgetCollectionInterface>
+#include <QDesignerCustomWidgetInterface>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QXmlStreamReader>
+
+// Qt Designer's view of the plugin: loaded from its file by Qt's plugin loader, reached through
+// the collection interface only.
+class ZefDesignerPluginTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QPluginLoader mPluginLoader {QStringLiteral(ZEF_DESIGNER_PLUGIN)};
+
+    QDesignerCustomWidgetInterface *buttonFactory()
+    {
+        auto *collection
+            = qobject_cast<QDesignerCustomWidgetCollectionInterface *>(mPluginLoader.instance());
+        return collection && collection->customWidgets().size() == 1
+            ? collection->customWidgets().constFirst()
+            : nullptr;
+    }
+
+private Q_SLOTS:
+    void metaData()
+    {
+        const QJsonObject meta = mPluginLoader.metaData();
+        QCOMPARE(meta.value(QLatin1String("IID")).toString(),
+            QStringLiteral("org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface"));
+        QCOMPARE(meta.value(QLatin1String("className")).toString(),
+            QStringLiteral("ZefIconThemesWidgetsQtDesignerWidgetCollection"));
+        QVERIFY(meta.value(QLatin1String("MetaData")).toObject().isEmpty());
+    }
+
+    void oneCollectionInstance()
+    {
+        QObject *instance = mPluginLoader.instance();
+        QVERIFY2(instance, qPrintable(mPluginLoader.errorString()));
+        QVERIFY(qobject_cast<QDesignerCustomWidgetCollectionInterface *>(instance));
+        QCOMPARE(mPluginLoader.instance(), instance);
+    }
+
+    void describesTheButton()
+    {
+        QDesignerCustomWidgetInterface *factory = buttonFactory();
+        QVERIFY(factory);
+        QCOMPARE(factory->name(), QStringLiteral("ZefIconButton"));
+        QCOMPARE(factory->group(), QStringLiteral("Buttons (Zef5)"));
+        QCOMPARE(factory->toolTip(), QStringLiteral("Button for selecting an icon (Zef5)"));
+        QCOMPARE(factory->whatsThis(), QStringLiteral("Button for selecting an icon (Zef5)"));
+        QCOMPARE(factory->includeFile(), QStringLiteral("zeficonbutton.h"));
+        QVERIFY(!factory->isContainer());
+        QVERIFY(!factory->icon().isNull());
+        QVERIFY(factory->codeTemplate().isEmpty());
+    }
+
+    void domXml()
+    {
+        QDesignerCustomWidgetInterface *factory = buttonFactory();
+        QVERIFY(factory);
+        QXmlStreamReader xml(factory->domXml());
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), QLatin1String("widget"));
+        QCOMPARE(xml.attributes().value(QLatin1String("class")), QLatin1String("ZefIconButton"));
+        QCOMPARE(xml.attributes().value(QLatin1String("name")), QLatin1String("zeficonbutton"));
+        xml.skipCurrentElement();
+        QCOMPARE(xml.readNext(), QXmlStreamReader::EndDocument);
+    }
+
+    void initializedOnce()
+    {
+        QDesignerCustomWidgetInterface *factory = buttonFactory();
+        QVERIFY(factory);
+        QVERIFY(!factory->isInitialized());
+        factory->initialize(nullptr);
+        QVERIFY(factory->isInitialized());
+        factory->initialize(nullptr);
+        QVERIFY(factory->isInitialized());
+    }
+
+    void createsAButton()
+    {
+        QDesignerCustomWidgetInterface *factory = buttonFactory();
+        QVERIFY(factory);
+        QWidget form;
+        auto *button = qobject_cast<ZefIconButton *>(factory->createWidget(&form));
+        QVERIFY(button);
+        QCOMPARE(button->parentWidget(), &form);
+        QVERIFY(button->icon().isEmpty());
+        QCOMPARE(button->iconSize(), 0);
+        QCOMPARE(button->buttonIconSize(), 48);
+        QVERIFY(!button->strictIconSize());
+    }
+
+    // Designer may destroy the collection; the next request builds a new one.
+    void instanceAfterDestruction()
+    {
+        const QPointer<QObject> first = mPluginLoader.instance();
+        QVERIFY(first);
+        delete first;
+        QVERIFY(mPluginLoader.instance());
+        QVERIFY(buttonFactory());
+    }
+};
+
+ZEF_TEST_WIDGETS_MAIN(ZefDesignerPluginTest)
+
+#include "zefdesignerplugintest.moc"

@@ -1,0 +1,49 @@
+#include "zeficonbuttonqtdesignerwidgetfactory.h"
+
+#include "zeficonbutton.h"
+
+ZefIconButtonQtDesignerWidgetFactory::ZefIconButtonQtDesignerWidgetFactory(QObject *parent)
+    : QObject(parent)
+{ }
+
+QString ZefIconButtonQtDesignerWidgetFactory::name() const
+{
+    return QStringLiteral("ZefIconButton");
+}
+
+QString ZefIconButtonQtDesignerWidgetFactory::group() const
+{
+    return QStringLiteral("Buttons (Zef5)");
+}
+
+QString ZefIconButtonQtDesignerWidgetFactory::toolTip() const
+{
+    return QStringLiteral("Button for selecting an icon (Zef5)");
+}
+
+QString ZefIconButtonQtDesignerWidgetFactory::whatsThis() const { return toolTip(); }
+
+QString ZefIconButtonQtDesignerWidgetFactory::includeFile() const
+{
+    return QStringLiteral("zeficonbutton.h");
+}
+
+QIcon ZefIconButtonQtDesignerWidgetFactory::icon() const
+{
+    return QIcon(QStringLiteral(":/ZefIconThemesWidgets/designer/zeficonbutton.png"));
+}
+
+bool ZefIconButtonQtDesignerWidgetFactory::isContainer() const { return false; }
+
+QWidget *ZefIconButtonQtDesignerWidgetFactory::createWidget(QWidget *parent)
+{
+    return new ZefIconButton(parent);
+}
+
+bool ZefIconButtonQtDesignerWidgetFactory::isInitialized() const { return m_initialized; }
+
+void ZefIconButtonQtDesignerWidgetFactory::initialize(QDesignerFormEditorInterface *core)
+{
+    Q_UNUSED(core)
+    m_initialized = true;
+}

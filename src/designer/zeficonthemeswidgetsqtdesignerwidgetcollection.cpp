@@ -1,0 +1,15 @@
+#include "zeficonthemeswidgetsqtdesignerwidgetcollection.h"
+
+#include "zeficonbuttonqtdesignerwidgetfactory.h"
+
+ZefIconThemesWidgetsQtDesignerWidgetCollection::ZefIconThemesWidgetsQtDesignerWidgetCollection(
+    QObject *parent)
+    : QObject(parent)
+    , m_widgetFactories {new ZefIconButtonQtDesignerWidgetFactory(this)}
+{ }
+
+QList<QDesignerCustomWidgetInterface *>
+ZefIconThemesWidgetsQtDesignerWidgetCollection::customWidgets() const
+{
+    return m_widgetFactories;
+}

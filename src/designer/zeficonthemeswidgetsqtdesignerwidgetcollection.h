@@ -1,0 +1,26 @@
+#ifndef ZEFICONTHEMESWIDGETSQTDESIGNERWIDGETCOLLECTION_H
+#define ZEFICONTHEMESWIDGETSQTDESIGNERWIDGETCOLLECTION_H
+
+#include <QDesignerCustomWidgetCollectionInterface>
+#include <QObject>
+
+/// The widgets of ZefIconThemes offered in Qt Designer's widget box: the icon button.
+class ZefIconThemesWidgetsQtDesignerWidgetCollection
+    : public QObject,
+      public QDesignerCustomWidgetCollectionInterface
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")
+    Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
+
+public:
+    explicit ZefIconThemesWidgetsQtDesignerWidgetCollection(QObject *parent = nullptr);
+
+    /// One factory per widget, owned by the collection.
+    QList<QDesignerCustomWidgetInterface *> customWidgets() const override;
+
+private:
+    QList<QDesignerCustomWidgetInterface *> m_widgetFactories;
+};
+
+#endif

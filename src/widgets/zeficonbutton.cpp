@@ -1,0 +1,113 @@
+#include "zeficonbutton.h"
+
+#include "zeficonbutton_p.h"
+#include "zeficondialog.h"
+
+#include "zeflocalizedstring.h"
+
+#include <QFileInfo>
+
+ZefIconButtonPrivate::ZefIconButtonPrivate(ZefIconButton *qq, ZefIconLoader *loader)
+    : q(qq)
+    , mpLoader(loader)
+{ }
+
+// The dialog goes before the button's other children, which its slots might still reach.
+ZefIconButtonPrivate::~ZefIconButtonPrivate() { delete mpDialog; }
+
+ZefIconDialog *ZefIconButtonPrivate::dialog()
+{
+    if (!mpDialog) {
+        mpDialog = new ZefIconDialog(mpLoader, q);
+        QObject::connect(mpDialog, &ZefIconDialog::newIconName, q,
+            [this](const QString &name) { takeNewName(name); });
+    }
+    return mpDialog;
+}
+
+void ZefIconButtonPrivate::openDialog()
+{
+    ZefIconDialog *const dlg = dialog();
+    dlg->setup(mGroup, mContext, m_bStrictIconSize, iconSize, mbUser, false, false);
+    dlg->setSelectedIcon(mIcon);
+    dlg->showDialog();
+}
+
+void ZefIconButtonPrivate::takeNewName(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    q->QPushButton::setIcon(QIcon::fromTheme(name));
+    mIcon = name;
+    if (mbUser)
+        followIconFolder();
+    Q_EMIT q->iconChanged(name);
+}
+
+void ZefIconButtonPrivate::followIconFolder()
+{
+    const QString path = mpLoader->iconPath(mIcon, mGroup, true);
+    dialog()->setCustomLocation(QFileInfo(path).absolutePath());
+}
+
+ZefIconButton::ZefIconButton(QWidget *parent)
+    : ZefIconButton(ZefIconLoader::global(), parent)
+{ }
+
+ZefIconButton::ZefIconButton(ZefIconLoader *loader, QWidget *parent)
+    : QPushButton(parent)
+    , d(new ZefIconButtonPrivate(this, loader))
+{
+    connect(this, &QPushButton::clicked, this, [this] { d->openDialog(); });
+    setToolTip(zefi18ndc("zeficonthemes5", "@info:tooltip", "Select Icon…").toString());
+    QPushButton::setIconSize(QSize(48, 48));
+}
+
+ZefIconButton::~ZefIconButton() = default;
+
+void ZefIconButton::setIconType(
+    ZefIconLoader::Group group, ZefIconLoader::Context context, bool user)
+{
+    d->mGroup = group;
+    d->mContext = context;
+    d->mbUser = user;
+}
+
+void ZefIconButton::setStrictIconSize(bool b) { d->m_bStrictIconSize = b; }
+
+bool ZefIconButton::strictIconSize() const { return d->m_bStrictIconSize; }
+
+void ZefIconButton::setIconSize(int size)
+{
+    if (d->buttonIconSize == -1)
+        QPushButton::setIconSize(QSize(size, size));
+    d->iconSize = size;
+}
+
+int ZefIconButton::iconSize() const { return d->iconSize; }
+
+void ZefIconButton::setButtonIconSize(int size)
+{
+    QPushButton::setIconSize(QSize(size, size));
+    d->buttonIconSize = size;
+}
+
+int ZefIconButton::buttonIconSize() const { return QPushButton::iconSize().height(); }
+
+void ZefIconButton::setIcon(const QString &icon)
+{
+    d->mIcon = icon;
+    QPushButton::setIcon(QIcon::fromTheme(d->mIcon));
+    if (d->mbUser)
+        d->followIconFolder();
+}
+
+void ZefIconButton::setIcon(const QIcon &icon) { QPushButton::setIcon(icon); }
+
+void ZefIconButton::resetIcon()
+{
+    d->mIcon.clear();
+    QPushButton::setIcon(QIcon());
+}
+
+const QString &ZefIconButton::icon() const { return d->mIcon; }
