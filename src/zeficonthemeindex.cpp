@@ -54,11 +54,7 @@ ZefIconThemeIndex::ZefIconThemeIndex(const QVector<const ZefIconThemeDir *> &dir
     mDirs.reserve(dirs.size());
     for (const ZefIconThemeDir *dir : dirs) {
         Dir entry;
-        QString folder = dir->constructFileName(QString());
-        folder.chop(1);
-        entry.folder = QFile::encodeName(folder);
-        entry.base = QFile::encodeName(dir->baseDir());
-        entry.relative = QFile::encodeName(dir->themeDir());
+        entry.source = dir;
         mDirs.append(entry);
     }
 }
@@ -168,9 +164,24 @@ void ZefIconThemeIndex::noteAsked(int dir)
         data->noteAsked(record);
 }
 
+// Spelled out on first use: most themes of a chain are never asked, or only for a few sizes.
+void ZefIconThemeIndex::nameDirs()
+{
+    for (Dir &dir : mDirs) {
+        QString folder = dir.source->constructFileName(QString());
+        folder.chop(1);
+        dir.folder = QFile::encodeName(folder);
+        dir.base = QFile::encodeName(dir.source->baseDir());
+        dir.relative = QFile::encodeName(dir.source->themeDir());
+    }
+    mNamed = true;
+}
+
 void ZefIconThemeIndex::sync()
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    if (!mNamed)
+        nameDirs();
     for (Dir &dir : mDirs) {
         if (dir.record < 0 && dir.folder.startsWith('/'))
             dir.record = data->recordFor(dir.folder);

@@ -43,7 +43,8 @@ private:
 class ZefIconThemeIndex
 {
 public:
-    /// @p dirs in the theme's order: unscaled directories first, then the scaled ones.
+    /// @p dirs in the theme's order: unscaled directories first, then the scaled ones. They
+    /// belong to the theme and must outlive every call.
     explicit ZefIconThemeIndex(const QVector<const ZefIconThemeDir *> &dirs);
     ~ZefIconThemeIndex();
 
@@ -56,6 +57,7 @@ public:
 private:
     struct Dir
     {
+        const ZefIconThemeDir *source = nullptr;
         QByteArray folder;
         QByteArray base;
         QByteArray relative;
@@ -67,12 +69,14 @@ private:
         QHash<int, QVarLengthArray<quint16, 2>> dirsOfCacheDir;
     };
 
+    void nameDirs();
     void sync();
     void seedFromCaches();
     void markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence);
     void distrust(const ZefGtkIconCache *cache);
 
     QVector<Dir> mDirs;
+    bool mNamed = false;
     bool mSeeded = false;
     int mSeededAnswers = 0;
     bool mByTime = false;
