@@ -326,6 +326,16 @@ private Q_SLOTS:
         QVERIFY(!listedNames(dialogOf(button)).contains(QStringLiteral("zef-picture-a")));
     }
 
+    // Without a loader of its own the button follows the process-wide one, as the dialog does.
+    void nullLoaderMeansProcessWide()
+    {
+        ZefIconButton button(static_cast<ZefIconLoader *>(nullptr));
+        button.setIconType(ZefIconLoader::Desktop, ZefIconLoader::Application, true);
+        button.setIcon(pictureFile(QStringLiteral("zef-picture-a.png")));
+        button.click();
+        QCOMPARE(listedNames(dialogOf(button)), QStringList({"zef-picture-a", "zef-picture-b"}));
+    }
+
     void destroyedWithOpenDialog()
     {
         auto button = std::make_unique<ZefIconButton>(mLoader.get());

@@ -9,7 +9,7 @@
 
 ZefIconButtonPrivate::ZefIconButtonPrivate(ZefIconButton *qq, ZefIconLoader *loader)
     : q(qq)
-    , mpLoader(loader)
+    , mpLoader(loader ? loader : ZefIconLoader::global())
 { }
 
 // The dialog goes before the button's other children, which its slots might still reach.

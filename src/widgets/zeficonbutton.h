@@ -25,7 +25,8 @@ class ZEFICONTHEMES_EXPORT ZefIconButton : public QPushButton
 public:
     /// A button on the process-wide loader.
     explicit ZefIconButton(QWidget *parent = nullptr);
-    /// A button on @p loader, which is not owned and must outlive the button.
+    /// A button on @p loader, which is not owned and must outlive the button. A null loader
+    /// falls back to the process-wide loader.
     explicit ZefIconButton(ZefIconLoader *loader, QWidget *parent = nullptr);
     ~ZefIconButton() override;
 
