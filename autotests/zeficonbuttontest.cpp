@@ -1,3 +1,4 @@
+#include "ui_zeficonbuttonform.h"
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
@@ -147,6 +148,19 @@ private Q_SLOTS:
         QVERIFY(button.strictIconSize());
         QVERIFY(meta->userProperty().reset(&button));
         QVERIFY(button.icon().isEmpty());
+    }
+
+    // A form made in Designer sets the properties through the button's own setters.
+    void designerForm()
+    {
+        QWidget form;
+        Ui::ZefIconButtonForm ui;
+        ui.setupUi(&form);
+        QCOMPARE(ui.iconButton->icon(), QStringLiteral("zef-app-one"));
+        QCOMPARE(ui.iconButton->iconSize(), 32);
+        QCOMPARE(ui.iconButton->buttonIconSize(), 32);
+        QVERIFY(ui.iconButton->strictIconSize());
+        QCOMPARE(shownColour(*ui.iconButton), kRed);
     }
 
     void iconSizes_data()
