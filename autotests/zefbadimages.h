@@ -18,11 +18,17 @@ inline QByteArray zefPngClaiming(quint32 width, quint32 height)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     pixel.save(&buffer, "PNG");
-    // Signature (8), length (4), then "IHDR" at 12 and width, height at 16 and 20.
-    qToBigEndian(width, png.data() + 16);
-    qToBigEndian(height, png.data() + 20);
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(png.constData() + 12), 17);
-    qToBigEndian(quint32(crc), png.data() + 29);
+    // Signature (8), length (4), then "IHDR" at 12 and width, height at 16 and 20; the
+    // checksum of type and data follows at 29.
+    if (png.size() < 33)
+        return QByteArray();
+    char size[8];
+    qToBigEndian(width, size);
+    qToBigEndian(height, size + 4);
+    png.replace(16, 8, size, 8);
+    char crc[4];
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + 12), 17)), crc);
+    png.replace(29, 4, crc, 4);
     return png;
 }
 
