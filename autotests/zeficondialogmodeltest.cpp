@@ -25,6 +25,9 @@ QString writePng(const QString &name, const QSize &size, const QColor &color = Q
     return image.save(path, "PNG") ? path : QString();
 }
 
+// A PNG signature, then bytes that are no chunk.
+const char kGarbagePng[] = "\x89PNG\r\n\x1a\n\xff\xfe garbage";
+
 const QByteArray kBlueSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
                             "<rect width=\"16\" height=\"16\" fill=\"#0000ff\"/></svg>\n";
 
@@ -179,7 +182,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("contents");
         QTest::newRow("garbage png")
-            << QStringLiteral("garbage.png") << QByteArray("\x89PNG\r\n\x1a\n\xff\xfe garbage", 20);
+            << QStringLiteral("garbage.png") << QByteArray(kGarbagePng, sizeof kGarbagePng - 1);
         QTest::newRow("truncated png")
             << QStringLiteral("truncated.png") << zefPngClaiming(16, 16).left(40);
         QTest::newRow("png declaring 100000 by 100000")
