@@ -12,7 +12,8 @@ ZefIconButtonPrivate::ZefIconButtonPrivate(ZefIconButton *qq, ZefIconLoader *loa
     , mpLoader(loader ? loader : ZefIconLoader::global())
 { }
 
-// The dialog goes before the button's other children, which its slots might still reach.
+// Before the button's other children go, and while this record lives: the dialog's connection
+// calls into it.
 ZefIconButtonPrivate::~ZefIconButtonPrivate() { delete mpDialog; }
 
 ZefIconDialog *ZefIconButtonPrivate::dialog()
