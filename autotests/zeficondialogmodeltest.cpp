@@ -9,6 +9,10 @@
 #include <QListView>
 #include <QPainter>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace {
 
 QString dataFile(const QString &name)
@@ -216,6 +220,25 @@ private Q_SLOTS:
         OneRowModel rows(path);
         QVERIFY(decoration(rows.model).isNull());
         QCOMPARE(rows.model.index(0).data(Qt::UserRole).toString(), path);
+    }
+
+    // Reading these would block or never end; they are no pictures anyway.
+    void specialFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("fifo") << dataFile(QStringLiteral("pipe.png"));
+        QTest::newRow("device") << QStringLiteral("/dev/zero");
+    }
+
+    void specialFiles()
+    {
+        QFETCH(QString, path);
+        if (path.startsWith(dataFile(QString()))) {
+            QDir().mkpath(dataFile(QString()));
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 || errno == EEXIST);
+        }
+        OneRowModel rows(path);
+        QVERIFY(decoration(rows.model).isNull());
     }
 
     void noIconSize()

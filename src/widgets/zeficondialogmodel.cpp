@@ -118,6 +118,9 @@ void ZefIconDialogModel::setDevicePixelRatio(qreal ratio) { m_dpr = ratio; }
 void ZefIconDialogModel::loadPixmap(const QModelIndex &index) const
 {
     ZefIconDialogModelData &row = m_data[index.row()];
+    // Opening a FIFO or a device would block the painting thread, or never end.
+    if (!QFileInfo(row.path).isFile())
+        return;
     const QImage image = isSvg(row.path) ? renderSvg(row.path) : renderRaster(row.path);
     if (!image.isNull())
         row.pixmap = QPixmap::fromImage(image);
