@@ -22,8 +22,8 @@ struct ZefIconDialogModelData
 /// The icon files of the dialog. A file is read only when the view first asks for its picture,
 /// so loading thousands of paths reads nothing.
 ///
-/// Files are drawn as stored: no theme effects, no recolouring. Files that cannot be read, or
-/// declare more than 4096 by 4096 pixels, keep a null picture.
+/// Files are drawn as stored: no theme effects, no recolouring. Files that cannot be read, are
+/// no regular files, or declare more than 4096 by 4096 pixels keep a null picture.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconDialogModel : public QAbstractListModel
 {
     Q_OBJECT
