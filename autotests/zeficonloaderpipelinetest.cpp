@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPixmapCache>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QColor kRed(255, 0, 0);
@@ -260,6 +262,32 @@ private Q_SLOTS:
                         .isNull());
             QCOMPARE(path, themeFile("22x22/actions/broken.png"));
         }
+    }
+
+    void specialFilesAreNotRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("pipe named like an icon")
+            << "blocker" << themeFile("22x22/actions/blocker.png");
+        QTest::newRow("device given as a path") << "/dev/zero"
+                                                << "/dev/zero";
+        QTest::newRow("folder given as a path") << themeFile("22x22") << themeFile("22x22");
+    }
+
+    void specialFilesAreNotRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        const QString fifo = themeFile("22x22/actions/blocker.png");
+        if (!QFileInfo::exists(fifo))
+            QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        ForcedTheme forced(QStringLiteral("pipe"));
+        ZefIconLoader loader;
+        QString found;
+        QVERIFY(
+            loader.loadIcon(name, ZefIconLoader::Toolbar, 22, 0, QStringList(), &found).isNull());
+        QCOMPARE(found, path);
     }
 
     void newIconFoundOnFirstRecheck()

@@ -5,6 +5,7 @@ set -eu
 
 PACKAGES="
 build-essential cmake pkg-config clang-format
+clang libclang-rt-14-dev
 qtbase5-dev qtbase5-private-dev qtbase5-dev-tools libqt5svg5-dev
 qtdeclarative5-dev qml-module-qtquick2 qttools5-dev qttools5-dev-tools
 liblmdb-dev zlib1g-dev libdeflate-dev gettext

@@ -23,4 +23,5 @@ cmake --install "$BUILD" > /dev/null
 test "$("$STAGE/bin/zeficonfinder" /installed/check.png)" = /installed/check.png
 cmake -S examples -B "$BUILD/examples" -DCMAKE_PREFIX_PATH="$STAGE" -DZEF_WERROR=ON
 cmake --build "$BUILD/examples" -j "$JOBS"
+./scripts/run-fuzzers.sh
 echo "All tests passed."

@@ -23,6 +23,11 @@ class ZefSharedDataCache;
 /// @p buffer, which must hold eight characters.
 ZEFICONTHEMES_TESTS_EXPORT void uintToHex(quint32 colorData, QChar *buffer);
 
+/// Reads a value of the shared icon cache, written by any process of the desktop. False, with
+/// @p path and @p pixmap untouched, for bytes that are not such a value.
+ZEFICONTHEMES_TESTS_EXPORT bool zefReadCacheValue(
+    const QByteArray &value, QString *path, QPixmap *pixmap);
+
 // Internal to ZefIconThemes, never installed, free to change.
 
 /// The current size of one theme group; 0 when none is set.

@@ -102,6 +102,25 @@ bool readPixmap(QDataStream &stream, const QByteArray &value, QPixmap *pixmap)
 
 } // namespace
 
+bool zefReadCacheValue(const QByteArray &value, QString *path, QPixmap *pixmap)
+{
+    if (value.isEmpty())
+        return false;
+    // Another process wrote these bytes: anything the stream cannot read is a miss.
+    QDataStream stream(value);
+    stream.setVersion(kStreamVersion);
+    QString storedPath;
+    stream >> storedPath;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    QPixmap storedPixmap;
+    if (!readPixmap(stream, value, &storedPixmap))
+        return false;
+    *path = storedPath;
+    *pixmap = storedPixmap;
+    return true;
+}
+
 void uintToHex(quint32 colorData, QChar *buffer)
 {
     static const char digits[] = "0123456789abcdef";
@@ -175,17 +194,11 @@ bool ZefIconLoaderPrivate::findCachedPixmapWithPath(
     }
 
     QByteArray value;
-    if (!mIconCache || !mIconCache->find(key, &value) || value.isEmpty())
+    if (!mIconCache || !mIconCache->find(key, &value))
         return false;
-    // Another process wrote these bytes: anything the stream cannot read is a miss.
-    QDataStream stream(value);
-    stream.setVersion(kStreamVersion);
     QString storedPath;
-    stream >> storedPath;
-    if (stream.status() != QDataStream::Ok)
-        return false;
     QPixmap storedPixmap;
-    if (!readPixmap(stream, value, &storedPixmap))
+    if (!zefReadCacheValue(value, &storedPath, &storedPixmap))
         return false;
 
     pixmap = storedPixmap;

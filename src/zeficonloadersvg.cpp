@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -108,6 +109,9 @@ QByteArray ZefIconLoaderPrivate::processSvg(
 QImage ZefIconLoaderPrivate::createIconImage(const QString &path, const QSize &size, qreal scale,
     ZefIconLoader::States state, const ZefIconColors &colors)
 {
+    // A pipe or a device named like an icon would block the reader or never end.
+    if (!QFileInfo(path).isFile())
+        return QImage();
     QImageReader reader;
     QBuffer buffer;
     const ZefIconTheme *current = q->theme();

@@ -1,0 +1,24 @@
+// The values of the shared icon cache, which any process of the desktop may have written: the
+// stored path and pixmap, with the direct reader of the library's own uncompressed PNGs.
+#include "zeffuzzenvironment.h"
+
+#include <zeficonloader_p.h>
+#include <zeficonpngstream_p.h>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    zefFuzzSetUp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray value(reinterpret_cast<const char *>(data), int(size));
+    QString path;
+    QPixmap pixmap;
+    zefReadCacheValue(value, &path, &pixmap);
+    QImage image;
+    zefReadStoredPng(value, 0, &image);
+    zefReadStoredPng(value, size / 2, &image);
+    return 0;
+}
