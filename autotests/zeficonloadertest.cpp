@@ -515,6 +515,13 @@ private Q_SLOTS:
                                  << QString::fromUtf8("caf\xc3\xa9");
         QTest::newRow("binary garbage") << QByteArray("\x00\xff:\x01\n:\n::\n", 11) << ""
                                         << ":";
+        QTest::newRow("overlong line dropped") << QByteArray(1500, 'a') + ":v\n"
+                                               << QString(1500, QLatin1Char('a')) << "";
+        QTest::newRow("line after an overlong one") << QByteArray(1500, 'a') + ":v\nb/c:d\n"
+                                                    << "b-c"
+                                                    << "d";
+        QTest::newRow("crlf line end") << QByteArray("a/b:c\r\n") << "a-b"
+                                       << "c";
     }
 
     void genericIconsFile()
@@ -528,6 +535,31 @@ private Q_SLOTS:
         ZefIconLoaderGlobalData data;
         data.parseGenericIconsFiles(file);
         QCOMPARE(data.genericIconFor(key), value);
+    }
+
+    // A sparse gigabyte: only its head is read, the rest costs nothing, and later files count.
+    void genericIconsHugeFile()
+    {
+        QTemporaryDir dir;
+        const QString huge = dir.path() + QLatin1String("/huge");
+        QVERIFY(zefWriteFile(huge, "text/x-head:head-icon\n"));
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(qint64(1) << 30));
+            QVERIFY(file.seek(file.size()));
+            QVERIFY(file.write("\ntext/x-tail:tail-icon\n") > 0);
+        }
+        QVERIFY(zefWriteFile(dir.path() + QLatin1String("/next"), "text/x-next:next-icon\n"));
+        ZefIconLoaderGlobalData data;
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^Reading only the first 4194304 bytes of the oversized generic "
+                               "icons file \".*/huge\"$"));
+        data.parseGenericIconsFiles(huge);
+        data.parseGenericIconsFiles(dir.path() + QLatin1String("/next"));
+        QCOMPARE(data.genericIconFor(QStringLiteral("text-x-head")), QStringLiteral("head-icon"));
+        QCOMPARE(data.genericIconFor(QStringLiteral("text-x-tail")), QString());
+        QCOMPARE(data.genericIconFor(QStringLiteral("text-x-next")), QStringLiteral("next-icon"));
     }
 
     void genericIconsLaterFileWins()

@@ -21,7 +21,8 @@ public:
     /// The process-wide object, created on first use.
     static ZefIconLoaderGlobalData *self();
 
-    /// Adds the lines of one "mime/generic-icons" file; later files replace earlier keys.
+    /// Adds the lines of one "mime/generic-icons" file; later files replace earlier keys. Only
+    /// the first 4 MiB of a file are read, and lines longer than 1 KiB are skipped.
     void parseGenericIconsFiles(const QString &fileName);
 
     /// The generic icon for the MIME-derived icon name @p icon, or empty.
@@ -36,6 +37,7 @@ Q_SIGNALS:
     void iconChanged(int group);
 
 private:
+    void addGenericIconsLine(QString line);
     void subscribeToChanges();
 
     QHash<QString, QString> m_genericIcons;
