@@ -461,6 +461,103 @@ private Q_SLOTS:
         }
     }
 
+    // 16-bit PNGs decode to RGBA64; the other formats are what other decoders and callers hand in.
+    void doublePixelsDepths_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("RGB16") << QImage::Format_RGB16;
+        QTest::newRow("RGB888") << QImage::Format_RGB888;
+        QTest::newRow("RGBA64") << QImage::Format_RGBA64;
+        QTest::newRow("ARGB8565 premultiplied") << QImage::Format_ARGB8565_Premultiplied;
+        QTest::newRow("grayscale 8") << QImage::Format_Grayscale8;
+    }
+
+    void doublePixelsDepths()
+    {
+        QFETCH(QImage::Format, format);
+        const QVector<QRgb> source {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+            qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 255)};
+        const QImage src = argbImage(source, 3).convertToFormat(format);
+        const QImage doubled = ZefIconEffect().doublePixels(src);
+        QCOMPARE(doubled.size(), QSize(6, 4));
+        QCOMPARE(doubled.format(), format);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 6; ++x)
+                QCOMPARE(zefRgbaText(doubled.pixel(x, y)), zefRgbaText(src.pixel(x / 2, y / 2)));
+        }
+    }
+
+    void semiTransparentFormats_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("RGBA64 halves") << QImage::Format_RGBA64 << 127;
+        QTest::newRow("ARGB8565 premultiplied halves")
+            << QImage::Format_ARGB8565_Premultiplied << 127;
+        QTest::newRow("RGBA8888 halves") << QImage::Format_RGBA8888 << 127;
+        QTest::newRow("RGB16 has no alpha") << QImage::Format_RGB16 << 255;
+        QTest::newRow("RGB888 has no alpha") << QImage::Format_RGB888 << 255;
+    }
+
+    void semiTransparentFormats()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(int, alpha);
+        QImage img = argbImage({qRgb(255, 255, 255), qRgb(0, 0, 0)}).convertToFormat(format);
+        ZefIconEffect::semiTransparent(img);
+        QCOMPARE(img.format(), format);
+        QCOMPARE(qAlpha(img.pixel(0, 0)), alpha);
+        QCOMPARE(qAlpha(img.pixel(1, 0)), alpha);
+    }
+
+    // Every effect reads pixels through ARGB32, so each keeps to whole pixels in these formats.
+    void effectsOnOtherFormats_data()
+    {
+        QTest::addColumn<Algorithm>("algorithm");
+        QTest::addColumn<QImage::Format>("format");
+        for (Algorithm algorithm : {Gray, Colorize, Monochrome, DeSaturate, Gamma}) {
+            for (QImage::Format format : {QImage::Format_RGB16, QImage::Format_RGB888,
+                     QImage::Format_RGBA64, QImage::Format_ARGB8565_Premultiplied}) {
+                QTest::addRow("%s on format %d", algorithmName(algorithm), int(format))
+                    << algorithm << format;
+            }
+        }
+    }
+
+    void effectsOnOtherFormats()
+    {
+        QFETCH(Algorithm, algorithm);
+        QFETCH(QImage::Format, format);
+        QImage img = argbImage({qRgb(200, 40, 40), qRgb(200, 40, 40)}).convertToFormat(format);
+        run(algorithm, img, 1.0f, Qt::blue, Qt::white);
+        QCOMPARE(img.size(), QSize(2, 1));
+        QCOMPARE(img.pixel(0, 0), img.pixel(1, 0));
+    }
+
+    void deSaturateExtremes_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QRgb>("expected");
+        const QRgb red = qRgb(255, 0, 0);
+        const QRgb white = qRgb(255, 255, 255);
+        QTest::newRow("1e10 removes all saturation") << 1e10f << white;
+        QTest::newRow("-1e10 keeps full saturation") << -1e10f << red;
+        QTest::newRow("infinity removes all saturation")
+            << std::numeric_limits<float>::infinity() << white;
+        QTest::newRow("minus infinity keeps full saturation")
+            << -std::numeric_limits<float>::infinity() << red;
+        QTest::newRow("NaN changes nothing") << std::numeric_limits<float>::quiet_NaN() << red;
+    }
+
+    void deSaturateExtremes()
+    {
+        QFETCH(float, value);
+        QFETCH(QRgb, expected);
+        QImage img = argbImage({qRgb(255, 0, 0)});
+        ZefIconEffect::deSaturate(img, value);
+        comparePixels(argbPixels(img), {expected});
+    }
+
     void doublePixelsOdd()
     {
         const ZefIconEffect effect;

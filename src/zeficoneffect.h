@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class ZefIconEffectPrivate;
+struct ZefIconEffectPrivate;
 
 /// The visual effect of each icon group and state, read from the user's settings, and the
 /// pixel algorithms behind the effects.
@@ -21,7 +21,7 @@ class ZEFICONTHEMES_EXPORT ZefIconEffect
 {
 public:
     /// The image effect applied for a group and state.
-    enum Effects {
+    enum Effects : int {
         NoEffect,
         ToGray,
         Colorize,
@@ -88,15 +88,17 @@ public:
     /// @p black and the others toward @p white, by @p value (0 to 1).
     static void toMonochrome(QImage &img, const QColor &black, const QColor &white, float value);
 
-    /// Scales the saturation of every colour by 1 - @p value; 1 removes all saturation.
+    /// Scales the saturation of every colour by 1 - @p value; 1 removes all saturation. The
+    /// result is bounded to no and full saturation; a NaN @p value leaves @p img as it is.
     static void deSaturate(QImage &img, float value);
 
     /// Gamma-corrects every channel with the exponent 1 / (2 @p value + 0.5); 0 darkens.
     static void toGamma(QImage &img, float value);
 
-    /// Halves the alpha of @p img; a premultiplied image becomes ARGB32 first. A 1-bit image
-    /// gets a checkerboard of its first transparent colour instead, or stays as it is when it
-    /// has none.
+    /// Halves the alpha of @p img; an ARGB32 premultiplied image becomes ARGB32, other formats
+    /// with alpha keep theirs, and formats without alpha but RGB32 stay as they are. A 1-bit
+    /// image gets a checkerboard of its first transparent colour instead, or stays as it is when
+    /// it has none.
     static void semiTransparent(QImage &img);
 
     /// The pixmap form of semiTransparent(QImage &).

@@ -84,6 +84,18 @@ void halveAlpha(QRgb *rgb, qsizetype count)
         *rgb = ((*rgb >> 1) & 0x7f000000) | (*rgb & 0x00ffffff);
 }
 
+// Bounded before the conversion: a strength far outside 0 to 1 would not fit an int.
+int saturation(int s, float value)
+{
+    return int(qBound(0.0, s * (1.0 - double(value)) + 0.5, 255.0));
+}
+
+void halveAlphaRows(QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        halveAlpha(reinterpret_cast<QRgb *>(img.scanLine(y)), img.width());
+}
+
 void setMonoPixel(QImage &img, int x, int y, bool on)
 {
     uchar *byte = img.scanLine(y) + (x >> 3);
@@ -227,7 +239,7 @@ void ZefIconEffect::toMonochrome(QImage &img, const QColor &black, const QColor 
 
 void ZefIconEffect::deSaturate(QImage &img, float value)
 {
-    if (value == 0.0f)
+    if (value == 0.0f || std::isnan(value))
         return;
     ZefIEImgEdit ii(img);
     QColor color;
@@ -235,7 +247,7 @@ void ZefIconEffect::deSaturate(QImage &img, float value)
     for (QRgb *rgb = ii.data, *end = ii.data + ii.pixels; rgb != end; ++rgb) {
         color.setRgb(qRed(*rgb), qGreen(*rgb), qBlue(*rgb));
         color.getHsv(&h, &s, &v);
-        color.setHsv(h, int(s * (1.0 - double(value)) + 0.5), v);
+        color.setHsv(h, saturation(s, value), v);
         *rgb = qRgba(color.red(), color.green(), color.blue(), qAlpha(*rgb));
     }
 }
@@ -253,18 +265,35 @@ void ZefIconEffect::toGamma(QImage &img, float value)
 
 void ZefIconEffect::semiTransparent(QImage &img)
 {
-    if (img.depth() == 32) {
-        if (img.format() == QImage::Format_ARGB32_Premultiplied)
-            img = img.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < img.height(); ++y)
-            halveAlpha(reinterpret_cast<QRgb *>(img.scanLine(y)), img.width());
-    } else if (img.depth() == 8) {
+    switch (img.format()) {
+    case QImage::Format_ARGB32_Premultiplied:
+        img = img.convertToFormat(QImage::Format_ARGB32);
+        halveAlphaRows(img);
+        return;
+    case QImage::Format_ARGB32:
+    case QImage::Format_RGB32:
+        halveAlphaRows(img);
+        return;
+    case QImage::Format_Indexed8: {
         QVector<QRgb> table = img.colorTable();
         halveAlpha(table.data(), table.size());
         img.setColorTable(table);
-    } else {
-        checkerMono(img);
+        return;
     }
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        checkerMono(img);
+        return;
+    default:
+        break;
+    }
+    // Any other layout with alpha (16-bit PNGs decode to RGBA64) goes through ARGB32 and back.
+    if (!img.hasAlphaChannel())
+        return;
+    const QImage::Format format = img.format();
+    QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    halveAlphaRows(argb);
+    img = argb.convertToFormat(format);
 }
 
 void ZefIconEffect::semiTransparent(QPixmap &pix)
@@ -299,25 +328,16 @@ QImage ZefIconEffect::doublePixels(const QImage &src) const
     if (dst.isNull())
         return QImage();
 
-    if (src.depth() == 32) {
-        for (int y = 0; y < h; ++y) {
-            const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
-            QRgb *out = reinterpret_cast<QRgb *>(dst.scanLine(2 * y));
-            for (int x = 0; x < w; ++x)
-                out[2 * x] = out[2 * x + 1] = in[x];
-            std::memcpy(dst.scanLine(2 * y + 1), out, size_t(dst.bytesPerLine()));
-        }
-        return dst;
-    }
-
-    dst.setColorCount(src.colorCount());
-    for (int i = 0; i < src.colorCount(); ++i)
-        dst.setColor(i, src.color(i));
+    // Whole pixels of every depth from 8 to 64 bits; a byte at a time would double bytes.
+    const size_t bytes = size_t(src.depth() / 8);
+    dst.setColorTable(src.colorTable());
     for (int y = 0; y < h; ++y) {
         const uchar *in = src.constScanLine(y);
         uchar *out = dst.scanLine(2 * y);
-        for (int x = 0; x < w; ++x)
-            out[2 * x] = out[2 * x + 1] = in[x];
+        for (int x = 0; x < w; ++x) {
+            std::memcpy(out + 2 * size_t(x) * bytes, in + size_t(x) * bytes, bytes);
+            std::memcpy(out + (2 * size_t(x) + 1) * bytes, in + size_t(x) * bytes, bytes);
+        }
         std::memcpy(dst.scanLine(2 * y + 1), out, size_t(dst.bytesPerLine()));
     }
     return dst;
