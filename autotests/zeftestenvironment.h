@@ -50,6 +50,13 @@ inline bool zefWriteFile(const QString &path, const QByteArray &contents)
         && file.write(contents) == contents.size();
 }
 
+/// Every byte of a string literal, embedded NULs too, without the terminating NUL; a count
+/// written by hand drifts from the literal and reads past its end.
+template <int N> QByteArray zefBytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
 /// main() of a test: sets up the environment with XDG_DATA_DIRS at @p dataDirs, then runs
 /// @p TestObject under @p AppClass.
 #define ZEF_TEST_MAIN_WITH_DATA(TestObject, AppClass, dataDirs)                                    \

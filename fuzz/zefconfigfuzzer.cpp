@@ -55,6 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 readAllTypes(group, key.left(bracket));
         }
     }
-    config->reparseConfiguration();
     return 0;
 }

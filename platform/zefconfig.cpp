@@ -1,18 +1,13 @@
 #include "zefconfig.h"
 #include "zefconfig_p.h"
-#include "zefplatform_debug.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QMutex>
 #include <QStandardPaths>
 
 namespace {
-
-// Theme index files are a few kilobytes; anything this large is not a settings file.
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 const QString &globalsFileName()
 {
@@ -150,48 +145,25 @@ void ZefConfigPrivate::parse()
     mLocalizedGroups.clear();
     const QStringList files = filesInMergeOrder();
     for (const QString &file : files)
-        parseFile(file);
+        merge(zefConfigFileContents(file));
 }
 
-void ZefConfigPrivate::parseFile(const QString &path)
+void ZefConfigPrivate::merge(const ZefConfigFileContents &contents)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    if (file.size() > kMaxFileSize) {
-        qCWarning(ZEFPLATFORM) << "Ignoring oversized settings file" << path;
+    // The first file is shared rather than copied: one parsed copy for every handle.
+    if (mGroups.isEmpty()) {
+        mGroups = contents.groups;
+        mLocalizedGroups = contents.localizedGroups;
         return;
     }
-    const QByteArray contents = file.read(kMaxFileSize);
-    QString group;
-    bool groupValid = true;
-    int start = 0;
-    while (start < contents.size()) {
-        int end = contents.indexOf('\n', start);
-        if (end < 0)
-            end = contents.size();
-        const QByteArray line = contents.mid(start, end - start).trimmed();
-        start = end + 1;
-        if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
-            continue;
-        if (line.startsWith('[')) {
-            const int close = line.indexOf(']');
-            // Keys under a broken header must not land in the group before it.
-            groupValid = close > 1;
-            if (groupValid)
-                group = QString::fromUtf8(line.mid(1, close - 1));
-            continue;
-        }
-        const int equals = line.indexOf('=');
-        if (!groupValid || equals <= 0)
-            continue;
-        const QString key = QString::fromUtf8(line.left(equals).trimmed());
-        if (key.isEmpty())
-            continue;
-        mGroups[group].insert(key, QString::fromUtf8(line.mid(equals + 1).trimmed()));
-        if (key.endsWith(QLatin1Char(']')))
-            mLocalizedGroups.insert(group);
+    for (auto it = contents.groups.cbegin(); it != contents.groups.cend(); ++it) {
+        Group &group = mGroups[it.key()];
+        if (group.isEmpty())
+            group = it.value();
+        else
+            group.insert(it.value());
     }
+    mLocalizedGroups.unite(contents.localizedGroups);
 }
 
 ZefConfig::ZefConfig(const QString &file, OpenFlags mode)

@@ -2,6 +2,7 @@
 #define ZEFCONFIG_P_H
 
 #include "zefconfig.h"
+#include "zefconfigfile_p.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,7 +11,7 @@
 class ZefConfigPrivate
 {
 public:
-    using Group = QHash<QString, QString>;
+    using Group = ZefConfigFileContents::Group;
 
     ZefConfigPrivate(const QString &file, ZefConfig::OpenFlags mode)
         : mFile(file)
@@ -19,8 +20,7 @@ public:
 
     QStringList filesInMergeOrder() const;
     void parse();
-    void parseFile(const QString &path);
-    void parseLine(const QByteArray &line, QString *group);
+    void merge(const ZefConfigFileContents &contents);
 
     const QString mFile;
     const ZefConfig::OpenFlags mMode;

@@ -1,6 +1,7 @@
 #include "zeftestenvironment.h"
 
 #include <zefconfig.h>
+#include <zefconfigfile_p.h>
 
 #include <QRandomGenerator>
 
@@ -171,10 +172,37 @@ private Q_SLOTS:
             QStringLiteral("changed"));
     }
 
+    // Listing the themes, building one and the loader each open the same index file.
+    void unchangedFileParsedOnce()
+    {
+        const QString path = writeConfig(QStringLiteral("once.theme"), "[G]\nk=v\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(
+                QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        const auto read = [&path]() {
+            return ZefConfigGroup(
+                ZefSharedConfig::openConfig(path, ZefConfig::SimpleConfig), QStringLiteral("G"))
+                .readEntry("k", QString());
+        };
+        const quint64 before = zefConfigFileParseCount();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(read(), QStringLiteral("v"));
+        QCOMPARE(zefConfigFileParseCount() - before, quint64(1));
+
+        // Same size, but a new time: read again, and so again while it is this fresh.
+        QVERIFY(zefWriteFile(path, "[G]\nk=w\n"));
+        QCOMPARE(read(), QStringLiteral("w"));
+        QCOMPARE(read(), QStringLiteral("w"));
+        QCOMPARE(zefConfigFileParseCount() - before, quint64(3));
+    }
+
     void unreadableFiles_data()
     {
         QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe[\x00=\x01\n\x80\x81=\x82", 14);
+        QTest::newRow("binary") << zefBytes("\x00\xff\xfe[\x00=\x01\n\x80\x81=\x82");
         QTest::newRow("only brackets") << QByteArray("[[[[]]]]\n[\n]\n=\n==\n");
         QTest::newRow("no newline at all") << QByteArray(200000, 'x');
         QTest::newRow("empty") << QByteArray();
