@@ -36,7 +36,7 @@ QString expectedSheet(const QStringList &names)
 
 StylableColors distinctColors()
 {
-    StylableColors colors(QColor(Qt::black));
+    StylableColors colors {QColor(Qt::black)};
     colors.setText(QColor(0x01, 0, 0));
     colors.setBackground(QColor(0xff, 0xff, 0xfe));
     colors.setHighlight(QColor(0x03, 0, 0));
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
     void halfTransparentWithoutAlpha()
     {
-        StylableColors colors(QColor(Qt::white));
+        StylableColors colors {QColor(Qt::white)};
         colors.setText(QColor(0, 0, 255, 127));
         QVERIFY(colors.stylesheet(ZefIconLoader::DefaultState)
                     .startsWith(QLatin1String(".ColorScheme-Text { color:#0000ff; }")));
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void lumaHalfIsDark()
     {
         // No 8-bit grey has a luma of exactly 0.5; 127 is just below, 128 just above.
-        StylableColors colors(QColor(127, 127, 127));
+        StylableColors colors {QColor(127, 127, 127)};
         QVERIFY(colors.stylesheet(ZefIconLoader::DefaultState)
                     .endsWith(QLatin1String(
                         "Complement{ color:#000000; }.ColorScheme-Contrast{ color:#ffffff; }")));
@@ -144,9 +144,9 @@ private Q_SLOTS:
 
     void sharedSetters()
     {
-        StylableColors original(QColor(Qt::white));
+        StylableColors original {QColor(Qt::white)};
         const StylableColors copy(original);
-        ZefIconColors assigned(QColor(Qt::black));
+        ZefIconColors assigned {QColor(Qt::black)};
         const ZefIconColors further = (assigned = original);
 
         StylableColors(copy).setText(QColor(Qt::red));

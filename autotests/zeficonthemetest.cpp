@@ -502,7 +502,7 @@ private Q_SLOTS:
         QTest::newRow("no main group") << QByteArray("[d]\nSize=16\n") << QString() << false;
         QTest::newRow("empty file") << QByteArray() << QString() << false;
         QTest::newRow("garbage bytes")
-            << QByteArray("\xff\xfe\x00\x01[\x80\x81]]]==\n\x00\n[", 21) << QString() << false;
+            << zefBytes("\xff\xfe\x00\x01[\x80\x81]]]==\n\x00\n[") << QString() << false;
         QTest::newRow("garbage after a sane index") << head + "Size=16\n\xff\xfe\x00garbage[[[=\n"
                                                     << QString() << true;
         QTest::newRow("truncated section header")

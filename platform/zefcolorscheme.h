@@ -28,7 +28,9 @@ class ZefColorSchemePrivate;
 class ZEFPLATFORM_EXPORT ZefColorScheme
 {
 public:
-    enum ColorSet {
+    // The enums have int as their fixed type, so that any int cast to one, such as
+    // ForegroundRole(42), is a value that the functions taking it can see and refuse.
+    enum ColorSet : int {
         View,
         Window,
         Button,
@@ -37,7 +39,7 @@ public:
         Complementary,
     };
 
-    enum ForegroundRole {
+    enum ForegroundRole : int {
         NormalText,
         InactiveText,
         ActiveText,
@@ -48,7 +50,7 @@ public:
         PositiveText,
     };
 
-    enum BackgroundRole {
+    enum BackgroundRole : int {
         NormalBackground,
         AlternateBackground,
         ActiveBackground,

@@ -29,8 +29,10 @@ class ZEFICONTHEMES_EXPORT ZefIconLoader : public QObject
     Q_OBJECT
 
 public:
+    // The enums have int as their fixed type, so that any int cast to one, such as Group(99),
+    // is a value that the range checks of the functions taking it can see and refuse.
     /// The kind of icons a theme directory holds ("Context" of an index file).
-    enum Context {
+    enum Context : int {
         Any,
         Action,
         Application,
@@ -48,7 +50,7 @@ public:
     Q_ENUM(Context)
 
     /// How the icons of a theme directory relate to sizes ("Type" of an index file).
-    enum Type {
+    enum Type : int {
         Fixed,
         Scalable,
         Threshold,
@@ -56,14 +58,14 @@ public:
     Q_ENUM(Type)
 
     /// How strictly a theme lookup matches the requested size.
-    enum MatchType {
+    enum MatchType : int {
         MatchExact,
         MatchBest,
     };
     Q_ENUM(MatchType)
 
     /// The use an icon is for; each theme group has its own current size.
-    enum Group {
+    enum Group : int {
         NoGroup = -1,
         Desktop = 0,
         FirstGroup = 0,
@@ -78,7 +80,7 @@ public:
     Q_ENUM(Group)
 
     /// Standard icon sizes in pixels.
-    enum StdSizes {
+    enum StdSizes : int {
         SizeSmall = 16,
         SizeSmallMedium = 22,
         SizeMedium = 32,
@@ -89,7 +91,7 @@ public:
     Q_ENUM(StdSizes)
 
     /// The visual state an icon is drawn for.
-    enum States {
+    enum States : int {
         DefaultState,
         ActiveState,
         DisabledState,

@@ -19,7 +19,7 @@ class ZEFICONTHEMES_EXPORT ZefIconTheme
 {
 public:
     /// The kinds of context menu whose standard actions assignIconsToContextMenu() knows.
-    enum ContextMenus {
+    enum ContextMenus : int {
         TextEditor = 0,
         ReadOnlyText = 1,
     };
