@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -118,7 +119,7 @@ Answer answer(const QString &path, quint32 wanted)
     const int listing = data->mRecords[record].listing;
     switch (data->mRecords[record].state) {
     case ZefFolderRecord::Listed: {
-        if (data->isDated(record, 0))
+        if (data->isDated(record))
             ZefIconDirIndex::noteUncertain();
         const int id
             = data->findName(name, nameLength, ZefIconDirIndexData::hashName(name, nameLength));
@@ -127,7 +128,7 @@ Answer answer(const QString &path, quint32 wanted)
         return (data->kindOf(id, listing) & wanted) == wanted ? Answer::Yes : Answer::No;
     }
     case ZefFolderRecord::Missing:
-        if (data->isDated(record, 0))
+        if (data->isDated(record))
             ZefIconDirIndex::noteUncertain();
         return Answer::No;
     case ZefFolderRecord::Seeded:
@@ -316,21 +317,35 @@ bool ZefIconDirIndexData::isFresh(int record, int depth)
     return true;
 }
 
-bool ZefIconDirIndexData::isDated(int record, int depth) const
+bool ZefIconDirIndexData::isDated(int record) const
 {
-    const ZefFolderRecord &r = mRecords[size_t(record)];
-    // Deeper than paths nest is a loop, and a loop cannot be trusted either.
-    if (r.byTime || depth >= 64)
+    const ZefFolderRecord &first = mRecords[size_t(record)];
+    if (first.byTime)
         return true;
-    for (const auto &dep : r.deps) {
-        if (isDated(dep.first, depth + 1))
-            return true;
-    }
-    if (r.listing < 0)
+    if (first.deps.empty() && (first.listing < 0 || mListings[size_t(first.listing)].deps.empty()))
         return false;
-    for (const auto &dep : mListings[size_t(r.listing)].deps) {
-        if (isDated(dep.first, depth + 1))
+    // Folders that link into each other are visited once each: a ring of watched folders is
+    // as trustworthy as one.
+    mDatedMarks.resize(mRecords.size(), 0);
+    const quint64 walk = ++mDatedWalk;
+    QVarLengthArray<int, 16> pending {record};
+    mDatedMarks[size_t(record)] = walk;
+    const auto visit = [&](const std::pair<int, quint64> &dep) {
+        if (mDatedMarks[size_t(dep.first)] != walk) {
+            mDatedMarks[size_t(dep.first)] = walk;
+            pending.append(dep.first);
+        }
+    };
+    while (!pending.isEmpty()) {
+        const ZefFolderRecord &r = mRecords[size_t(pending.last())];
+        pending.removeLast();
+        if (r.byTime)
             return true;
+        std::for_each(r.deps.begin(), r.deps.end(), visit);
+        if (r.listing >= 0) {
+            const auto &deps = mListings[size_t(r.listing)].deps;
+            std::for_each(deps.begin(), deps.end(), visit);
+        }
     }
     return false;
 }
@@ -648,7 +663,11 @@ void ZefIconDirIndexData::addDependency(
     const QByteArray full = target.startsWith('/') ? target : parentOf(linkPath) + '/' + target;
     const int record = recordFor(parentOf(full));
     refresh(record);
-    mListings[listing].deps.emplace_back(record, mRecords[record].version);
+    // Many links into one folder make one dependency.
+    const std::pair<int, quint64> dep(record, mRecords[record].version);
+    auto &deps = mListings[listing].deps;
+    if (std::find(deps.begin(), deps.end(), dep) == deps.end())
+        deps.push_back(dep);
 }
 
 void ZefIconDirIndexData::seed(

@@ -105,7 +105,7 @@ public:
     void refresh(int record);
     /// Whether the answers of @p record rest on a folder that is dated, not watched: its own,
     /// a missing folder's parent or the folder a link points into.
-    bool isDated(int record, int depth = 0) const;
+    bool isDated(int record) const;
     void invalidate(int record);
     void invalidateAll();
     /// Seeds @p record from @p cache when @p stat of its folder is older than the cache.
@@ -137,6 +137,9 @@ public:
     std::vector<ZefIndexedName> mNames;
     QByteArray mNamePool;
     std::vector<qint32> mNameSlots; // open addressing over mNames, -1 empty
+    // Per record, the last walk of isDated() that reached it.
+    mutable std::vector<quint64> mDatedMarks;
+    mutable quint64 mDatedWalk = 0;
 
 private:
     bool isFresh(int record, int depth);
