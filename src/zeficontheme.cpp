@@ -389,11 +389,15 @@ QString ZefIconTheme::iconPathByName(
 
 QStringList ZefIconTheme::queryIcons(int size, ZefIconLoader::Context context) const
 {
+    // One look at the folder changes for the whole listing.
+    const ZefIconDirIndex::Scope query;
     QStringList result;
+    int index = 0;
     for (const auto *dirs : {&d->mDirs, &d->mScaledDirs}) {
         for (const ZefIconThemeDir *dir : *dirs) {
             if (contextMatches(*dir, context) && servesSize(*dir, size, true))
-                result += dir->iconList();
+                result += d->mIndex->iconList(index);
+            ++index;
         }
     }
     return result;
@@ -401,14 +405,17 @@ QStringList ZefIconTheme::queryIcons(int size, ZefIconLoader::Context context) c
 
 QStringList ZefIconTheme::queryIconsByContext(int size, ZefIconLoader::Context context) const
 {
+    const ZefIconDirIndex::Scope query;
     constexpr int bucketCount = 128;
     std::array<QStringList, bucketCount> buckets;
+    int index = 0;
     for (const auto *dirs : {&d->mDirs, &d->mScaledDirs}) {
         for (const ZefIconThemeDir *dir : *dirs) {
-            if (!contextMatches(*dir, context))
-                continue;
-            const qint64 distance = std::abs(qint64(dir->size()) - size);
-            buckets[std::min<qint64>(distance, bucketCount - 1)] += dir->iconList();
+            if (contextMatches(*dir, context)) {
+                const qint64 distance = std::abs(qint64(dir->size()) - size);
+                buckets[std::min<qint64>(distance, bucketCount - 1)] += d->mIndex->iconList(index);
+            }
+            ++index;
         }
     }
     QStringList result;

@@ -22,6 +22,17 @@ bool isPlainName(const QString &name)
     return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+// The patterns of ZefIconThemeDir::iconList(), which Qt matches without regard to case.
+bool hasIconSuffix(const char *name, int length)
+{
+    for (const char *suffix : {".png", ".svg", ".xpm", ".svgz"}) {
+        const int size = int(qstrlen(suffix));
+        if (length >= size && qstrnicmp(name + length - size, suffix, uint(size)) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ZefDirPresence ZefDirPresence::askAll(int count)
@@ -95,7 +106,7 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
     for (int listing : listings) {
         if (!(data->kindOf(id, listing) & ZefEntryExists))
             continue;
-        for (quint16 dir : mDirsOfListing.value(listing)) {
+        for (int dir : mDirsOfListing.value(listing)) {
             // The kernel limits whole paths, the index only names.
             if (mDirs[dir].folder.size() + name.size() + 1 >= PATH_MAX)
                 presence.setMustAsk(dir);
@@ -138,7 +149,7 @@ void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDi
             continue;
         }
         for (int cacheDir : found) {
-            for (quint16 dir : use.dirsOfCacheDir.value(cacheDir))
+            for (int dir : use.dirsOfCacheDir.value(cacheDir))
                 presence->setHas(dir);
         }
     }
@@ -162,6 +173,53 @@ void ZefIconThemeIndex::noteAsked(int dir)
     const int record = mDirs[dir].record;
     if (record >= 0 && data->mRecords[size_t(record)].state == ZefFolderRecord::Seeded)
         data->noteAsked(record);
+}
+
+QStringList ZefIconThemeIndex::iconList(int dir)
+{
+    const ZefIconThemeDir *source = mDirs[dir].source;
+    if (!ZefIconDirIndex::isEnabled())
+        return source->iconList();
+    const ZefIconDirIndex::Scope scope;
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
+        sync();
+    const int record = mDirs[dir].record;
+    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->mRecords[size_t(record)].state;
+    if (state == ZefFolderRecord::Missing)
+        return QStringList();
+    if (state == ZefFolderRecord::Listed)
+        return listedIcons(dir, data->mRecords[size_t(record)].listing);
+    // Seeded or unreadable: the file system answers.
+    lock.unlock();
+    return source->iconList();
+}
+
+// What QDir lists with QDir::Files: no hidden names, files after following links, and only
+// names that a QString can spell back to the same bytes.
+QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QVarLengthArray<int, 64> candidates;
+    for (quint32 nameId : data->mListings[size_t(listing)].names) {
+        const ZefIndexedName &name = data->mNames[nameId];
+        const char *bytes = data->mNamePool.constData() + name.offset;
+        if (bytes[0] != '.' && hasIconSuffix(bytes, int(name.length)))
+            candidates.append(int(nameId));
+    }
+    QStringList paths;
+    // Resolving a link may read other folders and move the tables: nothing is held across.
+    for (int nameId : candidates) {
+        if ((data->kindOf(nameId, listing) & ZefEntryFile) == 0)
+            continue;
+        const ZefIndexedName &name = data->mNames[size_t(nameId)];
+        const QByteArray bytes(data->mNamePool.constData() + name.offset, int(name.length));
+        const QString file = QFile::decodeName(bytes);
+        if (QFile::encodeName(file) == bytes)
+            paths.append(mDirs[dir].source->constructFileName(file));
+    }
+    return paths;
 }
 
 // Spelled out on first use: most themes of a chain are never asked, or only for a few sizes.
@@ -206,7 +264,7 @@ void ZefIconThemeIndex::sync()
         mByTime |= data->isDated(record);
         switch (r.state) {
         case ZefFolderRecord::Listed:
-            mDirsOfListing[r.listing].append(quint16(i));
+            mDirsOfListing[r.listing].append(i);
             break;
         case ZefFolderRecord::Seeded: {
             mSeededDirs.append(i);
@@ -217,7 +275,7 @@ void ZefIconThemeIndex::sync()
                 use = mCaches.end() - 1;
             }
             if (r.cacheDir >= 0)
-                use->dirsOfCacheDir[r.cacheDir].append(quint16(i));
+                use->dirsOfCacheDir[r.cacheDir].append(i);
             break;
         }
         case ZefFolderRecord::Missing:

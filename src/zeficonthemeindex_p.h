@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <QVector>
 
@@ -53,6 +54,8 @@ public:
     ZefDirPresence presence(const QString &stem, const QString &extension);
     /// Directory @p dir was asked on disk although the index knows of it.
     void noteAsked(int dir);
+    /// ZefIconThemeDir::iconList() of directory @p dir, from memory once its folder is read.
+    QStringList iconList(int dir);
 
 private:
     struct Dir
@@ -66,7 +69,7 @@ private:
     struct CacheUse
     {
         std::shared_ptr<const ZefGtkIconCache> cache;
-        QHash<int, QVarLengthArray<quint16, 2>> dirsOfCacheDir;
+        QHash<int, QVarLengthArray<int, 2>> dirsOfCacheDir;
     };
 
     void nameDirs();
@@ -74,6 +77,7 @@ private:
     void seedFromCaches();
     void markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence);
     void distrust(const ZefGtkIconCache *cache);
+    QStringList listedIcons(int dir, int listing);
 
     QVector<Dir> mDirs;
     bool mNamed = false;
@@ -82,7 +86,7 @@ private:
     bool mByTime = false;
     quint64 mStamp = 0;
     quint64 mScope = 0;
-    QHash<int, QVarLengthArray<quint16, 2>> mDirsOfListing;
+    QHash<int, QVarLengthArray<int, 2>> mDirsOfListing;
     QVector<int> mAskDirs;
     QVector<int> mSeededDirs;
     std::vector<CacheUse> mCaches;
