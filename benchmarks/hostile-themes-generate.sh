@@ -132,7 +132,7 @@ index-16mib)
         >> "$ICONS/big/index.theme"
     icon "$ICONS/big/apps/present.png"
     current big
-    names present zef-missing-name
+    names present zef-missing-name --list-themes
     ;;
 *)
     echo "unknown case: $CASE" >&2

@@ -3,8 +3,9 @@
 // at the Desktop size, its first lookup and the mean of the repeats apart, then the same for
 // queryIconsByContext over every context. Uses the public interface only, so that it builds
 // against older trees of the library too. An argument "--touch=PATH" makes that file instead:
-// a change of a folder between two lookups.
+// a change of a folder between two lookups; "--list-themes" times ZefIconTheme::list().
 #include <zeficonloader.h>
+#include <zeficontheme.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,6 +71,12 @@ int main(int argc, char **argv)
     for (const QString &name : names) {
         if (name.startsWith(QLatin1String("--touch="))) {
             QFile(name.mid(8)).open(QIODevice::WriteOnly);
+            continue;
+        }
+        if (name == QLatin1String("--list-themes")) {
+            QStringList themes;
+            const double spent = milliseconds([&] { themes = ZefIconTheme::list(); });
+            report("ZefIconTheme::list", QString(), spent, spent, themes.join(QLatin1Char(',')));
             continue;
         }
         QString path;

@@ -2,6 +2,7 @@
 #define ZEFICONTHEMEDIR_P_H
 
 #include "zeficonloader.h"
+#include "zeficonthemes_export.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,7 @@ class ZefConfigGroup;
 // Internal to ZefIconThemes, never installed.
 
 /// One directory section of a theme index file at one base folder of the theme.
-class ZefIconThemeDir
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconThemeDir
 {
 public:
     /// Reads the section @p config for the folder @p themedir below @p basedir (which ends

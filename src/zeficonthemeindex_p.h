@@ -1,6 +1,8 @@
 #ifndef ZEFICONTHEMEINDEX_P_H
 #define ZEFICONTHEMEINDEX_P_H
 
+#include "zeficonthemes_export.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -16,7 +18,7 @@ class ZefIconThemeDir;
 // Internal to ZefIconThemes, never installed.
 
 /// Which directories of a theme hold one file: known to hold it, or to be asked on disk.
-class ZefDirPresence
+class ZEFICONTHEMES_TESTS_EXPORT ZefDirPresence
 {
 public:
     /// Every directory to be asked, as without the index.
@@ -41,7 +43,7 @@ private:
 /// One theme's view of the process-wide folder index: answers, with one probe of the index,
 /// which of the theme's directories hold a file name. Seeds the folders of a base folder from
 /// its GTK "icon-theme.cache" when that is younger than every one of them. Thread-safe.
-class ZefIconThemeIndex
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconThemeIndex
 {
 public:
     /// @p dirs in the theme's order: unscaled directories first, then the scaled ones. They

@@ -1,0 +1,296 @@
+// Themes laid out to hurt: inheritance rings, folders that link into each other, thousands of
+// sections, names that are no text, folders nobody may read and an index file of a gigabyte.
+// Each must give the right answer; what they cost is measured by benchmarks/hostile-themes.sh.
+#include "zefforcedtheme.h"
+#include "zeftestenvironment.h"
+
+#include <zefconfig.h>
+#include <zeficondirindex_p.h>
+#include <zeficonloader.h>
+#include <zeficonloader_p.h>
+#include <zeficontheme.h>
+#include <zeficonthemedir_p.h>
+#include <zeficonthemeindex_p.h>
+
+#include <QGuiApplication>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+QString iconsRoot() { return ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons"); }
+
+/// Writes the index of theme @p name inheriting @p inherits, with 32 px sections @p sections.
+bool writeTheme(const QString &name, const QString &inherits, const QStringList &sections)
+{
+    QByteArray index = "[Icon Theme]\nName=" + name.toUtf8() + "\nInherits=" + inherits.toUtf8()
+        + "\nDirectories=" + sections.join(QLatin1Char(',')).toUtf8() + '\n';
+    for (const QString &section : sections)
+        index += "[" + section.toUtf8() + "]\nSize=32\nType=Fixed\n";
+    return zefWriteFile(
+        iconsRoot() + QLatin1Char('/') + name + QLatin1String("/index.theme"), index);
+}
+
+bool writeIcon(const QString &relative)
+{
+    return zefWriteFile(iconsRoot() + QLatin1Char('/') + relative, "icon");
+}
+
+QString iconFile(const QString &relative) { return iconsRoot() + QLatin1Char('/') + relative; }
+
+/// Dates @p path an hour back, as installed folders are: the index shares what it read of a
+/// folder with every other path to it only once the folder is that settled.
+void dateBack(const QString &path)
+{
+    const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+QStringList chainNames(ZefIconLoader &loader)
+{
+    QStringList names;
+    for (const auto &node : ZefIconLoaderPrivate::get(&loader)->links)
+        names << node->theme->internalName();
+    return names;
+}
+
+/// Takes from this process, for good, the rights that let root read any folder: access(),
+/// which QFileInfo uses, grants root every permitted right, so they leave the permitted set too.
+void dropReadOverride()
+{
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return;
+    const quint32 rights = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    data[0].effective &= ~rights;
+    data[0].permitted &= ~rights;
+    data[0].inheritable &= ~rights;
+    syscall(SYS_capset, &header, data);
+}
+
+/// Whether the mode of @p folder keeps this process from reading it.
+bool modeBinds(const QString &folder)
+{
+    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0)
+        close(fd);
+    return fd < 0;
+}
+
+} // namespace
+
+class ZefIconHostileThemeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void inheritanceRing_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("inherits itself") << 1;
+        QTest::newRow("through ten others") << 11;
+    }
+    void inheritanceRing()
+    {
+        QFETCH(int, length);
+        const QString prefix = QStringLiteral("ring%1-").arg(length);
+        QStringList ring;
+        for (int i = 0; i < length; ++i) {
+            ring << prefix + QString::number(i);
+            QVERIFY(writeTheme(
+                ring.last(), prefix + QString::number((i + 1) % length), {QStringLiteral("apps")}));
+            QVERIFY(QDir().mkpath(iconFile(ring.last() + QLatin1String("/apps"))));
+        }
+        QVERIFY(
+            writeIcon(ring.last() + QLatin1String("/apps/") + prefix + QLatin1String("end.png")));
+        const ForcedTheme forced(ring.first());
+        ZefIconLoader loader;
+        const QStringList chain = chainNames(loader);
+        QCOMPARE(chain.mid(0, length), ring);
+        for (const QString &name : chain)
+            QVERIFY2(chain.count(name) == 1, qPrintable(chain.join(QLatin1Char(' '))));
+        QCOMPARE(loader.iconPath(prefix + QLatin1String("end"), -32, true),
+            iconFile(ring.last() + QLatin1String("/apps/") + prefix + QLatin1String("end.png")));
+        QCOMPARE(loader.iconPath(QStringLiteral("zef-nowhere"), -32, true), QString());
+    }
+
+    // Base folders in a ring, a section that is a link to another, one reached through a
+    // link to itself, and icon files linked in a ring between two sections.
+    void linkedFolders()
+    {
+        const QString theme = iconsRoot() + QLatin1String("/linked");
+        QVERIFY(writeTheme(QStringLiteral("linked"), QStringLiteral("loop-x"),
+            {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                QStringLiteral("self/loop/loop")}));
+        QVERIFY(QFile::link(QStringLiteral("loop-y"), iconsRoot() + QLatin1String("/loop-x")));
+        QVERIFY(QFile::link(QStringLiteral("loop-x"), iconsRoot() + QLatin1String("/loop-y")));
+        for (const char *folder : {"/a", "/b", "/self"})
+            QVERIFY(QDir().mkpath(theme + QLatin1String(folder)));
+        QVERIFY(QFile::link(QStringLiteral("."), theme + QLatin1String("/self/loop")));
+        QVERIFY(QFile::link(QStringLiteral("a"), theme + QLatin1String("/c")));
+        QVERIFY(writeIcon(QStringLiteral("linked/self/present.png")));
+        QStringList ringNames;
+        for (int i = 0; i < 8; ++i) {
+            const QString file = QStringLiteral("ring-%1.png").arg(i);
+            QVERIFY(
+                QFile::link(QLatin1String("../b/") + file, theme + QLatin1String("/a/") + file));
+            QVERIFY(
+                QFile::link(QLatin1String("../a/") + file, theme + QLatin1String("/b/") + file));
+            ringNames << QStringLiteral("ring-%1").arg(i);
+        }
+        for (const char *folder : {"/a", "/b", "/self"})
+            dateBack(theme + QLatin1String(folder));
+
+        const ForcedTheme forced(QStringLiteral("linked"));
+        ZefIconLoader loader;
+        QCOMPARE(chainNames(loader).first(), QStringLiteral("linked"));
+        QVERIFY(!chainNames(loader).contains(QStringLiteral("loop-x")));
+        const QString present = theme + QLatin1String("/self/loop/loop/present.png");
+        QCOMPARE(loader.iconPath(QStringLiteral("present"), -32, true), present);
+        for (const QString &name : qAsConst(ringNames))
+            QCOMPARE(loader.iconPath(name, -32, true), QString());
+        QCOMPARE(loader.queryIconsByContext(-32, ZefIconLoader::Any), QStringList {present});
+        // Watched folders that lead into each other are as certain as any others.
+        const QString ringFile = theme + QLatin1String("/a/ring-0.png");
+        QVERIFY(!ZefIconDirIndex::exists(ringFile));
+        const quint64 uncertain = ZefIconDirIndex::uncertainChecks();
+        QVERIFY(!ZefIconDirIndex::exists(ringFile));
+        QCOMPARE(ZefIconDirIndex::uncertainChecks(), uncertain);
+    }
+
+    // Directory numbers must not wrap: the same folder listed past the 65,536th directory.
+    void manyDirectoriesOfOneIndex()
+    {
+        const QString folder = iconsRoot() + QLatin1String("/wide");
+        QVERIFY(writeIcon(QStringLiteral("wide/apps/only.png")));
+        QVERIFY(zefWriteFile(folder + QLatin1String("/index.theme"), "[apps]\nSize=32\n"));
+        const ZefSharedConfigPtr config = ZefSharedConfig::openConfig(
+            folder + QLatin1String("/index.theme"), ZefConfig::SimpleConfig);
+        const ZefConfigGroup group(config, QStringLiteral("apps"));
+        constexpr int count = 70000;
+        std::vector<std::unique_ptr<ZefIconThemeDir>> owned;
+        QVector<const ZefIconThemeDir *> dirs;
+        // All but the last folder miss the file; the last is the one that holds it.
+        for (int i = 0; i < count; ++i) {
+            owned.emplace_back(new ZefIconThemeDir(folder + QLatin1Char('/'),
+                i == count - 1 ? QStringLiteral("apps") : QStringLiteral("none"), group));
+            dirs.append(owned.back().get());
+        }
+        ZefIconThemeIndex index(dirs);
+        const ZefDirPresence presence = index.presence(QStringLiteral("only.png"));
+        QVERIFY(presence.has(count - 1));
+        QVERIFY(!presence.has((count - 1) % 65536));
+        QVERIFY(!presence.mustAsk((count - 1) % 65536));
+    }
+
+    // Thousands of sections, half of them with a folder: answers and listings follow changes.
+    void manySections()
+    {
+        QStringList sections;
+        for (int i = 0; i < 4000; ++i)
+            sections << QStringLiteral("s%1").arg(i);
+        QVERIFY(writeTheme(QStringLiteral("many"), QString(), sections));
+        for (int i = 0; i < sections.size(); i += 2)
+            QVERIFY(QDir().mkpath(iconFile(QLatin1String("many/") + sections[i])));
+        QVERIFY(writeIcon(QStringLiteral("many/s3998/last.png")));
+        const ForcedTheme forced(QStringLiteral("many"));
+        ZefIconLoader loader;
+        QCOMPARE(loader.theme()->internalName(), QStringLiteral("many"));
+        QCOMPARE(
+            loader.iconPath(QStringLiteral("last"), -32, true), iconFile("many/s3998/last.png"));
+        QCOMPARE(loader.iconPath(QStringLiteral("zef-nowhere"), -32, true), QString());
+        QCOMPARE(loader.queryIcons(-32, ZefIconLoader::Any),
+            QStringList {iconFile("many/s3998/last.png")});
+        QVERIFY(writeIcon(QStringLiteral("many/s0/first.png")));
+        QCOMPARE(loader.queryIconsByContext(-32, ZefIconLoader::Any),
+            (QStringList {iconFile("many/s0/first.png"), iconFile("many/s3998/last.png")}));
+        QCOMPARE(
+            loader.iconPath(QStringLiteral("first"), -32, true), iconFile("many/s0/first.png"));
+    }
+
+    // A newline is part of a name like any other character; bytes that are not UTF-8 spell
+    // no QString, so such files can neither be asked for nor listed.
+    void oddNames()
+    {
+        QVERIFY(writeTheme(QStringLiteral("odd"), QString(), {QStringLiteral("apps")}));
+        const QString apps = iconFile("odd/apps/");
+        QVERIFY(writeIcon(QStringLiteral("odd/apps/plain.png")));
+        QVERIFY(writeIcon(QStringLiteral("odd/apps/new\nline.png")));
+        QVERIFY(writeIcon(QStringLiteral("odd/apps/.hidden.png")));
+        const QList<QByteArray> undecodable = {"\xff\xfe.png", "caf\xe9.svg"};
+        // QDir cannot spell these names to remove them.
+        const auto removeUndecodable = qScopeGuard([&] {
+            for (const QByteArray &name : undecodable)
+                unlink(QByteArray(QFile::encodeName(apps) + name).constData());
+        });
+        for (const QByteArray &name : undecodable) {
+            const int fd = open(
+                QByteArray(QFile::encodeName(apps) + name).constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(fd >= 0);
+            close(fd);
+        }
+        const ForcedTheme forced(QStringLiteral("odd"));
+        ZefIconLoader loader;
+        QCOMPARE(loader.iconPath(QStringLiteral("new\nline"), -32, true),
+            apps + QLatin1String("new\nline.png"));
+        QCOMPARE(loader.iconPath(QString::fromUtf8("caf\xef\xbf\xbd"), -32, true), QString());
+        QStringList listed = loader.queryIcons(-32, ZefIconLoader::Any);
+        listed.sort();
+        QCOMPARE(listed,
+            (QStringList {
+                apps + QLatin1String("new\nline.png"), apps + QLatin1String("plain.png")}));
+    }
+
+    // A gigabyte of holes is no settings file: the theme is not valid and hicolor stands in.
+    void sparseIndexFile()
+    {
+        QVERIFY(QDir().mkpath(iconFile("huge")));
+        QFile index(iconFile("huge/index.theme"));
+        QVERIFY(index.open(QIODevice::WriteOnly) && index.resize(qint64(1) << 30));
+        index.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Ignoring oversized settings file"));
+        QVERIFY(!ZefIconTheme(QStringLiteral("huge"), QString(), QString()).isValid());
+        QVERIFY(QFile::remove(index.fileName()));
+    }
+
+    // Last, as root gives up reading what it may not. Modes are honoured: a folder nobody may read
+    // holds nothing, one that may only be searched answers for the names asked, and neither is
+    // listed nor warned about.
+    void unreadableFolders()
+    {
+        QVERIFY(writeTheme(QStringLiteral("locked"), QString(),
+            {QStringLiteral("closed"), QStringLiteral("searchonly"), QStringLiteral("open")}));
+        QVERIFY(writeIcon(QStringLiteral("locked/closed/hidden.png")));
+        QVERIFY(writeIcon(QStringLiteral("locked/searchonly/seen.png")));
+        QVERIFY(writeIcon(QStringLiteral("locked/open/shown.png")));
+        QVERIFY(chmod(QFile::encodeName(iconFile("locked/closed")).constData(), 0) == 0);
+        QVERIFY(chmod(QFile::encodeName(iconFile("locked/searchonly")).constData(), 0111) == 0);
+        // Root keeps owning the folders, so it can give them their modes back afterwards.
+        const auto reopen = qScopeGuard([] {
+            chmod(QFile::encodeName(iconFile("locked/closed")).constData(), 0755);
+            chmod(QFile::encodeName(iconFile("locked/searchonly")).constData(), 0755);
+        });
+        dropReadOverride();
+        if (!modeBinds(iconFile("locked/closed")))
+            QSKIP("this process reads every folder whatever its mode");
+        const ForcedTheme forced(QStringLiteral("locked"));
+        ZefIconLoader loader;
+        for (int pass = 0; pass < 2; ++pass) {
+            QCOMPARE(loader.iconPath(QStringLiteral("hidden"), -32, true), QString());
+            QCOMPARE(loader.iconPath(QStringLiteral("seen"), -32, true),
+                iconFile("locked/searchonly/seen.png"));
+            QCOMPARE(loader.queryIcons(-32, ZefIconLoader::Any),
+                QStringList {iconFile("locked/open/shown.png")});
+        }
+    }
+};
+
+ZEF_TEST_GUI_MAIN(ZefIconHostileThemeTest)
+
+#include "zeficonhostilethemetest.moc"
