@@ -1,8 +1,7 @@
 // The settings and index-file reader: every group and key of a fuzzed file, read as each type.
 #include "zeffuzzenvironment.h"
-#include "zeffuzzfiles.h"
 
-#include <zefconfig.h>
+#include <zefconfig_p.h>
 
 namespace {
 
@@ -35,13 +34,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ZefFuzzFiles files;
-    files.addFile(QStringLiteral("zeffuzz/index.theme"),
+    // From memory: the file reading around the parser is one open and one read, and a file
+    // per input would cost more than all the reads below.
+    const ZefSharedConfigPtr config = ZefConfigPrivate::fromBytes(
         QByteArray(reinterpret_cast<const char *>(data), int(size)));
-    files.mount();
-
-    const ZefSharedConfigPtr config = ZefSharedConfig::openConfig(
-        QStringLiteral(":/zeffuzz/index.theme"), ZefConfig::SimpleConfig);
     const QStringList groups = config->groupList().mid(0, kMaxGroups);
     for (const QString &name : groups) {
         const ZefConfigGroup group(config, name);

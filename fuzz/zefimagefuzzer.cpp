@@ -16,6 +16,8 @@ namespace {
 
 const char *const kExtensions[] = {".png", ".svg", ".svgz", ".xpm", ".ico", ""};
 
+// Besides the decoded image's own format: every format Qt's decoders yield, and the 16- and
+// 24-bit ones the effects treat apart.
 const QImage::Format kFormats[] = {
     QImage::Format_ARGB32,
     QImage::Format_RGB32,
@@ -23,10 +25,14 @@ const QImage::Format kFormats[] = {
     QImage::Format_RGB16,
     QImage::Format_RGB888,
     QImage::Format_RGBA64,
+    QImage::Format_RGBX64,
+    QImage::Format_RGBA64_Premultiplied,
     QImage::Format_ARGB8565_Premultiplied,
     QImage::Format_Indexed8,
     QImage::Format_Grayscale8,
+    QImage::Format_Grayscale16,
     QImage::Format_Mono,
+    QImage::Format_MonoLSB,
 };
 
 // Raster decoders allocate the whole image before it is scaled; large ones only slow the fuzzer.
@@ -77,28 +83,39 @@ struct EffectParameters
     QColor other;
 };
 
-void applyEffects(const QImage &image, const EffectParameters &parameters)
+void applyEffectsAt(const QImage &image, QImage::Format format, const EffectParameters &parameters)
 {
     const ZefIconEffect effect;
     const float value = parameters.value;
     const QColor &color = parameters.color;
     const QColor &other = parameters.other;
-    for (const QImage::Format format : kFormats) {
-        const QImage converted = image.convertToFormat(format);
-        for (int which = ZefIconEffect::NoEffect; which <= ZefIconEffect::LastEffect; ++which)
-            effect.apply(converted, which, value, color, other, which % 2 == 0);
-        effect.doublePixels(converted);
-        QImage edited = converted;
-        ZefIconEffect::toGray(edited, value);
-        ZefIconEffect::colorize(edited, color, value);
-        ZefIconEffect::toMonochrome(edited, color, other, value);
-        ZefIconEffect::deSaturate(edited, value);
-        ZefIconEffect::toGamma(edited, value);
-        ZefIconEffect::semiTransparent(edited);
-        QImage target = converted;
-        QImage overlay = image.convertToFormat(format);
-        ZefIconEffect::overlay(target, overlay);
-    }
+    const QImage converted = image.convertToFormat(format);
+    for (int which = ZefIconEffect::NoEffect; which <= ZefIconEffect::LastEffect; ++which)
+        effect.apply(converted, which, value, color, other, which % 2 == 0);
+    effect.doublePixels(converted);
+    QImage edited = converted;
+    ZefIconEffect::toGray(edited, value);
+    ZefIconEffect::colorize(edited, color, value);
+    ZefIconEffect::toMonochrome(edited, color, other, value);
+    ZefIconEffect::deSaturate(edited, value);
+    ZefIconEffect::toGamma(edited, value);
+    ZefIconEffect::semiTransparent(edited);
+    QImage target = converted;
+    QImage overlay = image.convertToFormat(format);
+    ZefIconEffect::overlay(target, overlay);
+}
+
+void applyEffects(const QImage &image, const EffectParameters &parameters)
+{
+    applyEffectsAt(image, image.format(), parameters);
+    for (const QImage::Format format : kFormats)
+        applyEffectsAt(image, format, parameters);
+    // The pixmap forms, once: they convert to an image and back.
+    const ZefIconEffect effect;
+    QPixmap pixmap = QPixmap::fromImage(image);
+    effect.apply(pixmap, ZefIconEffect::ToGray, parameters.value, parameters.color, true);
+    effect.apply(pixmap, ZefIconLoader::Desktop, ZefIconLoader::DisabledState);
+    ZefIconEffect::semiTransparent(pixmap);
 }
 
 } // namespace

@@ -143,6 +143,10 @@ void ZefConfigPrivate::parse()
 {
     mGroups.clear();
     mLocalizedGroups.clear();
+    if (mInMemory) {
+        merge(zefParseConfigFileContents(mBytes));
+        return;
+    }
     const QStringList files = filesInMergeOrder();
     for (const QString &file : files)
         merge(zefConfigFileContents(file));
@@ -172,6 +176,12 @@ ZefConfig::ZefConfig(const QString &file, OpenFlags mode)
     d->parse();
 }
 
+ZefConfig::ZefConfig(ZefConfigPrivate *dd)
+    : d(dd)
+{
+    d->parse();
+}
+
 ZefConfig::~ZefConfig() = default;
 
 void ZefConfig::reparseConfiguration() { d->parse(); }
@@ -185,6 +195,18 @@ bool ZefConfig::hasGroup(const QString &group) const { return d->mGroups.contain
 ZefSharedConfig::ZefSharedConfig(const QString &fileName, OpenFlags mode)
     : ZefConfig(fileName, mode)
 { }
+
+ZefSharedConfig::ZefSharedConfig(ZefConfigPrivate *dd)
+    : ZefConfig(dd)
+{ }
+
+ZefSharedConfigPtr ZefConfigPrivate::fromBytes(const QByteArray &bytes)
+{
+    auto *dd = new ZefConfigPrivate(QString(), ZefConfig::SimpleConfig);
+    dd->mBytes = bytes;
+    dd->mInMemory = true;
+    return ZefSharedConfigPtr(new ZefSharedConfig(dd));
+}
 
 ZefSharedConfigPtr ZefSharedConfig::openConfig(const QString &fileName, OpenFlags mode)
 {

@@ -41,6 +41,10 @@ public:
     QStringList groupList() const;
     bool hasGroup(const QString &group) const;
 
+protected:
+    /// Takes @p dd over and reads what it names.
+    explicit ZefConfig(ZefConfigPrivate *dd);
+
 private:
     friend class ZefConfigGroup;
     Q_DISABLE_COPY(ZefConfig)
@@ -60,7 +64,9 @@ public:
     static Ptr openConfig(const QString &fileName = QString(), OpenFlags mode = FullConfig);
 
 private:
+    friend class ZefConfigPrivate;
     ZefSharedConfig(const QString &fileName, OpenFlags mode);
+    explicit ZefSharedConfig(ZefConfigPrivate *dd);
 };
 using ZefSharedConfigPtr = ZefSharedConfig::Ptr;
 

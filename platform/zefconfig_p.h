@@ -18,12 +18,19 @@ public:
         , mMode(mode)
     { }
 
+    /// A handle that reads @p bytes as the text of a settings file, and no file at all; for
+    /// feeding the reader from memory, as the fuzzers do. Reparsing it reads the same bytes.
+    ZEFPLATFORM_EXPORT static ZefSharedConfigPtr fromBytes(const QByteArray &bytes);
+
     QStringList filesInMergeOrder() const;
     void parse();
     void merge(const ZefConfigFileContents &contents);
 
     const QString mFile;
     const ZefConfig::OpenFlags mMode;
+    // Read instead of the files when mInMemory is set.
+    QByteArray mBytes;
+    bool mInMemory = false;
     QHash<QString, Group> mGroups;
     // Most groups have no "key[locale]" lines; their reads skip building the variants.
     QSet<QString> mLocalizedGroups;

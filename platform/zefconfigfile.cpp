@@ -83,7 +83,9 @@ void cacheContents(const QString &path, const FileStamp &stamp, const ZefConfigF
     sCache->files.insert(path, new CachedFile {stamp, c}, int(qMax<qint64>(stamp.size, 1)));
 }
 
-ZefConfigFileContents parseContents(const QByteArray &contents)
+} // namespace
+
+ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
 {
     ZefConfigFileContents parsed;
     QString group;
@@ -118,8 +120,6 @@ ZefConfigFileContents parseContents(const QByteArray &contents)
     return parsed;
 }
 
-} // namespace
-
 ZefConfigFileContents zefConfigFileContents(const QString &path)
 {
     QFile file(path);
@@ -137,7 +137,8 @@ ZefConfigFileContents zefConfigFileContents(const QString &path)
         return contents;
 
     ++sParseCount;
-    contents = parseContents(file.read(kMaxFileSize));
+    // Only what the file holds: a read of the bound would allocate the whole bound each time.
+    contents = zefParseConfigFileContents(file.read(file.size()));
     if (stamped && !isFresh(stamp))
         cacheContents(path, stamp, contents);
     return contents;

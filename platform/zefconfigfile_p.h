@@ -25,6 +25,10 @@ struct ZefConfigFileContents
 /// call is not read again, unless it was modified just before that call.
 ZefConfigFileContents zefConfigFileContents(const QString &path);
 
+/// The groups of @p contents, the text of a settings file; what zefConfigFileContents() reads
+/// a file with, for callers that hold the text in memory.
+ZEFPLATFORM_EXPORT ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents);
+
 /// How many files zefConfigFileContents() has read and parsed in this process; for tests.
 ZEFPLATFORM_EXPORT quint64 zefConfigFileParseCount();
 

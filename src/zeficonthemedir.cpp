@@ -7,6 +7,7 @@
 #include <zeflocalizedstring.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace {
@@ -31,6 +32,18 @@ constexpr ContextName sContextNames[] = {
     {"Places", ZefIconLoader::Place},
     {"Status", ZefIconLoader::StatusIcon},
 };
+
+// The suffixes are compared by hand: name filters compile four regular expressions for every
+// folder listed, which costs more than listing a small folder.
+bool hasIconSuffix(const QString &fileName)
+{
+    for (const QLatin1String suffix : {QLatin1String(".png"), QLatin1String(".svg"),
+             QLatin1String(".svgz"), QLatin1String(".xpm")}) {
+        if (fileName.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -113,14 +126,13 @@ QString ZefIconThemeDir::existingIconPath(const QString &name) const
 
 QStringList ZefIconThemeDir::iconList() const
 {
-    static const QStringList filters = {QStringLiteral("*.png"), QStringLiteral("*.svg"),
-        QStringLiteral("*.svgz"), QStringLiteral("*.xpm")};
-    const QDir dir(constructFileName(QString()));
-    const QStringList files = dir.entryList(filters, QDir::Files, QDir::Unsorted);
     QStringList paths;
-    paths.reserve(files.size());
-    for (const QString &file : files)
-        paths << constructFileName(file);
+    QDirIterator it(constructFileName(QString()), QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        if (hasIconSuffix(it.fileName()))
+            paths << constructFileName(it.fileName());
+    }
     return paths;
 }
 
