@@ -197,6 +197,19 @@ private Q_SLOTS:
             folder + QLatin1String("16@2/a.png"));
     }
 
+    // Only the four picture suffixes, in any case, and only files; as name filters matched them.
+    void queryIconsListsPictureFiles()
+    {
+        const QString folder = writeTheme(QStringLiteral("theme-listing"), {"16 Fixed 16"},
+            {"16/a.png", "16/b.SVG", "16/c.svgz", "16/d.Xpm", "16/e.txt", "16/fpng", "16/.g.png",
+                "16/h.png.bak", "16/folder.png/inner.png"});
+        QStringList listed = ZefIconTheme(QStringLiteral("theme-listing")).queryIcons(16);
+        listed.sort();
+        QCOMPARE(listed,
+            QStringList({folder + "16/a.png", folder + "16/b.SVG", folder + "16/c.svgz",
+                folder + "16/d.Xpm"}));
+    }
+
     void extensions_data()
     {
         QTest::addColumn<QByteArray>("mainKeys");

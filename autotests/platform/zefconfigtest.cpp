@@ -1,6 +1,7 @@
 #include "zeftestenvironment.h"
 
 #include <zefconfig.h>
+#include <zefconfig_p.h>
 #include <zefconfigfile_p.h>
 
 #include <QRandomGenerator>
@@ -87,6 +88,13 @@ private Q_SLOTS:
         const QString path = writeConfig(QStringLiteral("syntax.theme"), contents);
         ZefSharedConfigPtr config = ZefSharedConfig::openConfig(path, ZefConfig::SimpleConfig);
         QCOMPARE(ZefConfigGroup(config, group).readEntry(key, QStringLiteral("default")), expected);
+
+        // The same text held in memory, as the fuzzers feed it, reads alike, also when reparsed.
+        ZefSharedConfigPtr inMemory = ZefConfigPrivate::fromBytes(contents);
+        inMemory->reparseConfiguration();
+        QCOMPARE(inMemory->groupList(), config->groupList());
+        QCOMPARE(
+            ZefConfigGroup(inMemory, group).readEntry(key, QStringLiteral("default")), expected);
     }
 
     void typedEntries()
