@@ -294,8 +294,11 @@ void ZefIconThemeIndex::seedFromCaches()
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     QMap<QByteArray, QVector<int>> byBase;
     for (int i = 0; i < mDirs.size(); ++i) {
-        const ZefFolderRecord &r = data->mRecords[size_t(qMax(mDirs[i].record, 0))];
-        if (mDirs[i].record >= 0 && r.seedable && r.state == ZefFolderRecord::Unknown)
+        // Folders in resources have no record, and may be all there is: no record to look at.
+        if (mDirs[i].record < 0)
+            continue;
+        const ZefFolderRecord &r = data->mRecords[size_t(mDirs[i].record)];
+        if (r.seedable && r.state == ZefFolderRecord::Unknown)
             byBase[mDirs[i].base].append(i);
     }
     for (auto it = byBase.cbegin(); it != byBase.cend(); ++it) {
