@@ -72,6 +72,12 @@ bool checkMeta(const Meta &meta, size_t slot, quint64 fileSize, QString *why)
                    .arg(meta.lastPage + 1);
         return false;
     }
+    if ((meta.dbs[FreeDb].flags & ~NoSubdirFlag) != FreeDbFlags) {
+        *why = QStringLiteral("meta page %1 gives the free-page tree the flags %2")
+                   .arg(slot)
+                   .arg(meta.dbs[FreeDb].flags, 0, 16);
+        return false;
+    }
     for (const DbRecord &db : meta.dbs) {
         const bool empty = db.root == InvalidPage;
         if (empty != (db.depth == 0) || db.depth > MaxDepth

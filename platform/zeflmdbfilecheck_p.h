@@ -37,6 +37,11 @@ constexpr size_t InvalidPage = ~size_t(0);
 constexpr unsigned MaxDepth = 32;
 constexpr size_t FreeDb = 0;
 constexpr size_t MainDb = 1;
+// The free database's flags also hold the environment's lasting flags: integer keys, and no
+// subfolder for the environments of this library. Any other bit, a duplicate-sorting one above
+// all, sends LMDB down paths of a database it does not have (and to an assertion).
+constexpr quint16 FreeDbFlags = 0x08;
+constexpr quint16 NoSubdirFlag = 0x4000;
 
 /// A value of type T stored in this machine's byte order at @p at, which need not be aligned.
 template <typename T> T readNative(const char *at)

@@ -422,6 +422,7 @@ private Q_SLOTS:
         QTest::newRow("other LMDB data version") << "lmdb version" << rebuilt << false;
         QTest::newRow("other cache format") << "format" << rebuilt << false;
         QTest::newRow("foreign LMDB file") << "foreign" << rebuilt << false;
+        QTest::newRow("free-page tree sorting duplicates") << "free flags" << rebuilt << false;
         QTest::newRow("lock file garbage") << "lock garbage" << QString() << true;
     }
 
@@ -456,6 +457,10 @@ private Q_SLOTS:
         } else if (damage == QLatin1String("lmdb version")) {
             QVERIFY(patchFile(path, 20, u32(2)));
             QVERIFY(patchFile(path, 4096 + 20, u32(2)));
+        } else if (damage == QLatin1String("free flags")) {
+            // Integer keys, no subfolder, and duplicate sorting: LMDB asserts on the next write.
+            QVERIFY(patchFile(path, 44, zefBytes("\x0c\x40")));
+            QVERIFY(patchFile(path, 4096 + 44, zefBytes("\x0c\x40")));
         } else if (damage == QLatin1String("format")) {
             QVERIFY(writeRawLmdb(name, {{"#format", "ZefSharedDataCache 0"}}));
         } else if (damage == QLatin1String("foreign")) {
