@@ -1,6 +1,9 @@
 #ifndef ZEFPIXMAPSEQUENCE_H
 #define ZEFPIXMAPSEQUENCE_H
 
+/// @file
+/// ZefPixmapSequence, the frames of an animation kept in one image.
+
 #include "zefplatform_export.h"
 
 #include <QPixmap>
@@ -28,7 +31,9 @@ public:
     /// multiple of the frame size. A vector image is drawn one frame wide. Needs a
     /// QGuiApplication.
     ZefPixmapSequence(const QString &fullPath, int frameSize);
+    /// A sequence sharing the image of @p other.
     ZefPixmapSequence(const ZefPixmapSequence &other);
+    /// Makes this sequence share the image of @p other.
     ZefPixmapSequence &operator=(const ZefPixmapSequence &other);
     ~ZefPixmapSequence();
 

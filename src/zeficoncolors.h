@@ -1,6 +1,9 @@
 #ifndef ZEFICONCOLORS_H
 #define ZEFICONCOLORS_H
 
+/// @file
+/// ZefIconColors, the colours of stylable SVG icons.
+
 #include "zeficonloader.h"
 #include "zeficonthemes_export.h"
 
@@ -34,23 +37,39 @@ public:
     /// Makes this handle share the colours of @p other; returns a further handle to them.
     ZefIconColors operator=(const ZefIconColors &other);
 
+    /// The colour of the ".ColorScheme-Text" class: ordinary text and symbols.
     QColor text() const;
+    /// The colour of ".ColorScheme-Highlight": the background of selected items.
     QColor highlight() const;
+    /// The colour of ".ColorScheme-HighlightedText": text on the highlight colour.
     QColor highlightedText() const;
+    /// The colour of ".ColorScheme-Background"; its brightness also picks the complement and
+    /// contrast colours.
     QColor background() const;
+    /// The colour of ".ColorScheme-NeutralText", as for warnings.
     QColor neutralText() const;
+    /// The colour of ".ColorScheme-PositiveText", as for success.
     QColor positiveText() const;
+    /// The colour of ".ColorScheme-NegativeText", as for errors.
     QColor negativeText() const;
+    /// The colour of ".ColorScheme-ActiveText", as for links and focus.
     QColor activeText() const;
 
-    /// Each setter changes the colour for every handle sharing these colours.
+    /// Sets text() to @p color, for every handle sharing these colours.
     void setText(const QColor &color);
+    /// Sets highlight() to @p color, for every handle sharing these colours.
     void setHighlight(const QColor &color);
+    /// Sets highlightedText() to @p color, for every handle sharing these colours.
     void setHighlightedText(const QColor &color);
+    /// Sets background() to @p color, for every handle sharing these colours.
     void setBackground(const QColor &color);
+    /// Sets neutralText() to @p color, for every handle sharing these colours.
     void setNeutralText(const QColor &color);
+    /// Sets positiveText() to @p color, for every handle sharing these colours.
     void setPositiveText(const QColor &color);
+    /// Sets negativeText() to @p color, for every handle sharing these colours.
     void setNegativeText(const QColor &color);
+    /// Sets activeText() to @p color, for every handle sharing these colours.
     void setActiveText(const QColor &color);
 
 protected:

@@ -1,6 +1,9 @@
 #ifndef ZEFICONEFFECT_H
 #define ZEFICONEFFECT_H
 
+/// @file
+/// ZefIconEffect, the effects of each icon group and state.
+
 #include "zeficonthemes_export.h"
 
 #include <QColor>

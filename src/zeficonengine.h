@@ -1,6 +1,9 @@
 #ifndef ZEFICONENGINE_H
 #define ZEFICONENGINE_H
 
+/// @file
+/// ZefIconEngine and the Zef::icon() functions: QIcons drawn by a loader.
+
 #include "zeficonthemes_export.h"
 
 #include <QIcon>
@@ -65,6 +68,7 @@ private:
     const std::unique_ptr<ZefIconEnginePrivate> d;
 };
 
+/// Convenience functions of ZefIconThemes.
 namespace Zef {
 
 /// An icon that draws @p iconName through @p iconLoader, or through ZefIconLoader::global()

@@ -1,6 +1,10 @@
 #ifndef ZEFICONLOADER_H
 #define ZEFICONLOADER_H
 
+/// @file
+/// ZefIconLoader, the legacy functions DesktopIcon() to UserIconSet() and IconSize(),
+/// and zeficonloader_ms_between_checks.
+
 #include "zeficonthemes_export.h"
 #include "zefpixmapsequence.h"
 

@@ -1,6 +1,9 @@
 #ifndef ZEFICONTHEME_H
 #define ZEFICONTHEME_H
 
+/// @file
+/// ZefIconTheme, one installed icon theme and the registry of installed themes.
+
 #include "zeficonloader.h"
 #include "zeficonthemes_export.h"
 

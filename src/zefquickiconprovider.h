@@ -1,6 +1,9 @@
 #ifndef ZEFQUICKICONPROVIDER_H
 #define ZEFQUICKICONPROVIDER_H
 
+/// @file
+/// ZefQuickIconProvider, theme icons for QML; header-only, link Qt5::Quick.
+
 #include "zeficoneffect.h"
 #include "zeficonloader.h"
 

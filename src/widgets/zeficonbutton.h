@@ -1,6 +1,9 @@
 #ifndef ZEFICONBUTTON_H
 #define ZEFICONBUTTON_H
 
+/// @file
+/// ZefIconButton, a push button for choosing an icon.
+
 #include "zeficonloader.h"
 #include "zeficonthemes_export.h"
 
@@ -18,8 +21,11 @@ class ZefIconButtonPrivate;
 class ZEFICONTHEMES_EXPORT ZefIconButton : public QPushButton
 {
     Q_OBJECT
+    /// The chosen icon, a theme icon name or a file path: icon(), setIcon(), resetIcon().
     Q_PROPERTY(QString icon READ icon WRITE setIcon RESET resetIcon NOTIFY iconChanged USER true)
+    /// The icon size asked of the dialog: iconSize(), setIconSize().
     Q_PROPERTY(int iconSize READ iconSize WRITE setIconSize)
+    /// Whether the dialog lists only icons of exactly that size: strictIconSize().
     Q_PROPERTY(bool strictIconSize READ strictIconSize WRITE setStrictIconSize)
 
 public:
@@ -36,15 +42,18 @@ public:
 
     /// Whether the dialog lists only icons of exactly the wanted size. Off by default.
     void setStrictIconSize(bool b);
+    /// Whether the dialog lists only icons of exactly the wanted size.
     bool strictIconSize() const;
 
     /// The icon size asked of the dialog, 0 for the group's configured size. Until
     /// setButtonIconSize() is called this is also the size of the icon shown on the button.
     void setIconSize(int size);
+    /// The icon size asked of the dialog, 0 for the group's configured size.
     int iconSize() const;
 
     /// The size of the icon shown on the button, 48 by default, independent of setIconSize().
     void setButtonIconSize(int size);
+    /// The height of the icon shown on the button.
     int buttonIconSize() const;
 
     /// Shows @p icon, a theme icon name or a file path, and remembers it as the choice.

@@ -1,6 +1,9 @@
 #ifndef ZEFICONDIALOG_H
 #define ZEFICONDIALOG_H
 
+/// @file
+/// ZefIconDialog, a dialog for choosing an icon.
+
 #include "zeficonloader.h"
 #include "zeficonthemes_export.h"
 
@@ -40,6 +43,7 @@ public:
     /// With @p b only icons of exactly the wanted size are listed; otherwise every icon of the
     /// context, at the nearest size it has.
     void setStrictIconSize(bool b);
+    /// Whether only icons of exactly the wanted size are listed.
     bool strictIconSize() const;
 
     /// Lists icons of @p size pixels instead of a group's size.

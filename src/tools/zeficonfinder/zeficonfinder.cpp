@@ -11,7 +11,7 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("zeficonfinder"));
-    app.setApplicationVersion(QStringLiteral("5.109.0"));
+    app.setApplicationVersion(QStringLiteral(ZEFICONFINDER_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -1,0 +1,97 @@
+# Debian packages built by CPack (cpack -G DEB), split as Debian splits a Qt library: each shared
+# library in a package named after its SONAME, the headers and CMake and pkg-config files in
+# -dev, the Designer plugin and the tool apart. Dependencies on other packages come from
+# dpkg-shlibdeps; those between our own packages are stated, as the exact version.
+set(ZEF_PACKAGE_MAINTAINER "ZefIconThemes developers <zeficonthemes@example.org>" CACHE STRING
+    "Maintainer named in the Debian packages")
+
+set(zef_debian_release 1)
+set(ZEF_DEBIAN_VERSION "${PROJECT_VERSION}-${zef_debian_release}")
+set(zef_lib_package "libzeficonthemes${PROJECT_VERSION_MAJOR}")
+set(zef_platform_package "libzefplatform${PROJECT_VERSION_MAJOR}")
+set(zef_components Platform Runtime Development Tools)
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_NAME "${zef_platform_package}")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "${zef_lib_package}")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "libzeficonthemes-dev")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME "zeficonfinder")
+if(BUILD_DESIGNER_PLUGIN)
+    list(APPEND zef_components Designer)
+    set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME "zeficonthemes-designer-plugin")
+endif()
+
+# Every package carries its copyright file and the Debian changelog in /usr/share/doc/<name>.
+string(TIMESTAMP ZEF_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+set(zef_debian_dir "${CMAKE_CURRENT_BINARY_DIR}/debian")
+configure_file(cmake/debian/changelog.in "${zef_debian_dir}/changelog.Debian" @ONLY)
+zef_add_gzipped(zef_debian_changelog "${zef_debian_dir}/changelog.Debian")
+foreach(component IN LISTS zef_components)
+    string(TOUPPER "${component}" upper)
+    install(FILES cmake/debian/copyright "${zef_debian_dir}/changelog.Debian.gz"
+        DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}"
+        COMPONENT ${component})
+endforeach()
+
+set(CPACK_PACKAGE_NAME zeficonthemes)
+set(CPACK_PACKAGE_VENDOR "ZefIconThemes developers")
+set(CPACK_PACKAGE_CONTACT "${ZEF_PACKAGE_MAINTAINER}")
+set(CPACK_COMPONENTS_ALL ${zef_components})
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${zef_debian_release})
+set(CPACK_DEBIAN_PACKAGE_SOURCE zeficonthemes)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds our own libraries in the build tree; they have no package yet.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+
+set(zef_needs_lib "${zef_lib_package} (= ${ZEF_DEBIAN_VERSION})")
+set(zef_needs_platform "${zef_platform_package} (= ${ZEF_DEBIAN_VERSION})")
+
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_PLATFORM_DESCRIPTION "ZefIconThemes platform components
+ Settings files, translations, the pixmap cache shared between processes, the colour
+ scheme and a few more outside components on which the ZefIconThemes library rests.
+ .
+ This package contains the shared library ZefPlatform.")
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${zef_needs_platform}")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "hicolor-icon-theme")
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "icon themes, icon loading and icon effects for Qt 5
+ ZefIconThemes finds icons by name in the installed freedesktop.org icon themes,
+ renders, recolours and caches them, and offers icon effects, a QIcon engine, a
+ QML image provider and widgets for choosing an icon.
+ .
+ This package contains the shared library and the Qt icon-engine plugin that
+ reads such icons back from data streams.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+    "${zef_needs_lib}, ${zef_needs_platform}, qtbase5-dev (>= 5.15)")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "qtdeclarative5-dev")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "development files for ZefIconThemes
+ ZefIconThemes finds icons by name in the installed freedesktop.org icon themes,
+ renders, recolours and caches them for Qt 5 applications.
+ .
+ This package contains the headers, the CMake package (find_package(ZefIconThemes))
+ and the pkg-config file. The QML image provider also needs qtdeclarative5-dev.")
+
+set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${zef_needs_lib}")
+set(CPACK_COMPONENT_TOOLS_DESCRIPTION "print the file of a named icon of the icon theme
+ zeficonfinder prints, for each icon name given, the file that the ZefIconThemes
+ icon loader finds in the current icon theme, so that shell scripts can find
+ theme icons without linking the library.")
+
+set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "${zef_needs_lib}")
+set(CPACK_DEBIAN_DESIGNER_PACKAGE_SUGGESTS "qttools5-dev-tools")
+set(CPACK_COMPONENT_DESIGNER_DESCRIPTION "Qt Designer plugin for the ZefIconThemes widgets
+ Offers ZefIconButton, a push button for choosing an icon, in the widget box of
+ Qt Designer, in the group \"Buttons (Zef5)\".")
+
+include(CPack)
