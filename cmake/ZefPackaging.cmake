@@ -51,47 +51,53 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(zef_needs_lib "${zef_lib_package} (= ${ZEF_DEBIAN_VERSION})")
 set(zef_needs_platform "${zef_platform_package} (= ${ZEF_DEBIAN_VERSION})")
 
+# Descriptions: the synopsis, then the extended text; an empty line separates paragraphs.
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_SECTION libs)
-set(CPACK_COMPONENT_PLATFORM_DESCRIPTION "ZefIconThemes platform components
- Settings files, translations, the pixmap cache shared between processes, the colour
- scheme and a few more outside components on which the ZefIconThemes library rests.
- .
- This package contains the shared library ZefPlatform.")
+set(CPACK_COMPONENT_PLATFORM_DESCRIPTION "platform components of ZefIconThemes
+Settings files, translations, the pixmap cache shared between processes,
+the colour scheme and a few more outside components on which the
+ZefIconThemes library rests.
+
+This package contains the shared library ZefPlatform.")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${zef_needs_platform}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "hicolor-icon-theme")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "icon themes, icon loading and icon effects for Qt 5
- ZefIconThemes finds icons by name in the installed freedesktop.org icon themes,
- renders, recolours and caches them, and offers icon effects, a QIcon engine, a
- QML image provider and widgets for choosing an icon.
- .
- This package contains the shared library and the Qt icon-engine plugin that
- reads such icons back from data streams.")
+ZefIconThemes finds icons by name in the installed freedesktop.org icon
+themes, renders, recolours and caches them, and offers icon effects, a
+QIcon engine, a QML image provider and widgets for choosing an icon.
+
+This package contains the shared library and the Qt icon-engine plugin
+that reads such icons back from data streams.")
+
+# The shared libraries' packages tell dpkg to run ldconfig once for all, after installing.
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
     "${zef_needs_lib}, ${zef_needs_platform}, qtbase5-dev (>= 5.15)")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "qtdeclarative5-dev")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "development files for ZefIconThemes
- ZefIconThemes finds icons by name in the installed freedesktop.org icon themes,
- renders, recolours and caches them for Qt 5 applications.
- .
- This package contains the headers, the CMake package (find_package(ZefIconThemes))
- and the pkg-config file. The QML image provider also needs qtdeclarative5-dev.")
+ZefIconThemes finds icons by name in the installed freedesktop.org icon
+themes, renders, recolours and caches them for Qt 5 applications.
+
+This package contains the headers, the CMake package and the pkg-config
+file. The QML image provider also needs qtdeclarative5-dev.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${zef_needs_lib}")
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION "print the file of a named icon of the icon theme
- zeficonfinder prints, for each icon name given, the file that the ZefIconThemes
- icon loader finds in the current icon theme, so that shell scripts can find
- theme icons without linking the library.")
+zeficonfinder prints, for each icon name given, the file that the
+ZefIconThemes icon loader finds in the current icon theme, so that shell
+scripts can find theme icons without linking the library.")
 
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "${zef_needs_lib}")
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_SUGGESTS "qttools5-dev-tools")
 set(CPACK_COMPONENT_DESIGNER_DESCRIPTION "Qt Designer plugin for the ZefIconThemes widgets
- Offers ZefIconButton, a push button for choosing an icon, in the widget box of
- Qt Designer, in the group \"Buttons (Zef5)\".")
+Offers ZefIconButton, a push button for choosing an icon, in the widget
+box of Qt Designer, in the group \"Buttons (Zef5)\".")
 
 include(CPack)

@@ -13,6 +13,7 @@ dbus dbus-x11
 hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme
 libgtk-3-dev strace
 fonts-dejavu-core
+doxygen lintian dpkg-dev file
 "
 
 missing=""
