@@ -33,7 +33,7 @@ for deb in "$DEBS"/*.deb; do
     dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print "  " $6 }'
 done
 echo "== lintian"
-lintian --fail-on error --info "$DEBS"/*.deb 2>&1 | grep -v '^N:\|root privileges' || true
+lintian --fail-on error "$DEBS"/*.deb 2>&1 | grep -v '^N:\|root privileges' || true
 # The pipeline above shows the tags; this run decides.
 lintian --fail-on error "$DEBS"/*.deb > /dev/null 2>&1
 
@@ -72,8 +72,8 @@ restore() {
 trap restore EXIT
 
 echo "== apt-get install"
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
-    "$DEBS"/*.deb > "$WORK/apt.log"
+(cd "$DEBS" && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq \
+    --no-install-recommends ./*.deb > "$WORK/apt.log")
 
 # A user's plain session: private settings naming an installed theme, no paths for Qt.
 unset QT_PLUGIN_PATH LD_LIBRARY_PATH QML2_IMPORT_PATH
