@@ -32,38 +32,51 @@ QChar unescapedChar(QChar c)
 }
 
 // Splits at commas that are not escaped; a trailing comma ends the list without an empty item.
+// Runs without escapes are copied whole; an empty item stays a null text.
 QStringList splitList(const QString &raw, bool splitAtCommas)
 {
     QStringList items;
     QString item;
+    const QChar *chars = raw.constData();
+    const int size = raw.size();
+    int run = 0;
     bool pending = false;
-    for (int i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
+    for (int i = 0; i < size; ++i) {
+        const QChar c = chars[i];
         pending = true;
-        if (c == QLatin1Char('\\') && i + 1 < raw.size()) {
-            item += unescapedChar(raw.at(++i));
+        if (c == QLatin1Char('\\') && i + 1 < size) {
+            item.append(chars + run, i - run);
+            item += unescapedChar(chars[++i]);
+            run = i + 1;
         } else if (splitAtCommas && c == QLatin1Char(',')) {
+            item.append(chars + run, i - run);
             items.append(item);
             item.clear();
+            run = i + 1;
             pending = false;
-        } else {
-            item += c;
         }
     }
-    if (pending)
+    if (pending) {
+        item.append(chars + run, size - run);
         items.append(item);
+    }
     return items;
 }
 
-QString unescape(const QString &raw) { return splitList(raw, false).value(0); }
+QString unescape(const QString &raw)
+{
+    // Most values hold no escape and stay as they are; an empty one reads as a null text.
+    if (!raw.contains(QLatin1Char('\\')))
+        return raw.isEmpty() ? QString() : raw;
+    return splitList(raw, false).value(0);
+}
 
 QString expandHome(const QString &path)
 {
-    const QString home = QDir::homePath();
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        return home + path.mid(1);
+        return QDir::homePath() + path.mid(1);
     if (path == QLatin1String("$HOME") || path.startsWith(QLatin1String("$HOME/")))
-        return home + path.mid(5);
+        return QDir::homePath() + path.mid(5);
     return path;
 }
 
@@ -258,8 +271,14 @@ bool ZefConfigGroup::rawValue(const QString &key, QString *value) const
     const auto group = mConfig->d->mGroups.constFind(mGroup);
     if (group == mConfig->d->mGroups.constEnd())
         return false;
-    const QStringList keys
-        = mConfig->d->mLocalizedGroups.contains(mGroup) ? localizedKeys(key) : QStringList {key};
+    if (!mConfig->d->mLocalizedGroups.contains(mGroup)) {
+        const auto it = group->constFind(key);
+        if (it == group->constEnd())
+            return false;
+        *value = it.value();
+        return true;
+    }
+    const QStringList keys = localizedKeys(key);
     for (const QString &candidate : keys) {
         const auto it = group->constFind(candidate);
         if (it != group->constEnd()) {

@@ -6,8 +6,10 @@
 #include <QMutex>
 
 #include <atomic>
+#include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -83,39 +85,140 @@ void cacheContents(const QString &path, const FileStamp &stamp, const ZefConfigF
     sCache->files.insert(path, new CachedFile {stamp, c}, int(qMax<qint64>(stamp.size, 1)));
 }
 
+// White space as QByteArray::trimmed() sees it.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+void trim(const char **begin, const char **end)
+{
+    while (*begin < *end && isSpace(**begin))
+        ++*begin;
+    while (*end > *begin && isSpace((*end)[-1]))
+        --*end;
+}
+
+const char *find(const char *begin, const char *end, char c)
+{
+    return static_cast<const char *>(memchr(begin, c, size_t(end - begin)));
+}
+
+// QString::fromUtf8() of a QByteArray ends the text at the first NUL.
+const char *textEnd(const char *begin, const char *end)
+{
+    const char *nul = find(begin, end, '\0');
+    return nul ? nul : end;
+}
+
+QString textOf(const char *begin, const char *end)
+{
+    return QString::fromUtf8(begin, int(textEnd(begin, end) - begin));
+}
+
+// Index files repeat a few keys and values ("Size", "Fixed", "Applications") hundreds of times;
+// each is decoded once per file and shared after that.
+class TextPool
+{
+public:
+    TextPool()
+        : mSlots(64)
+    { }
+
+    /// textOf() of the bytes from @p begin to @p end.
+    QString text(const char *begin, const char *end)
+    {
+        const int size = int(textEnd(begin, end) - begin);
+        if (size > kLongestShared)
+            return QString::fromUtf8(begin, size);
+        const uint hash = qHashBits(begin, size_t(size));
+        size_t at = hash & (mSlots.size() - 1);
+        for (; mSlots[at].used; at = (at + 1) & (mSlots.size() - 1)) {
+            const Slot &slot = mSlots[at];
+            if (slot.hash == hash && slot.bytes.size() == size
+                && memcmp(slot.bytes.constData(), begin, size_t(size)) == 0)
+                return slot.text;
+        }
+        const QString decoded = QString::fromUtf8(begin, size);
+        mSlots[at] = {QByteArray(begin, size), decoded, hash, true};
+        if (++mUsed * 2 > int(mSlots.size()))
+            grow();
+        return decoded;
+    }
+
+private:
+    struct Slot
+    {
+        QByteArray bytes;
+        QString text;
+        uint hash = 0;
+        bool used = false;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(mSlots.size() * 2);
+        old.swap(mSlots);
+        for (Slot &slot : old) {
+            if (!slot.used)
+                continue;
+            size_t at = slot.hash & (mSlots.size() - 1);
+            while (mSlots[at].used)
+                at = (at + 1) & (mSlots.size() - 1);
+            mSlots[at] = std::move(slot);
+        }
+    }
+
+    // Longer texts are names, comments and lists, seldom repeated.
+    static constexpr int kLongestShared = 24;
+    std::vector<Slot> mSlots;
+    int mUsed = 0;
+};
+
 } // namespace
 
+// One pass over the bytes: no copy of a line, and the group of a section is looked up once
+// for all of its keys rather than once per key.
 ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
 {
     ZefConfigFileContents parsed;
-    QString group;
+    TextPool pool;
+    QString groupName;
+    ZefConfigFileContents::Group *group = nullptr;
     bool groupValid = true;
-    int start = 0;
-    while (start < contents.size()) {
-        int end = contents.indexOf('\n', start);
-        if (end < 0)
-            end = contents.size();
-        const QByteArray line = contents.mid(start, end - start).trimmed();
-        start = end + 1;
-        if (line.isEmpty() || line.startsWith('#') || line.startsWith(';'))
+    const char *next = contents.constData();
+    const char *const last = next + contents.size();
+    while (next < last) {
+        const char *newline = find(next, last, '\n');
+        const char *begin = next;
+        const char *end = newline ? newline : last;
+        next = end + 1;
+        trim(&begin, &end);
+        if (begin == end || *begin == '#' || *begin == ';')
             continue;
-        if (line.startsWith('[')) {
-            const int close = line.indexOf(']');
+        if (*begin == '[') {
+            const char *close = find(begin, end, ']');
             // Keys under a broken header must not land in the group before it.
-            groupValid = close > 1;
-            if (groupValid)
-                group = QString::fromUtf8(line.mid(1, close - 1));
+            groupValid = close && close - begin > 1;
+            if (groupValid) {
+                groupName = textOf(begin + 1, close);
+                group = nullptr;
+            }
             continue;
         }
-        const int equals = line.indexOf('=');
-        if (!groupValid || equals <= 0)
+        const char *equals = find(begin, end, '=');
+        if (!groupValid || !equals || equals == begin)
             continue;
-        const QString key = QString::fromUtf8(line.left(equals).trimmed());
+        const char *keyEnd = equals;
+        trim(&begin, &keyEnd);
+        const QString key = pool.text(begin, keyEnd);
         if (key.isEmpty())
             continue;
-        parsed.groups[group].insert(key, QString::fromUtf8(line.mid(equals + 1).trimmed()));
+        const char *valueBegin = equals + 1;
+        trim(&valueBegin, &end);
+        // A header alone makes no group; its first key does.
+        if (!group)
+            group = &parsed.groups[groupName];
+        group->insert(key, pool.text(valueBegin, end));
         if (key.endsWith(QLatin1Char(']')))
-            parsed.localizedGroups.insert(group);
+            parsed.localizedGroups.insert(groupName);
     }
     return parsed;
 }

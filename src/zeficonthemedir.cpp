@@ -52,8 +52,8 @@ ZefIconThemeDir::ZefIconThemeDir(
     : mBaseDir(basedir)
     , mThemeDir(themedir)
 {
-    mSize = config.readEntry("Size", 0);
-    mScale = config.readEntry("Scale", 1);
+    mSize = config.readEntry(QStringLiteral("Size"), 0);
+    mScale = config.readEntry(QStringLiteral("Scale"), 1);
     if (mSize == 0)
         return;
     mbValid = readContext(config) && readType(config);
@@ -61,7 +61,7 @@ ZefIconThemeDir::ZefIconThemeDir(
 
 bool ZefIconThemeDir::readContext(const ZefConfigGroup &config)
 {
-    const QString context = config.readEntry("Context", QString());
+    const QString context = config.readEntry(QStringLiteral("Context"), QString());
     if (context.isEmpty())
         return true;
     for (const ContextName &entry : sContextNames) {
@@ -81,16 +81,16 @@ bool ZefIconThemeDir::readContext(const ZefConfigGroup &config)
 
 bool ZefIconThemeDir::readType(const ZefConfigGroup &config)
 {
-    const QString type = config.readEntry("Type", QStringLiteral("Threshold"));
+    const QString type = config.readEntry(QStringLiteral("Type"), QStringLiteral("Threshold"));
     if (type == QLatin1String("Fixed")) {
         mType = ZefIconLoader::Fixed;
     } else if (type == QLatin1String("Scalable")) {
         mType = ZefIconLoader::Scalable;
-        mMinSize = config.readEntry("MinSize", mSize);
-        mMaxSize = config.readEntry("MaxSize", mSize);
+        mMinSize = config.readEntry(QStringLiteral("MinSize"), mSize);
+        mMaxSize = config.readEntry(QStringLiteral("MaxSize"), mSize);
     } else if (type == QLatin1String("Threshold")) {
         mType = ZefIconLoader::Threshold;
-        mThreshold = config.readEntry("Threshold", 2);
+        mThreshold = config.readEntry(QStringLiteral("Threshold"), 2);
     } else {
         qCDebug(ZEFICONTHEMES) << "Invalid Type=" << type
                                << "line for icon theme: " << constructFileName(QString());
