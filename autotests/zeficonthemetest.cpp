@@ -181,6 +181,63 @@ private Q_SLOTS:
             expected);
     }
 
+    // Sections of every kind of entry, each alone in its parent folder or many below one (those
+    // are read from one listing of it): a directory comes for exactly the sections whose
+    // folder QFileInfo sees as a folder.
+    void sectionFolderKinds_data()
+    {
+        QTest::addColumn<bool>("shareParent");
+        QTest::newRow("one per parent") << false;
+        QTest::newRow("many per parent") << true;
+    }
+    void sectionFolderKinds()
+    {
+        QFETCH(bool, shareParent);
+        const QString folder = userIcons() + QLatin1String("theme-kinds/");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder + QLatin1String("16/dir"));
+        QStringList sections;
+        for (int copy = 0; copy < 3; ++copy) {
+            for (const char *kind : {"dir", "missing", "file", "linkdir", "linkfile", "dangling"}) {
+                const QString parent = shareParent
+                    ? QStringLiteral("16")
+                    : QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(copy);
+                sections << parent + QLatin1Char('/') + QLatin1String(kind) + QString::number(copy);
+                const QString path = folder + sections.last();
+                QDir().mkpath(folder + parent);
+                if (qstrcmp(kind, "dir") == 0)
+                    QDir().mkpath(path);
+                else if (qstrcmp(kind, "file") == 0)
+                    zefWriteFile(path, QByteArray());
+                else if (qstrcmp(kind, "linkdir") == 0)
+                    QFile::link(folder + QLatin1String("16/dir"), path);
+                else if (qstrcmp(kind, "linkfile") == 0)
+                    QFile::link(folder + QLatin1String("index.theme"), path);
+                else if (qstrcmp(kind, "dangling") == 0)
+                    QFile::link(folder + QLatin1String("nowhere"), path);
+            }
+        }
+        // Names a listing shows differently or not at all, a parent that is a file and one
+        // that is missing.
+        sections << QStringLiteral("16/.") << QStringLiteral("16/dir/") << QStringLiteral("16")
+                 << QStringLiteral("index.theme/x") << QStringLiteral("none/a");
+        QByteArray texts;
+        for (const QString &section : qAsConst(sections))
+            texts += "[" + section.toUtf8() + "]\nSize=16\nType=Fixed\n";
+        zefWriteFile(folder + QLatin1String("index.theme"),
+            "[Icon Theme]\nDirectories=" + sections.join(QLatin1Char(',')).toUtf8() + '\n' + texts);
+        QStringList expected;
+        for (const QString &section : qAsConst(sections)) {
+            const QString path = folder + section + QLatin1Char('/');
+            if (QFileInfo(path).isDir())
+                expected << path + QLatin1String("a.png");
+        }
+        for (const QString &file : qAsConst(expected))
+            QVERIFY(zefWriteFile(file, QByteArray()));
+        QCOMPARE(expected.size(), 3 + 2 * 3);
+        QCOMPARE(ZefIconTheme(QStringLiteral("theme-kinds")).queryIcons(16), expected);
+    }
+
     void scaledDirectoriesKey()
     {
         // A section listed in both keys yields one directory; Scale decides where it goes.

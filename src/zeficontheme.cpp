@@ -1,7 +1,7 @@
 #include "zeficontheme.h"
 
+#include "zeffolderchecks_p.h"
 #include "zeficondirindex_p.h"
-#include "zeficondirindexdata_p.h"
 #include "zeficontheme_p.h"
 #include "zeficonthemedir_p.h"
 #include "zeficonthemeindex_p.h"
@@ -15,20 +15,7 @@
 #include <cmath>
 #include <limits>
 
-#include <sys/stat.h>
-
 namespace {
-
-// QFileInfo(path).isDir(), without its bookkeeping for the native paths that nearly all
-// theme folders are: a theme chain asks this for every section at every base folder.
-bool isFolder(const QString &path)
-{
-    if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
-        return QFileInfo(path).isDir();
-    const ZefEncodedName native(path);
-    struct stat info;
-    return stat(native.data(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // Folders of the application's own icons; only the fallback themes look there.
 QStringList appFolders(const QString &name, const QString &appName, const QString &basePathHint)
@@ -174,13 +161,22 @@ void ZefIconThemePrivate::buildDirectories(const QString &mainGroup, const QStri
     const ZefConfigGroup group(sharedConfig, mainGroup);
     const QStringList sections = group.readPathEntry("Directories", QStringList())
         + group.readPathEntry("ScaledDirectories", QStringList());
+    QVector<QString> folders;
+    folders.reserve(sections.size() * baseFolders.size());
+    for (const QString &section : sections) {
+        for (const QString &base : baseFolders)
+            folders.append(base + section + QLatin1Char('/'));
+    }
+    // Asked all at once: hundreds of sections lie below a few dozen size folders.
+    const QVector<bool> existing = zefAreFolders(folders);
     // One directory per physical folder, however often its section is listed.
     QSet<QString> usedFolders;
+    int at = 0;
     for (const QString &section : sections) {
         const ZefConfigGroup sectionGroup(sharedConfig, section);
         for (const QString &base : baseFolders) {
-            const QString folder = base + section + QLatin1Char('/');
-            if (usedFolders.contains(folder) || !isFolder(folder))
+            const QString &folder = folders[at];
+            if (!existing[at++] || usedFolders.contains(folder))
                 continue;
             usedFolders.insert(folder);
             auto *dir = new ZefIconThemeDir(base, section, sectionGroup);
@@ -286,7 +282,7 @@ ZefIconTheme::ZefIconTheme(const QString &name, const QString &appName, const QS
     const QStringList roots = zefIconRoots();
     for (const QString &root : roots) {
         const QString folder = root + QLatin1Char('/') + name + QLatin1Char('/');
-        if (!isFolder(folder))
+        if (!zefIsFolder(folder))
             continue;
         baseFolders << folder;
         if (!indexFile.isEmpty())

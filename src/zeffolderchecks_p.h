@@ -1,0 +1,17 @@
+#ifndef ZEFFOLDERCHECKS_P_H
+#define ZEFFOLDERCHECKS_P_H
+
+#include <QString>
+#include <QVector>
+
+// Internal to ZefIconThemes, never installed.
+
+/// QFileInfo(@p path).isDir(), with one stat() for a native path.
+bool zefIsFolder(const QString &path);
+
+/// zefIsFolder() of each of @p paths, in their order. Where many paths share a parent folder,
+/// as the sections of a theme index do ("16x16/apps", "16x16/places", ...), that parent is
+/// read once instead of each path being asked for; the answers are the same.
+QVector<bool> zefAreFolders(const QVector<QString> &paths);
+
+#endif
