@@ -1,16 +1,20 @@
 #!/bin/bash
 # Installs what is needed, builds from scratch with warnings as errors, runs every test
 # under a private session bus, and checks that an installed copy can be used from CMake.
+# Then builds the whole tree once more with Clang, instrumented with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test again under them with leak detection on, and
+# runs the fuzzers from that same tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
 BUILD="$ROOT/build-tests"
 STAGE="$ROOT/build-tests-stage"
+CLANG="$ROOT/build-tests-clang"
 JOBS="$(nproc)"
 
 ./scripts/install-deps.sh
 
-rm -rf "$BUILD" "$STAGE"
+rm -rf "$BUILD" "$STAGE" "$CLANG"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON \
     -DZEF_WERROR=ON -DCMAKE_INSTALL_PREFIX="$STAGE"
 cmake --build "$BUILD" -j "$JOBS"
@@ -23,5 +27,15 @@ cmake --install "$BUILD" > /dev/null
 test "$("$STAGE/bin/zeficonfinder" /installed/check.png)" = /installed/check.png
 cmake -S examples -B "$BUILD/examples" -DCMAKE_PREFIX_PATH="$STAGE" -DZEF_WERROR=ON
 cmake --build "$BUILD/examples" -j "$JOBS"
-./scripts/run-fuzzers.sh
+
+# ZEF_FUZZING instruments every target with both sanitizers, which stop at the first fault.
+# The benchmarks are built and run in the first tree only. lsan.supp names Qt's own leaks.
+CC=clang CXX=clang++ cmake -S . -B "$CLANG" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
+    -DZEF_FUZZING=ON -DZEF_WERROR=ON > /dev/null
+cmake --build "$CLANG" -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$ROOT/autotests/lsan.supp:print_suppressions=0" \
+    dbus-run-session -- ctest --test-dir "$CLANG" --output-on-failure -j "$JOBS"
+
+FUZZ_BUILD="$CLANG" ./scripts/run-fuzzers.sh
 echo "All tests passed."
