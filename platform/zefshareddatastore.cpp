@@ -13,7 +13,8 @@ using namespace cacherecord;
 
 namespace {
 
-constexpr int InsertAttempts = 8;
+// The last attempts wait 1, 2, 4 ... 64 ms for readers: 127 ms in all before an insert fails.
+constexpr int InsertAttempts = 11;
 constexpr int FullInsertsBeforeRebuild = 3;
 
 void (*sInsertHook)(const QString &key) = nullptr;
@@ -260,8 +261,10 @@ int ZefSharedDataStore::makeRoom(int attempt)
     // transaction of its own, which also lets the pages freed before become reusable.
     int dead = 0;
     mdb_reader_check(mEnv, &dead);
+    // A reader descheduled on a busy machine holds its snapshot for many transactions of the
+    // others: wait for it to move on, longer each time.
     if (attempt > 2)
-        QThread::usleep(1000); // let the readers of the other processes move on
+        QThread::usleep(1000u << (attempt - 3));
     MDB_txn *txn = nullptr;
     int rc = beginTxn(0, &txn);
     if (rc != 0)
