@@ -3,7 +3,8 @@
 # under a private session bus, and checks that an installed copy can be used from CMake.
 # Then builds the whole tree once more with Clang, instrumented with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test again under them with leak detection on, and
-# runs the fuzzers from that same tree.
+# runs the fuzzers from that same tree. Last, builds the Debian packages, installs them, uses
+# them and removes them again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -21,6 +22,8 @@ cmake --build "$BUILD" -j "$JOBS"
 
 export QT_QPA_PLATFORM=offscreen
 dbus-run-session -- ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"
+# The API reference must build without one warning.
+cmake --build "$BUILD" --target docs
 
 cmake --install "$BUILD" > /dev/null
 # The installed tool must run from its prefix without any library path set.
@@ -38,4 +41,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     dbus-run-session -- ctest --test-dir "$CLANG" --output-on-failure -j "$JOBS"
 
 FUZZ_BUILD="$CLANG" ./scripts/run-fuzzers.sh
+# Last, since it puts our plugins into Qt's own folders while the packages are installed.
+./scripts/check-packages.sh
 echo "All tests passed."
