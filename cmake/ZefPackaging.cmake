@@ -100,4 +100,6 @@ set(CPACK_COMPONENT_DESIGNER_DESCRIPTION "Qt Designer plugin for the ZefIconThem
 Offers ZefIconButton, a push button for choosing an icon, in the widget
 box of Qt Designer, in the group \"Buttons (Zef5)\".")
 
+# Values reach CPack as written, quotes in the descriptions included.
+set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)
