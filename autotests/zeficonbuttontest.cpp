@@ -21,14 +21,9 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-QString dataFile(const QString &relative)
-{
-    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
-}
-
 QString themeFile(const QString &relative)
 {
-    return dataFile(QLatin1String("icons/buttontest/") + relative);
+    return zefDataFile(QLatin1String("icons/buttontest/") + relative);
 }
 
 QString pictureFile(const QString &name)
@@ -109,7 +104,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         // The button shows its icons through QIcon::fromTheme.
-        QIcon::setThemeSearchPaths({dataFile(QStringLiteral("icons"))});
+        QIcon::setThemeSearchPaths({zefDataFile(QStringLiteral("icons"))});
         QIcon::setThemeName(QStringLiteral("buttontest"));
         ForcedTheme forced(QStringLiteral("buttontest"));
         mLoader = std::make_unique<ZefIconLoader>();

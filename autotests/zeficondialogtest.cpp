@@ -20,11 +20,6 @@
 
 namespace {
 
-QString dataFile(const QString &relative)
-{
-    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
-}
-
 void writePng(const QString &path, int side)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -45,10 +40,10 @@ void writeTheme(const QString &name, const QByteArray &directories, const QStrin
         sections += "[" + dir + "]\nSize=" + size + "\nType=Fixed\nContext="
             + (context == "apps" ? QByteArray("Applications") : context) + '\n';
     }
-    QVERIFY(zefWriteFile(dataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")),
+    QVERIFY(zefWriteFile(zefDataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")),
         index + '\n' + sections));
     for (const QString &file : files)
-        writePng(dataFile(QLatin1String("icons/") + name + QLatin1Char('/') + file),
+        writePng(zefDataFile(QLatin1String("icons/") + name + QLatin1Char('/') + file),
             file.left(file.indexOf(QLatin1Char('x'))).toInt());
 }
 
@@ -77,7 +72,7 @@ void writeFixtureThemes()
         QStringLiteral("hicolor"), "32x32/Places", {QStringLiteral("32x32/Places/user-home.png")});
 }
 
-QString customFolder() { return dataFile(QStringLiteral("custom")); }
+QString customFolder() { return zefDataFile(QStringLiteral("custom")); }
 
 template <typename T> T *child(const QWidget &dialog, const char *name)
 {
@@ -377,12 +372,12 @@ private Q_SLOTS:
     // Without a custom folder, "Other" shows the PNGs of the application picture folders.
     void otherListsApplicationPictures()
     {
-        writePng(dataFile(QStringLiteral("pixmaps/shared-picture.png")), 16);
+        writePng(zefDataFile(QStringLiteral("pixmaps/shared-picture.png")), 16);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(zefWriteFile(dataFile(QStringLiteral("pixmaps/vector.svg")), "<svg/>"));
+        QVERIFY(zefWriteFile(zefDataFile(QStringLiteral("pixmaps/vector.svg")), "<svg/>"));
         writePng(
-            dataFile(QCoreApplication::applicationName() + QLatin1String("/pics/own.png")), 16);
+            zefDataFile(QCoreApplication::applicationName() + QLatin1String("/pics/own.png")), 16);
         if (QTest::currentTestFailed())
             return;
         ZefIconDialog dialog(mLoader.get());
@@ -604,7 +599,7 @@ private Q_SLOTS:
     // Pictures of a custom folder are outside input: bad ones show as empty cells.
     void badPicturesInCustomFolder()
     {
-        const QString folder = dataFile(QStringLiteral("badcustom"));
+        const QString folder = zefDataFile(QStringLiteral("badcustom"));
         QVERIFY(zefWriteFile(folder + QLatin1String("/garbage.png"), "\x89PNG\r\n\x1a\n junk"));
         QVERIFY(zefWriteFile(folder + QLatin1String("/empty.svg"), QByteArray()));
         QVERIFY(zefWriteFile(folder + QLatin1String("/huge.png"), zefPngClaiming(60000, 60000)));

@@ -19,14 +19,9 @@ const QColor kBlue(0, 0, 255);
 const QColor kGrey(128, 128, 128);
 const QColor kGreen(0, 255, 0);
 
-QString dataFile(const QString &relative)
-{
-    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
-}
-
 QString themeFile(const QString &relative)
 {
-    return dataFile(QLatin1String("icons/engine/") + relative);
+    return zefDataFile(QLatin1String("icons/engine/") + relative);
 }
 
 const char kWideSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
@@ -53,10 +48,10 @@ void writeFixtureThemes()
     zefWriteFile(themeFile("scalable/actions/wide.svg"), kWideSvg);
     zefWriteFile(themeFile("scalable/actions/styled.svg"), kStylableSvg);
 
-    zefWriteFile(dataFile("icons/hicolor/index.theme"),
+    zefWriteFile(zefDataFile("icons/hicolor/index.theme"),
         "[Icon Theme]\nName=Hicolor\nDirectories=32x32/status\n"
         "[32x32/status]\nSize=32\nContext=Status\nType=Fixed\n");
-    zefWriteSolidPng(dataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
+    zefWriteSolidPng(zefDataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
 }
 
 QColor centre(const QPixmap &pixmap)

@@ -15,19 +15,14 @@
 
 namespace {
 
-QString dataFile(const QString &relative)
-{
-    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
-}
-
 QString themeFile(const QString &relative)
 {
-    return dataFile(QLatin1String("icons/anim/") + relative);
+    return zefDataFile(QLatin1String("icons/anim/") + relative);
 }
 
 QString hicolorFile(const QString &relative)
 {
-    return dataFile(QLatin1String("icons/hicolor/") + relative);
+    return zefDataFile(QLatin1String("icons/hicolor/") + relative);
 }
 
 QStringList themeFiles(const QString &folder, const QStringList &names)
@@ -79,7 +74,7 @@ void writeFixtureThemes()
         "[22x22/animations]\nSize=22\nContext=Animations\nType=Fixed\n");
     QVERIFY(zefWriteFrameStrip(hicolorFile("22x22/status/unknown.png"), 22, 1, 1));
     QVERIFY(zefWriteFile(hicolorFile("22x22/animations/sized.mng"), kMovie));
-    QVERIFY(zefWriteFile(dataFile("pixmaps/userclip.mng"), kMovie));
+    QVERIFY(zefWriteFile(zefDataFile("pixmaps/userclip.mng"), kMovie));
 }
 
 /// Shows the library's debug messages for one scope.
@@ -225,7 +220,7 @@ private Q_SLOTS:
         QTest::newRow("explicit size")
             << "sized" << ZefIconLoader::Desktop << 22 << hicolorFile("22x22/animations/sized.mng");
         QTest::newRow("application pictures")
-            << "userclip" << ZefIconLoader::User << 0 << dataFile("pixmaps/userclip.mng");
+            << "userclip" << ZefIconLoader::User << 0 << zefDataFile("pixmaps/userclip.mng");
         QTest::newRow("theme movie is no application picture")
             << "busy" << ZefIconLoader::User << 0 << QString();
         QTest::newRow("no movie anywhere")

@@ -17,11 +17,6 @@
 
 namespace {
 
-QString dataFile(const QString &relative)
-{
-    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
-}
-
 // A theme of one folder, following the colour scheme or not.
 void writeTheme(const QString &name, bool followsColorScheme)
 {
@@ -29,9 +24,9 @@ void writeTheme(const QString &name, bool followsColorScheme)
     if (followsColorScheme)
         index += "FollowsColorScheme=true\n";
     index += "\n[16x16/actions]\nSize=16\nType=Fixed\n";
-    zefWriteFile(dataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")), index);
+    zefWriteFile(zefDataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")), index);
     zefWriteFile(
-        dataFile(QLatin1String("icons/") + name + QLatin1String("/16x16/actions/a.png")), "png");
+        zefDataFile(QLatin1String("icons/") + name + QLatin1String("/16x16/actions/a.png")), "png");
 }
 
 QPixmap solidPixmap(int width, int height, const QColor &color)

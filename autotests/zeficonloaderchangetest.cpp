@@ -19,15 +19,10 @@ const QString kGlobals = QStringLiteral("zefglobals");
 const QString kOwnSettings = QStringLiteral("zeficonloaderchangetestrc");
 const QString kExtraPath = QStringLiteral("/extra/pictures");
 
-QString dataFile(const QString &relative)
-{
-    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
-}
-
 // A theme of one folder with the icons @p icons.
 void writeTheme(const QString &name, const QStringList &icons)
 {
-    const QString root = dataFile(QLatin1String("icons/") + name);
+    const QString root = zefDataFile(QLatin1String("icons/") + name);
     zefWriteFile(root + QLatin1String("/index.theme"),
         "[Icon Theme]\nName=" + name.toUtf8()
             + "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");

@@ -18,14 +18,9 @@ const QColor kGreen(0, 255, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kGrey(128, 128, 128);
 
-QString dataFile(const QString &relative)
-{
-    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
-}
-
 QString themeFile(const QString &relative)
 {
-    return dataFile(QLatin1String("icons/pipe/") + relative);
+    return zefDataFile(QLatin1String("icons/pipe/") + relative);
 }
 
 void writeSolidPng(const QString &path, int side, const QColor &color)
@@ -71,10 +66,10 @@ void writeFixtureThemes()
     zefWriteFile(themeFile("22x22/actions/broken.png"), "\x89PNG\r\n\x1a\n not really");
     zefWriteFile(themeFile("scalable/actions/styled.svg"), kStylableSvg);
 
-    zefWriteFile(dataFile("icons/hicolor/index.theme"),
+    zefWriteFile(zefDataFile("icons/hicolor/index.theme"),
         "[Icon Theme]\nName=Hicolor\nDirectories=32x32/status\n"
         "[32x32/status]\nSize=32\nContext=Status\nType=Fixed\n");
-    writeSolidPng(dataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
+    writeSolidPng(zefDataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
 }
 
 QColor centre(const QPixmap &pixmap)
@@ -602,7 +597,7 @@ private Q_SLOTS:
 
     void userPictures()
     {
-        const QString picture = dataFile(QStringLiteral("pixmaps/zef-picture.png"));
+        const QString picture = zefDataFile(QStringLiteral("pixmaps/zef-picture.png"));
         writeSolidPng(picture, 12, kBlue);
         ZefIconLoader *global = ZefIconLoader::global();
         QString path;

@@ -41,6 +41,12 @@ private:
     QTemporaryDir mRoot;
 };
 
+/// The path of @p relative below the test's XDG_DATA_HOME.
+inline QString zefDataFile(const QString &relative)
+{
+    return ZefTestEnvironment::instance()->dataHome() + QLatin1Char('/') + relative;
+}
+
 /// Writes @p contents to @p path, creating its folders. Returns false on failure.
 inline bool zefWriteFile(const QString &path, const QByteArray &contents)
 {

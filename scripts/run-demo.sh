@@ -9,13 +9,7 @@ STAGE="$BUILD/stage"
 SHEETS="$BUILD/sheets"
 
 ./scripts/install-deps.sh
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_INSTALL_PREFIX="$STAGE" > /dev/null
-cmake --build "$BUILD" -j "$(nproc)" > /dev/null
-cmake --install "$BUILD" > /dev/null
-cmake -S examples -B "$BUILD/examples" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$STAGE" > /dev/null
-cmake --build "$BUILD/examples" -j "$(nproc)" > /dev/null
+./scripts/build-staged.sh "$BUILD" "$STAGE"
 mkdir -p "$SHEETS"
 
 if [ "$#" -eq 0 ]; then

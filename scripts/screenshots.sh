@@ -15,13 +15,7 @@ if [ ! -f "/usr/share/icons/$THEME/index.theme" ]; then
     echo "The icon theme $THEME is not installed." >&2
     exit 1
 fi
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_INSTALL_PREFIX="$STAGE" > /dev/null
-cmake --build "$BUILD" -j "$(nproc)" > /dev/null
-cmake --install "$BUILD" > /dev/null
-cmake -S examples -B "$BUILD/examples" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$STAGE" > /dev/null
-cmake --build "$BUILD/examples" -j "$(nproc)" > /dev/null
+./scripts/build-staged.sh "$BUILD" "$STAGE"
 
 # A private home: the pictures show neither the user's settings nor their cached pixmaps.
 WORK="$(mktemp -d)"

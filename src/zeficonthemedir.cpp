@@ -37,9 +37,8 @@ constexpr ContextName sContextNames[] = {
 // folder listed, which costs more than listing a small folder.
 bool hasIconSuffix(const QString &fileName)
 {
-    for (const QLatin1String suffix : {QLatin1String(".png"), QLatin1String(".svg"),
-             QLatin1String(".svgz"), QLatin1String(".xpm")}) {
-        if (fileName.endsWith(suffix, Qt::CaseInsensitive))
+    for (const char *suffix : kZefIconSuffixes) {
+        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
             return true;
     }
     return false;

@@ -9,6 +9,9 @@
 
 class ZefConfigGroup;
 
+/// The suffixes of the files a directory lists as icons, matched without regard to case.
+inline constexpr const char *kZefIconSuffixes[] = {".png", ".svg", ".svgz", ".xpm"};
+
 // Internal to ZefIconThemes, never installed.
 
 /// One directory section of a theme index file at one base folder of the theme.

@@ -25,7 +25,7 @@ bool isPlainName(const QString &name)
 // The patterns of ZefIconThemeDir::iconList(), which Qt matches without regard to case.
 bool hasIconSuffix(const char *name, int length)
 {
-    for (const char *suffix : {".png", ".svg", ".xpm", ".svgz"}) {
+    for (const char *suffix : kZefIconSuffixes) {
         const int size = int(qstrlen(suffix));
         if (length >= size && qstrnicmp(name + length - size, suffix, uint(size)) == 0)
             return true;
