@@ -159,6 +159,23 @@ private Q_SLOTS:
         QCOMPARE(loader.searchPaths(), (QStringList {"baz/pics", "icons", "pixmaps"}));
     }
 
+    // A lookup that ends in loader-b leaves the rest of the chain unbuilt; a theme added
+    // afterwards still comes after all of it, and lookups see it.
+    void appDirAfterAWalkEndedEarly()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        QVERIFY(zefWriteFile(appData("quux/icons/hicolor/16x16/apps/quux-app.png"), "png"));
+        ZefIconLoader loader;
+        QCOMPARE(loader.iconPath(QStringLiteral("b-only"), ZefIconLoader::Desktop, true),
+            fixture("loader-b/22x22/actions/b-only.png"));
+        loader.addAppDir(QStringLiteral("quux"));
+        QCOMPARE(chainNames(loader),
+            (QStringList {"loader-a", "loader-b", "loader-c", "sylvo", "hicolor", "hicolor",
+                "sylvo", "hicolor"}));
+        QCOMPARE(loader.iconPath(QStringLiteral("quux-app"), -16, true),
+            appData("quux/icons/hicolor/16x16/apps/quux-app.png"));
+    }
+
     void appDirAddsOneThemeNode()
     {
         ForcedTheme forced(QStringLiteral("loader-a"));
@@ -522,6 +539,12 @@ private Q_SLOTS:
                                                     << "d";
         QTest::newRow("crlf line end") << QByteArray("a/b:c\r\n") << "a-b"
                                        << "c";
+        QTest::newRow("last line without a line end") << QByteArray("x/y:z\na/b:c") << "a-b"
+                                                      << "c";
+        const QByteArray longest = QByteArray("a/b:") + QByteArray(1019, 'v') + '\n';
+        QTest::newRow("line of 1 KiB with its end") << longest << "a-b" << QString(1019, 'v');
+        QTest::newRow("line past 1 KiB at the end") << QByteArray(1025, 'a') + ":v" << QString(1025, 'a')
+                                                    << "";
     }
 
     void genericIconsFile()

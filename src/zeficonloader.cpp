@@ -27,6 +27,7 @@ Q_GLOBAL_STATIC(ZefIconLoader, sGlobalLoader)
 
 ZefIconLoaderPrivate::ZefIconLoaderPrivate(ZefIconLoader *qq)
     : q(qq)
+    , links([this] { return buildNextDeferredTheme(); })
     , extraDesktopIconsLoaded(false)
     , mIconThemeInited(false)
 { }
@@ -83,7 +84,9 @@ void ZefIconLoaderPrivate::initIconThemes()
     std::unique_ptr<ZefIconThemeNode> root(new ZefIconThemeNode(std::move(theme)));
     mpThemeRoot = root.get();
     appendNode(std::move(root), rootKey);
-    addBaseThemes(mpThemeRoot, m_appname);
+    // The rest is built when a walk first gets past the themes before it: most lookups end in
+    // the first theme, and the last one, hicolor, is the costliest to read.
+    deferBaseThemes(mpThemeRoot, m_appname);
 
     searchPaths << m_appname + QLatin1String("/pics") << QStringLiteral("icons")
                 << QStringLiteral("pixmaps");
@@ -96,40 +99,73 @@ void ZefIconLoaderPrivate::appendNode(std::unique_ptr<ZefIconThemeNode> node, co
     mPathMemo.clear();
 }
 
-void ZefIconLoaderPrivate::addBaseThemes(ZefIconThemeNode *node, const QString &appname)
+void ZefIconLoaderPrivate::deferBaseThemes(ZefIconThemeNode *node, const QString &appname)
 {
-    addInheritedThemes(node, appname);
-    addThemeByName(QIcon::fallbackThemeName(), appname);
-    addThemeByName(ZefIconTheme::defaultThemeName(), appname);
+    // Taken from the back: the node's parents first, then Qt's fallback theme, then hicolor.
+    mDeferredThemes.push_back({ZefIconTheme::defaultThemeName(), appname});
+    mDeferredThemes.push_back({QIcon::fallbackThemeName(), appname});
+    deferInheritedThemes(node, appname);
 }
 
-void ZefIconLoaderPrivate::addInheritedThemes(ZefIconThemeNode *node, const QString &appname)
+void ZefIconLoaderPrivate::deferInheritedThemes(ZefIconThemeNode *node, const QString &appname)
 {
-    // hicolor is added once, last, by addBaseThemes().
+    // hicolor is added once, last, by deferBaseThemes().
     const QStringList parents = node->theme->inherits();
-    for (const QString &parent : parents) {
-        if (parent != ZefIconTheme::defaultThemeName())
-            addThemeByName(parent, appname);
+    for (auto parent = parents.crbegin(); parent != parents.crend(); ++parent) {
+        if (*parent != ZefIconTheme::defaultThemeName())
+            mDeferredThemes.push_back({*parent, appname});
     }
+}
+
+void ZefIconLoaderPrivate::addBaseThemes(ZefIconThemeNode *node, const QString &appname)
+{
+    links.complete();
+    deferBaseThemes(node, appname);
+    links.complete();
+    mPathMemo.clear();
 }
 
 void ZefIconLoaderPrivate::addThemeByName(const QString &themename, const QString &appname)
 {
+    links.complete();
+    mDeferredThemes.push_back({themename, appname});
+    links.complete();
+    mPathMemo.clear();
+}
+
+bool ZefIconLoaderPrivate::buildNextDeferredTheme()
+{
+    // In the order of a depth-first walk of the inheritance, as if built all at once.
+    while (!mDeferredThemes.empty()) {
+        const DeferredTheme next = mDeferredThemes.back();
+        mDeferredThemes.pop_back();
+        if (ZefIconThemeNode *added = buildTheme(next.name, next.appname)) {
+            deferInheritedThemes(added, next.appname);
+            return true;
+        }
+    }
+    return false;
+}
+
+ZefIconThemeNode *ZefIconLoaderPrivate::buildTheme(const QString &themename, const QString &appname)
+{
     const QString key = themename + appname;
     if (mThemesInTree.contains(key))
-        return;
+        return nullptr;
     std::unique_ptr<ZefIconTheme> theme(new ZefIconTheme(themename, appname, QString()));
     if (!theme->isValid())
-        return;
+        return nullptr;
     std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::move(theme)));
     ZefIconThemeNode *added = node.get();
-    // The key is recorded before recursing, which ends inheritance cycles.
-    appendNode(std::move(node), key);
-    addInheritedThemes(added, appname);
+    // The key is recorded before the parents are taken, which ends inheritance cycles.
+    mThemesInTree.append(key);
+    links.appendBuilt(std::move(node));
+    return added;
 }
 
 void ZefIconLoaderPrivate::addAppThemes(const QString &appname, const QString &themeBaseDir)
 {
+    links.complete();
     // The application's themes live in its own "hicolor" folders; the default theme is that
     // same "hicolor", so it is taken as it is, valid or not.
     std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::unique_ptr<ZefIconTheme>(
@@ -172,6 +208,7 @@ void ZefIconLoaderPrivate::addExtraDesktopThemes()
 void ZefIconLoaderPrivate::clear()
 {
     links.clear();
+    mDeferredThemes.clear();
     mPathMemo.clear();
     mpThemeRoot = nullptr;
     mpGroups.reset();

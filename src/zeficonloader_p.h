@@ -5,6 +5,7 @@
 #include "zeficoneffect.h"
 #include "zeficonloader.h"
 #include "zeficonpathmemo_p.h"
+#include "zeficonthemechain_p.h"
 #include "zeficonthemenode_p.h"
 
 #include <QCache>
@@ -54,9 +55,17 @@ public:
 
     void init(const QString &appname, const QStringList &extraSearchPaths = QStringList());
     void initIconThemes();
+    /// Adds, now, the parents of @p node, Qt's fallback theme and hicolor, with their parents.
     void addBaseThemes(ZefIconThemeNode *node, const QString &appname);
-    void addInheritedThemes(ZefIconThemeNode *node, const QString &appname);
+    /// Adds, now, the theme @p themename and its parents, unless the chain has it.
     void addThemeByName(const QString &themename, const QString &appname);
+    /// Queues what addBaseThemes() adds, for the chain to build when a walk needs it.
+    void deferBaseThemes(ZefIconThemeNode *node, const QString &appname);
+    void deferInheritedThemes(ZefIconThemeNode *node, const QString &appname);
+    /// Builds queued themes until one joins the chain; false when the queue runs out first.
+    bool buildNextDeferredTheme();
+    /// Appends the theme @p themename if it is valid and not in the chain yet.
+    ZefIconThemeNode *buildTheme(const QString &themename, const QString &appname);
     void addAppThemes(const QString &appname, const QString &themeBaseDir = QString());
     /// Appends the themes the system marks as desktop defaults ("default.*" links), once per init.
     void addExtraDesktopThemes();
@@ -114,7 +123,14 @@ public:
     ZefIconThemeNode *mpThemeRoot = nullptr;
     QStringList searchPaths;
     ZefIconEffect mpEffect;
-    std::vector<std::unique_ptr<ZefIconThemeNode>> links;
+    /// Themes still to be built, the next one last.
+    struct DeferredTheme
+    {
+        QString name;
+        QString appname;
+    };
+    std::vector<DeferredTheme> mDeferredThemes;
+    ZefIconThemeChain links;
     std::unique_ptr<ZefSharedDataCache> mIconCache;
     QCache<QString, PixmapWithPath> mPixmapCache;
     bool extraDesktopIconsLoaded : 1;

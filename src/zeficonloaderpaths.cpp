@@ -56,7 +56,7 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 
 // The shortened names, then the generic name, one theme after the other; then Qt's fallback
 // folders @p fallbackFolders.
-QString walkChain(const std::vector<std::unique_ptr<ZefIconThemeNode>> &links, const QString &name,
+QString walkChain(const ZefIconThemeChain &links, const QString &name,
     int size, qreal scale, const QStringList &fallbackFolders)
 {
     // Once a generic name has been formed, later themes get only the name as passed in.

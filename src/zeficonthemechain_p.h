@@ -1,0 +1,67 @@
+#ifndef ZEFICONTHEMECHAIN_P_H
+#define ZEFICONTHEMECHAIN_P_H
+
+#include "zeficonthemenode_p.h"
+#include "zeficonthemes_export.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Internal to ZefIconThemes, never installed.
+
+/// A loader's theme chain in walk order, built as far as it has been walked: iterating past
+/// the last built node asks the grower for the next one. Every operation that looks at the
+/// whole chain, or changes it, first builds the rest.
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconThemeChain
+{
+public:
+    using Node = std::unique_ptr<ZefIconThemeNode>;
+    /// Appends the next node of the chain, or returns false when there is none.
+    using Grower = std::function<bool()>;
+
+    class const_iterator
+    {
+    public:
+        const_iterator(const ZefIconThemeChain *chain, size_t at);
+        const Node &operator*() const;
+        const Node *operator->() const;
+        const_iterator &operator++();
+        /// An iterator at the end is equal to one past the last node once nothing can follow.
+        bool operator!=(const const_iterator &other) const;
+
+    private:
+        bool atEnd() const;
+        const ZefIconThemeChain *mChain;
+        size_t mAt;
+    };
+
+    explicit ZefIconThemeChain(Grower grower);
+    ~ZefIconThemeChain();
+
+    const_iterator begin() const;
+    const_iterator end() const;
+    bool empty() const;
+    size_t size() const;
+    const Node &front() const;
+
+    /// Appends @p node after the whole chain.
+    void push_back(Node node);
+    /// Appends @p node after the nodes built so far; for the grower.
+    void appendBuilt(Node node);
+    void pop_back();
+    void clear();
+    /// Builds every node that is still to come.
+    void complete() const;
+
+private:
+    Q_DISABLE_COPY(ZefIconThemeChain)
+    /// Whether node @p at exists, building up to it if need be.
+    bool reach(size_t at) const;
+
+    Grower mGrower;
+    std::vector<Node> mNodes;
+};
+
+#endif
