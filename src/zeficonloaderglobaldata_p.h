@@ -37,7 +37,8 @@ Q_SIGNALS:
     void iconChanged(int group);
 
 private:
-    void addGenericIconsLine(QString line);
+    /// One line of a generic-icons file, from @p begin up to @p end, its line end included.
+    void addGenericIconsLine(const char *begin, const char *end);
     void subscribeToChanges();
 
     QHash<QString, QString> m_genericIcons;
