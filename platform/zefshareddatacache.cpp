@@ -47,28 +47,39 @@ ZefSharedDataCache::ZefSharedDataCache(
     QString fileName = cacheName;
     fileName.replace(QLatin1Char('/'), QLatin1Char('_'));
     const size_t pageSize = size_t(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
-    size_t mapSize = std::max<size_t>(defaultCacheSize, MinimumCacheSize);
-    mapSize = (mapSize + pageSize - 1) / pageSize * pageSize;
-    d->mStore
-        = acquireStore(folder + QLatin1Char('/') + fileName + QLatin1String(".lmdb"), mapSize);
+    const size_t mapSize = std::max<size_t>(defaultCacheSize, MinimumCacheSize);
+    d->mMapSize = (mapSize + pageSize - 1) / pageSize * pageSize;
+    d->mPath = folder + QLatin1Char('/') + fileName + QLatin1String(".lmdb");
 }
 
 ZefSharedDataCache::~ZefSharedDataCache() = default;
 
+ZefSharedDataStore *ZefSharedDataCachePrivate::store()
+{
+    // Opened on first use: many handles are made by processes that never draw an icon.
+    std::call_once(mOpened, [this] {
+        if (!mPath.isEmpty())
+            mStore = acquireStore(mPath, mMapSize);
+    });
+    return mStore.get();
+}
+
 bool ZefSharedDataCache::insert(const QString &key, const QByteArray &data)
 {
-    return d->mStore && d->mStore->insert(key, data);
+    ZefSharedDataStore *store = d->store();
+    return store && store->insert(key, data);
 }
 
 bool ZefSharedDataCache::find(const QString &key, QByteArray *destination) const
 {
-    return d->mStore && d->mStore->find(key, destination);
+    ZefSharedDataStore *store = d->store();
+    return store && store->find(key, destination);
 }
 
 void ZefSharedDataCache::clear()
 {
-    if (d->mStore)
-        d->mStore->clear();
+    if (ZefSharedDataStore *store = d->store())
+        store->clear();
 }
 
 void zefSetSharedDataCacheInsertHookForTests(void (*hook)(const QString &key))

@@ -22,7 +22,8 @@ struct ZefSharedDataCachePrivate;
 class ZEFPLATFORM_EXPORT ZefSharedDataCache
 {
 public:
-    /// Opens (creating when needed) the cache @p cacheName, for example "icon-cache".
+    /// A handle of the cache @p cacheName, for example "icon-cache". The file is opened (and
+    /// created when needed) by the first insert(), find() or clear().
     /// @p defaultCacheSize is the total size in bytes (raised to at least 256 KiB and to whole
     /// pages). @p expectedItemSize is a hint kept for callers of allocator-based caches: LMDB
     /// sizes its own pages, so any value (0 for the default) is accepted and not needed.

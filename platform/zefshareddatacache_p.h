@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class ZefSharedDataCache;
 class ZefSharedDataStore; // one open cache file, shared by all handles of this process
@@ -17,8 +18,14 @@ struct ZefSharedDataCachePrivate
     explicit ZefSharedDataCachePrivate(ZefSharedDataCache *qq)
         : q(qq)
     { }
+    /// The open cache file, opened by the first call; null when the cache cannot be used.
+    ZefSharedDataStore *store();
+
     ZefSharedDataCache *const q;
-    std::shared_ptr<ZefSharedDataStore> mStore; // null: the cache cannot be used at all
+    QString mPath; // empty: there is no cache folder
+    size_t mMapSize = 0;
+    std::once_flag mOpened;
+    std::shared_ptr<ZefSharedDataStore> mStore;
 };
 
 /// For tests only: @p hook runs inside every insert of this process after the entry is written
