@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,7 @@ namespace {
 
 // Below this many paths in one parent, asking each costs fewer system calls than reading it.
 constexpr size_t kPathsWorthListing = 6;
+constexpr size_t kListingBytes = 32 * 1024;
 // FS_CASEFOLD_FL, which older kernel headers lack.
 constexpr int kCaseFoldFlag = 0x40000000;
 // An entry type the kernel never reports: the name is not in the folder.
@@ -84,19 +86,19 @@ bool namesAreExact(int fd)
     }
 }
 
-bool readEntries(int fd, Parent *parent, std::vector<char> *buffer)
+bool readEntries(int fd, Parent *parent, char *buffer)
 {
     std::vector<Member> &members = parent->members;
     for (;;) {
-        const long length = syscall(SYS_getdents64, fd, buffer->data(), buffer->size());
+        const long length = syscall(SYS_getdents64, fd, buffer, kListingBytes);
         if (length == 0)
             return true;
         if (length < 0)
             return false;
         for (long at = 0; at < length;) {
             LinuxDirent entry;
-            std::memcpy(&entry, buffer->data() + at, sizeof entry);
-            const char *name = buffer->data() + at + offsetof(LinuxDirent, type) + 1;
+            std::memcpy(&entry, buffer + at, sizeof entry);
+            const char *name = buffer + at + offsetof(LinuxDirent, type) + 1;
             at += entry.reclen;
             const std::string_view leaf(name, strnlen(name, entry.reclen));
             const auto found = std::lower_bound(members.begin(), members.end(), leaf,
@@ -108,7 +110,7 @@ bool readEntries(int fd, Parent *parent, std::vector<char> *buffer)
 }
 
 // Sets the entry type of each member that @p parent holds.
-Listing readParent(Parent *parent, std::vector<char> *buffer)
+Listing readParent(Parent *parent, char *buffer)
 {
     const std::string name(parent->name);
     const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -179,10 +181,11 @@ QVector<bool> zefAreFolders(const QVector<QString> &paths)
         parents[found.first->second].members.push_back({leaf, i});
     }
 
-    std::vector<char> buffer(32 * 1024);
+    // Not cleared: the kernel writes only what it lists, so most of it is never touched.
+    const std::unique_ptr<char[]> buffer(new char[kListingBytes]);
     for (Parent &parent : parents) {
         const Listing listing = parent.members.size() >= kPathsWorthListing
-            ? readParent(&parent, &buffer)
+            ? readParent(&parent, buffer.get())
             : Listing::Unusable;
         for (const Member &member : parent.members) {
             if (listing == Listing::Read)
