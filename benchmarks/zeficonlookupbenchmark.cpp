@@ -13,6 +13,7 @@
 #include <zeficonpathmemo_p.h>
 #include <zeficontheme.h>
 
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
@@ -28,6 +29,8 @@ namespace {
 
 const QString kPapirus = QStringLiteral("/usr/share/icons/Papirus");
 constexpr int kRing = 64;
+// Fresh processes per first-lookup row: one run varies by a quarter on a busy machine.
+constexpr int kFreshRuns = 15;
 
 enum class Peer { Ours, Qt, Gtk };
 
@@ -123,9 +126,14 @@ Peer peerNamed(const QString &name)
     return name == QLatin1String("gtk") ? Peer::Gtk : Peer::Ours;
 }
 
-// "--first PEER NAME": set-up and first lookup of a fresh process, in nanoseconds.
-int runFirstLookup(const QString &peer, const QString &name)
+// "--first PEER NAME [bus]": set-up and first lookup of a fresh process, in nanoseconds. With
+// "bus", the process has its session-bus connection before the clock starts, as a desktop
+// application whose platform integration opened it; the loader's change subscription then
+// needs no connection of its own.
+int runFirstLookup(const QString &peer, const QString &name, bool busOpen)
 {
+    if (busOpen)
+        QDBusConnection::sessionBus();
     QElapsedTimer timer;
     timer.start();
     Lookup lookup(peerNamed(peer));
@@ -247,28 +255,39 @@ private Q_SLOTS:
     void gtkLookupIcon_data() { rows(); }
     void gtkLookupIcon() { measure(Peer::Gtk); }
 
-    // Median of five fresh processes: theme chain loading and the first lookup of "firefox".
+    // Median of fresh processes: theme chain loading and the first lookup of "firefox". The
+    // loader's first set-up subscribes to change notices, which costs the process its
+    // session-bus connection when nothing has opened one yet.
     void firstLookupInFreshProcess_data()
     {
         QTest::addColumn<QString>("peer");
-        QTest::newRow("ours") << "ours";
-        QTest::newRow("Qt") << "qt";
-        QTest::newRow("GTK") << "gtk";
+        QTest::addColumn<bool>("busOpen");
+        for (const bool busOpen : {false, true}) {
+            const char *when = busOpen ? "session bus already open" : "no bus connection yet";
+            QTest::addRow("ours, %s", when) << "ours" << busOpen;
+            QTest::addRow("Qt, %s", when) << "qt" << busOpen;
+            QTest::addRow("GTK, %s", when) << "gtk" << busOpen;
+        }
     }
     void firstLookupInFreshProcess()
     {
         QFETCH(QString, peer);
+        QFETCH(bool, busOpen);
+        QStringList arguments = {QStringLiteral("--first"), peer, QStringLiteral("firefox")};
+        if (busOpen)
+            arguments << QStringLiteral("bus");
         QVector<qint64> times;
-        for (int run = 0; run < 5; ++run) {
+        for (int run = 0; run < kFreshRuns; ++run) {
             QProcess child;
-            child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--first"), peer, QStringLiteral("firefox")});
+            child.start(QCoreApplication::applicationFilePath(), arguments);
             QVERIFY(child.waitForFinished(60000));
             const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
             QCOMPARE(fields.value(1), QByteArray("1"));
             times << fields.value(0).toLongLong();
         }
-        qInfo("first lookup, %s: %.3f ms", qPrintable(peer), median(times) / 1e6);
+        qInfo("first lookup, %s (%s): %.3f ms", qPrintable(peer),
+            QDBusConnection::sessionBus().isConnected() ? "with a session bus" : "no session bus",
+            median(times) / 1e6);
     }
 
     // (calls with 2000 lookups - calls with none) / 2000, counted by strace.
@@ -320,7 +339,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--first"))
-        return runFirstLookup(args.value(1), args.value(2));
+        return runFirstLookup(args.value(1), args.value(2), args.value(3) == QLatin1String("bus"));
     if (args.value(0) == QLatin1String("--loop"))
         return runLoop(args.mid(1));
     ZefIconLookupBenchmark benchmark;
