@@ -33,13 +33,6 @@ bool hasIconSuffix(const char *name, int length)
     return false;
 }
 
-// QFile::encodeName(), without the codec's cost for the usual plain paths.
-QByteArray encoded(const QString &path)
-{
-    const ZefEncodedName name(path);
-    return QByteArray(name.data(), name.size());
-}
-
 } // namespace
 
 ZefDirPresence ZefDirPresence::askAll(int count)
@@ -235,9 +228,9 @@ void ZefIconThemeIndex::nameDirs()
     for (Dir &dir : mDirs) {
         QString folder = dir.source->constructFileName(QString());
         folder.chop(1);
-        dir.folder = encoded(folder);
-        dir.base = encoded(dir.source->baseDir());
-        dir.relative = encoded(dir.source->themeDir());
+        dir.folder = QFile::encodeName(folder);
+        dir.base = QFile::encodeName(dir.source->baseDir());
+        dir.relative = QFile::encodeName(dir.source->themeDir());
     }
     mNamed = true;
 }
