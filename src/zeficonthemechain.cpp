@@ -10,11 +10,6 @@ const ZefIconThemeChain::Node &ZefIconThemeChain::const_iterator::operator*() co
     return mChain->mNodes[mAt];
 }
 
-const ZefIconThemeChain::Node *ZefIconThemeChain::const_iterator::operator->() const
-{
-    return &mChain->mNodes[mAt];
-}
-
 ZefIconThemeChain::const_iterator &ZefIconThemeChain::const_iterator::operator++()
 {
     ++mAt;
@@ -42,12 +37,6 @@ ZefIconThemeChain::const_iterator ZefIconThemeChain::begin() const { return {thi
 ZefIconThemeChain::const_iterator ZefIconThemeChain::end() const { return {this, size_t(-1)}; }
 
 bool ZefIconThemeChain::empty() const { return !reach(0); }
-
-size_t ZefIconThemeChain::size() const
-{
-    complete();
-    return mNodes.size();
-}
 
 const ZefIconThemeChain::Node &ZefIconThemeChain::front() const
 {

@@ -26,7 +26,6 @@ public:
     public:
         const_iterator(const ZefIconThemeChain *chain, size_t at);
         const Node &operator*() const;
-        const Node *operator->() const;
         const_iterator &operator++();
         /// An iterator at the end is equal to one past the last node once nothing can follow.
         bool operator!=(const const_iterator &other) const;
@@ -43,7 +42,6 @@ public:
     const_iterator begin() const;
     const_iterator end() const;
     bool empty() const;
-    size_t size() const;
     const Node &front() const;
 
     /// Appends @p node after the whole chain.
