@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include <array>
+#include <thread>
+
 namespace {
 
 // Settings written to the user's "zefglobals" for one test, removed afterwards.
@@ -174,6 +177,42 @@ private Q_SLOTS:
                 "sylvo", "hicolor"}));
         QCOMPARE(loader.iconPath(QStringLiteral("quux-app"), -16, true),
             appData("quux/icons/hicolor/16x16/apps/quux-app.png"));
+    }
+
+    // The first walks of a loader build the rest of its chain; several threads walking at once
+    // get the answers one thread gets, and the chain comes out whole and in order.
+    void concurrentFirstWalks()
+    {
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        const QStringList names = {QStringLiteral("b-only"), QStringLiteral("hicolor-app"),
+            QStringLiteral("no-such-icon-anywhere")};
+        QStringList expected;
+        {
+            ZefIconLoader alone;
+            for (const QString &name : names)
+                expected << alone.iconPath(name, -16, true);
+        }
+        QCOMPARE(expected.at(1), fixture("hicolor/16x16/apps/hicolor-app.png"));
+        for (int round = 0; round < 20; ++round) {
+            ZefIconLoader loader;
+            std::array<QStringList, 4> answers;
+            std::vector<std::thread> threads;
+            for (size_t t = 0; t < answers.size(); ++t) {
+                threads.emplace_back([&, t] {
+                    // Each thread starts with another name, so that builds overlap.
+                    for (int i = 0; i < names.size(); ++i)
+                        answers[t] << loader.iconPath(names[(i + int(t)) % names.size()], -16, true);
+                });
+            }
+            for (std::thread &thread : threads)
+                thread.join();
+            for (size_t t = 0; t < answers.size(); ++t) {
+                for (int i = 0; i < names.size(); ++i)
+                    QCOMPARE(answers[t].at(i), expected.at((i + int(t)) % names.size()));
+            }
+            QCOMPARE(chainNames(loader),
+                (QStringList {"loader-a", "loader-b", "loader-c", "sylvo", "hicolor"}));
+        }
     }
 
     void appDirAddsOneThemeNode()

@@ -244,7 +244,7 @@ QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,
         return QStringList();
     QStringList all;
     for (const auto &node : links)
-        (node.get()->*query)(&all, size, context);
+        (node->*query)(&all, size, context);
 
     // An icon of an earlier theme hides the same icon of a later one.
     QStringList result;

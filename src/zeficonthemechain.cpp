@@ -5,9 +5,9 @@ ZefIconThemeChain::const_iterator::const_iterator(const ZefIconThemeChain *chain
     , mAt(at)
 { }
 
-const ZefIconThemeChain::Node &ZefIconThemeChain::const_iterator::operator*() const
+ZefIconThemeNode *ZefIconThemeChain::const_iterator::operator*() const
 {
-    return mChain->mNodes[mAt];
+    return mChain->reach(mAt);
 }
 
 ZefIconThemeChain::const_iterator &ZefIconThemeChain::const_iterator::operator++()
@@ -38,39 +38,47 @@ ZefIconThemeChain::const_iterator ZefIconThemeChain::end() const { return {this,
 
 bool ZefIconThemeChain::empty() const { return !reach(0); }
 
-const ZefIconThemeChain::Node &ZefIconThemeChain::front() const
-{
-    reach(0);
-    return mNodes.front();
-}
+ZefIconThemeNode *ZefIconThemeChain::front() const { return reach(0); }
 
 void ZefIconThemeChain::push_back(Node node)
 {
+    QMutexLocker lock(&mMutex);
     complete();
     mNodes.push_back(std::move(node));
 }
 
-void ZefIconThemeChain::appendBuilt(Node node) { mNodes.push_back(std::move(node)); }
+void ZefIconThemeChain::appendBuilt(Node node)
+{
+    QMutexLocker lock(&mMutex);
+    mNodes.push_back(std::move(node));
+}
 
 void ZefIconThemeChain::pop_back()
 {
+    QMutexLocker lock(&mMutex);
     complete();
     mNodes.pop_back();
 }
 
-void ZefIconThemeChain::clear() { mNodes.clear(); }
+void ZefIconThemeChain::clear()
+{
+    QMutexLocker lock(&mMutex);
+    mNodes.clear();
+}
 
 void ZefIconThemeChain::complete() const
 {
+    QMutexLocker lock(&mMutex);
     while (mGrower())
         ;
 }
 
-bool ZefIconThemeChain::reach(size_t at) const
+ZefIconThemeNode *ZefIconThemeChain::reach(size_t at) const
 {
+    QMutexLocker lock(&mMutex);
     while (at >= mNodes.size()) {
         if (!mGrower())
-            return false;
+            return nullptr;
     }
-    return true;
+    return mNodes[at].get();
 }

@@ -4,6 +4,8 @@
 #include "zeficonthemenode_p.h"
 #include "zeficonthemes_export.h"
 
+#include <QRecursiveMutex>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -13,19 +15,22 @@
 
 /// A loader's theme chain in walk order, built as far as it has been walked: iterating past
 /// the last built node asks the grower for the next one. Every operation that looks at the
-/// whole chain, or changes it, first builds the rest.
+/// whole chain, or changes it, first builds the rest. Walks from several threads at once are
+/// safe; changing the chain is for the loader's thread alone.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconThemeChain
 {
 public:
     using Node = std::unique_ptr<ZefIconThemeNode>;
-    /// Appends the next node of the chain, or returns false when there is none.
+    /// Appends the next node of the chain, or returns false when there is none. Runs under
+    /// the chain's lock.
     using Grower = std::function<bool()>;
 
     class const_iterator
     {
     public:
         const_iterator(const ZefIconThemeChain *chain, size_t at);
-        const Node &operator*() const;
+        /// The node itself, which stays where it is while the chain grows.
+        ZefIconThemeNode *operator*() const;
         const_iterator &operator++();
         /// An iterator at the end is equal to one past the last node once nothing can follow.
         bool operator!=(const const_iterator &other) const;
@@ -42,7 +47,7 @@ public:
     const_iterator begin() const;
     const_iterator end() const;
     bool empty() const;
-    const Node &front() const;
+    ZefIconThemeNode *front() const;
 
     /// Appends @p node after the whole chain.
     void push_back(Node node);
@@ -55,10 +60,12 @@ public:
 
 private:
     Q_DISABLE_COPY(ZefIconThemeChain)
-    /// Whether node @p at exists, building up to it if need be.
-    bool reach(size_t at) const;
+    /// Node @p at, building up to it if need be; null past the end.
+    ZefIconThemeNode *reach(size_t at) const;
 
     Grower mGrower;
+    // Recursive: the grower appends, and complete() runs inside push_back().
+    mutable QRecursiveMutex mMutex;
     std::vector<Node> mNodes;
 };
 
