@@ -146,6 +146,15 @@ bool zefIsFolder(const QString &path)
     return stat(native.data(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool zefExists(const QString &path)
+{
+    if (!isNative(path))
+        return QFileInfo::exists(path);
+    // What Qt asks for a native path, without its path objects around the call.
+    const ZefEncodedName native(path);
+    return access(native.data(), F_OK) == 0;
+}
+
 QVector<bool> zefAreFolders(const QVector<QString> &paths)
 {
     QVector<bool> answers(paths.size(), false);

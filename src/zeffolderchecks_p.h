@@ -9,6 +9,9 @@
 /// QFileInfo(@p path).isDir(), with one stat() for a native path.
 bool zefIsFolder(const QString &path);
 
+/// QFileInfo::exists(@p path), with one access() for a native path.
+bool zefExists(const QString &path);
+
 /// zefIsFolder() of each of @p paths, in their order. Where many paths share a parent folder,
 /// as the sections of a theme index do ("16x16/apps", "16x16/places", ...), that parent is
 /// read once instead of each path being asked for; the answers are the same.

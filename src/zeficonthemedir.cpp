@@ -1,5 +1,6 @@
 #include "zeficonthemedir_p.h"
 
+#include "zeffolderchecks_p.h"
 #include "zeficondirindex_p.h"
 #include "zeficonthemes_debug.h"
 
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 
 namespace {
 
@@ -103,7 +103,7 @@ bool ZefIconThemeDir::readType(const ZefConfigGroup &config)
 bool ZefIconThemeDir::hasFile(const QString &fileName) const
 {
     ZefIconDirIndex::noteUncertain();
-    return QFileInfo::exists(constructFileName(fileName));
+    return zefExists(constructFileName(fileName));
 }
 
 QString ZefIconThemeDir::iconPath(const QString &name) const
