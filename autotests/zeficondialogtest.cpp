@@ -1,6 +1,7 @@
 #include "zefbadimages.h"
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
+#include "zeftesticons.h"
 
 #include <zeficondialog.h>
 #include <zeficonloader.h>
@@ -20,13 +21,7 @@
 
 namespace {
 
-void writePng(const QString &path, int side)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::darkCyan);
-    QVERIFY(image.save(path, "PNG"));
-}
+void writePng(const QString &path, int side) { zefWriteSolidPng(path, side, Qt::darkCyan); }
 
 void writeTheme(const QString &name, const QByteArray &directories, const QStringList &files)
 {

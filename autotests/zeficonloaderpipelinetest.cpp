@@ -1,5 +1,6 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
+#include "zeftesticons.h"
 
 #include <zeficoncolors.h>
 #include <zeficonloader.h>
@@ -21,14 +22,6 @@ const QColor kGrey(128, 128, 128);
 QString themeFile(const QString &relative)
 {
     return zefDataFile(QLatin1String("icons/pipe/") + relative);
-}
-
-void writeSolidPng(const QString &path, int side, const QColor &color)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(color);
-    QVERIFY(image.save(path, "PNG"));
 }
 
 const char kStylableSvg[]
@@ -55,21 +48,21 @@ void writeFixtureThemes()
         "[32x32/mimetypes]\nSize=32\nContext=MimeTypes\nType=Fixed\n"
         "[scalable/actions]\nSize=16\nContext=Actions\nType=Scalable\nMinSize=8\nMaxSize=512\n");
     for (const char *dir : {"16x16/actions", "22x22/actions", "32x32/actions"})
-        writeSolidPng(themeFile(QLatin1String(dir) + QLatin1String("/red.png")),
+        zefWriteSolidPng(themeFile(QLatin1String(dir) + QLatin1String("/red.png")),
             QByteArray(dir).left(2).toInt(), kRed);
-    writeSolidPng(themeFile("22x22/actions/only22.png"), 22, kGreen);
-    writeSolidPng(themeFile("8x8/emblems/emblem-blue.png"), 8, kBlue);
-    writeSolidPng(themeFile("16x16/emblems/emblem-blue.png"), 16, kBlue);
-    writeSolidPng(themeFile("32x32/mimetypes/text-plain.png"), 32, kBlue);
-    writeSolidPng(themeFile("32x32/mimetypes/application-octet-stream.png"), 32, kYellow);
-    writeSolidPng(themeFile("32x32/mimetypes/text-html.png"), 32, kGreen);
+    zefWriteSolidPng(themeFile("22x22/actions/only22.png"), 22, kGreen);
+    zefWriteSolidPng(themeFile("8x8/emblems/emblem-blue.png"), 8, kBlue);
+    zefWriteSolidPng(themeFile("16x16/emblems/emblem-blue.png"), 16, kBlue);
+    zefWriteSolidPng(themeFile("32x32/mimetypes/text-plain.png"), 32, kBlue);
+    zefWriteSolidPng(themeFile("32x32/mimetypes/application-octet-stream.png"), 32, kYellow);
+    zefWriteSolidPng(themeFile("32x32/mimetypes/text-html.png"), 32, kGreen);
     zefWriteFile(themeFile("22x22/actions/broken.png"), "\x89PNG\r\n\x1a\n not really");
     zefWriteFile(themeFile("scalable/actions/styled.svg"), kStylableSvg);
 
     zefWriteFile(zefDataFile("icons/hicolor/index.theme"),
         "[Icon Theme]\nName=Hicolor\nDirectories=32x32/status\n"
         "[32x32/status]\nSize=32\nContext=Status\nType=Fixed\n");
-    writeSolidPng(zefDataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
+    zefWriteSolidPng(zefDataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
 }
 
 QColor centre(const QPixmap &pixmap)
@@ -297,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(centre(before), kGrey);
         QCOMPARE(path, QString());
 
-        writeSolidPng(themeFile("22x22/actions/appears-later.png"), 22, kGreen);
+        zefWriteSolidPng(themeFile("22x22/actions/appears-later.png"), 22, kGreen);
         // The re-check timer has not run yet, so this request searches again.
         const QPixmap after
             = loader.loadIcon(name, ZefIconLoader::Toolbar, 22, 0, QStringList(), &path);
@@ -319,7 +312,7 @@ private Q_SLOTS:
         QString path;
         load(&path);
         load(&path); // the first re-check, which starts the timer
-        writeSolidPng(themeFile("22x22/actions/appears-throttled.png"), 22, kGreen);
+        zefWriteSolidPng(themeFile("22x22/actions/appears-throttled.png"), 22, kGreen);
 
         QCOMPARE(centre(load(&path)), kGrey);
         QCOMPARE(path, QString());
@@ -421,7 +414,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QColor, corner);
         QFETCH(QColor, middle);
-        writeSolidPng(ZefTestEnvironment::instance()->cacheHome()
+        zefWriteSolidPng(ZefTestEnvironment::instance()->cacheHome()
                 + QLatin1String("/favicons/zef.example.png"),
             16, kYellow);
         ForcedTheme forced(QStringLiteral("pipe"));
@@ -598,7 +591,7 @@ private Q_SLOTS:
     void userPictures()
     {
         const QString picture = zefDataFile(QStringLiteral("pixmaps/zef-picture.png"));
-        writeSolidPng(picture, 12, kBlue);
+        zefWriteSolidPng(picture, 12, kBlue);
         ZefIconLoader *global = ZefIconLoader::global();
         QString path;
         const QPixmap pixmap = global->loadIcon(

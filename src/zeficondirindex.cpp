@@ -1,4 +1,5 @@
 #include "zeficondirindex_p.h"
+#include "zeffolderchecks_p.h"
 #include "zeficondirindexdata_p.h"
 
 #include <QFile>
@@ -196,7 +197,7 @@ bool ZefIconDirIndex::exists(const QString &path)
     if (known != Answer::Ask)
         return known == Answer::Yes;
     noteUncertain();
-    return QFileInfo::exists(path);
+    return zefExists(path);
 }
 
 bool ZefIconDirIndex::isFile(const QString &path)

@@ -3,27 +3,13 @@
 ZefIconThemeChain::const_iterator::const_iterator(const ZefIconThemeChain *chain, size_t at)
     : mChain(chain)
     , mAt(at)
+    , mNode(chain ? chain->reach(at) : nullptr)
 { }
-
-ZefIconThemeNode *ZefIconThemeChain::const_iterator::operator*() const
-{
-    return mChain->reach(mAt);
-}
 
 ZefIconThemeChain::const_iterator &ZefIconThemeChain::const_iterator::operator++()
 {
-    ++mAt;
+    mNode = mChain->reach(++mAt);
     return *this;
-}
-
-bool ZefIconThemeChain::const_iterator::operator!=(const const_iterator &other) const
-{
-    return atEnd() != other.atEnd() || (!atEnd() && mAt != other.mAt);
-}
-
-bool ZefIconThemeChain::const_iterator::atEnd() const
-{
-    return mAt == size_t(-1) || !mChain->reach(mAt);
 }
 
 ZefIconThemeChain::ZefIconThemeChain(Grower grower)
@@ -34,7 +20,7 @@ ZefIconThemeChain::~ZefIconThemeChain() = default;
 
 ZefIconThemeChain::const_iterator ZefIconThemeChain::begin() const { return {this, 0}; }
 
-ZefIconThemeChain::const_iterator ZefIconThemeChain::end() const { return {this, size_t(-1)}; }
+ZefIconThemeChain::const_iterator ZefIconThemeChain::end() const { return {nullptr, 0}; }
 
 bool ZefIconThemeChain::empty() const { return !reach(0); }
 

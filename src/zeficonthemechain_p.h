@@ -28,17 +28,18 @@ public:
     class const_iterator
     {
     public:
+        /// At node @p at of @p chain, built if need be; past the last node, or without a
+        /// chain, it is the end.
         const_iterator(const ZefIconThemeChain *chain, size_t at);
         /// The node itself, which stays where it is while the chain grows.
-        ZefIconThemeNode *operator*() const;
+        ZefIconThemeNode *operator*() const { return mNode; }
         const_iterator &operator++();
-        /// An iterator at the end is equal to one past the last node once nothing can follow.
-        bool operator!=(const const_iterator &other) const;
+        bool operator!=(const const_iterator &other) const { return mNode != other.mNode; }
 
     private:
-        bool atEnd() const;
         const ZefIconThemeChain *mChain;
         size_t mAt;
+        ZefIconThemeNode *mNode;
     };
 
     explicit ZefIconThemeChain(Grower grower);
