@@ -2,7 +2,7 @@
 
 #include <zefconfig.h>
 #include <zeficoncolors.h>
-#include <zeficoncolors_p.h>
+#include "render/zeficoncolors_p.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -2,8 +2,8 @@
 #include "zefgzip.h"
 #include "zeftestenvironment.h"
 
-#include <zeficoncanvasdelegate_p.h>
-#include <zeficondialogmodel_p.h>
+#include "widgets/zeficoncanvasdelegate_p.h"
+#include "widgets/zeficondialogmodel_p.h"
 
 #include <QApplication>
 #include <QListView>

@@ -3,8 +3,8 @@
 #include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
 
-#include <zefgtkiconcache_p.h>
-#include <zeficondirindex_p.h>
+#include "index/zefgtkiconcache_p.h"
+#include "index/zeficondirindex_p.h"
 #include <zeficontheme.h>
 
 #include <QtEndian>

@@ -5,12 +5,12 @@
 #include "zeftestenvironment.h"
 
 #include <zefconfig.h>
-#include <zeficondirindex_p.h>
+#include "index/zeficondirindex_p.h"
 #include <zeficonloader.h>
-#include <zeficonloader_p.h>
+#include "lookup/zeficonloader_p.h"
 #include <zeficontheme.h>
-#include <zeficonthemedir_p.h>
-#include <zeficonthemeindex_p.h>
+#include "lookup/zeficonthemedir_p.h"
+#include "index/zeficonthemeindex_p.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>

@@ -6,9 +6,9 @@
 #include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
 
-#include <zeficondirindex_p.h>
+#include "index/zeficondirindex_p.h"
 #include <zeficonloader.h>
-#include <zeficonpathmemo_p.h>
+#include "index/zeficonpathmemo_p.h"
 
 #include <QIcon>
 #include <QRandomGenerator>

@@ -4,8 +4,8 @@
 #include <zeficoncolors.h>
 #include <zeficoneffect.h>
 #include <zeficonloader.h>
-#include <zeficonloader_p.h>
-#include <zeficonpngstream_p.h>
+#include "lookup/zeficonloader_p.h"
+#include "cache/zeficonpngstream_p.h"
 
 #include <zefshareddatacache.h>
 

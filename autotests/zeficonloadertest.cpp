@@ -3,8 +3,8 @@
 
 #include <zefconfig.h>
 #include <zeficonloader.h>
-#include <zeficonloader_p.h>
-#include <zeficonloaderglobaldata_p.h>
+#include "lookup/zeficonloader_p.h"
+#include "lookup/zeficonloaderglobaldata_p.h"
 #include <zeficontheme.h>
 
 #include <QGuiApplication>

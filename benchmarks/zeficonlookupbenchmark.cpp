@@ -8,9 +8,9 @@
 // key is reset before each lookup) nor GTK's cache of its last 32 answers hides the walk.
 #include "zeftestenvironment.h"
 
-#include <zeficondirindex_p.h>
+#include "index/zeficondirindex_p.h"
 #include <zeficonloader.h>
-#include <zeficonpathmemo_p.h>
+#include "index/zeficonpathmemo_p.h"
 #include <zeficontheme.h>
 
 #include <QDBusConnection>

@@ -2,8 +2,8 @@
 // stored path and pixmap, with the direct reader of the library's own uncompressed PNGs.
 #include "zeffuzzenvironment.h"
 
-#include <zeficonloader_p.h>
-#include <zeficonpngstream_p.h>
+#include "lookup/zeficonloader_p.h"
+#include "cache/zeficonpngstream_p.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

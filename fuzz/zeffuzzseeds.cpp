@@ -4,7 +4,7 @@
 #include "zeffuzzenvironment.h"
 
 #include <zeficonloader.h>
-#include <zeficonloader_p.h>
+#include "lookup/zeficonloader_p.h"
 #include <zefshareddatacache.h>
 
 #include <QBuffer>

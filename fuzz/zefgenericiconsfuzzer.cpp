@@ -2,7 +2,7 @@
 #include "zeffuzzenvironment.h"
 #include "zeffuzzfiles.h"
 
-#include <zeficonloaderglobaldata_p.h>
+#include "lookup/zeficonloaderglobaldata_p.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -6,7 +6,7 @@
 #include <zeficoncolors.h>
 #include <zeficoneffect.h>
 #include <zeficonloader.h>
-#include <zeficonloader_p.h>
+#include "lookup/zeficonloader_p.h"
 #include <zeficontheme.h>
 
 #include <QBuffer>

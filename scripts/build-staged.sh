@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 BUILD="$1"
 STAGE="$2"
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DZEF_BUILD_TESTING=OFF \
     -DCMAKE_INSTALL_PREFIX="$STAGE" > /dev/null
 cmake --build "$BUILD" -j "$(nproc)" > /dev/null
 cmake --install "$BUILD" > /dev/null

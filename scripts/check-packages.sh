@@ -22,7 +22,7 @@ rm -rf "$BUILD"
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DBUILD_TESTING=OFF -DZEF_WERROR=ON > /dev/null
+    -DZEF_BUILD_TESTING=OFF -DZEF_WERROR=ON > /dev/null
 cmake --build "$BUILD" -j "$JOBS" > /dev/null
 (cd "$BUILD" && cpack -G DEB -B "$DEBS" > "$BUILD/cpack.log")
 rm -rf "$DEBS/_CPack_Packages"

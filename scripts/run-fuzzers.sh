@@ -9,8 +9,8 @@ ROOT="$PWD"
 BUILD="${FUZZ_BUILD:-$ROOT/build-fuzzers}"
 JOBS="$(nproc)"
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
-    -DZEF_FUZZING=ON -DBUILD_DESIGNER_PLUGIN=OFF > /dev/null
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DZEF_BUILD_TESTING=ON \
+    -DZEF_FUZZING=ON -DZEF_BUILD_DESIGNER_PLUGIN=OFF > /dev/null
 # Inputs per fuzzer, about four seconds' worth each, one fuzzer at a time.
 declare -A RUNS=([zefconfigfuzzer]=10000 [zefthemefuzzer]=3000 [zefcachefilefuzzer]=2000
     [zefgenericiconsfuzzer]=20000 [zefsvgfuzzer]=20000 [zefcachevaluefuzzer]=30000

@@ -16,7 +16,7 @@ JOBS="$(nproc)"
 ./scripts/install-deps.sh
 
 rm -rf "$BUILD" "$STAGE" "$CLANG"
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON \
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DZEF_BUILD_TESTING=ON -DZEF_BUILD_BENCHMARKS=ON \
     -DZEF_WERROR=ON -DCMAKE_INSTALL_PREFIX="$STAGE"
 cmake --build "$BUILD" -j "$JOBS"
 
@@ -33,7 +33,7 @@ cmake --build "$BUILD/examples" -j "$JOBS"
 
 # ZEF_FUZZING instruments every target with both sanitizers, which stop at the first fault.
 # The benchmarks are built and run in the first tree only. lsan.supp names Qt's own leaks.
-CC=clang CXX=clang++ cmake -S . -B "$CLANG" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
+CC=clang CXX=clang++ cmake -S . -B "$CLANG" -DCMAKE_BUILD_TYPE=Debug -DZEF_BUILD_TESTING=ON \
     -DZEF_FUZZING=ON -DZEF_WERROR=ON > /dev/null
 cmake --build "$CLANG" -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

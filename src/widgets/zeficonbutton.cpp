@@ -1,6 +1,6 @@
 #include "zeficonbutton.h"
 
-#include "zeficonbutton_p.h"
+#include "widgets/zeficonbutton_p.h"
 #include "zeficondialog.h"
 
 #include "zeflocalizedstring.h"

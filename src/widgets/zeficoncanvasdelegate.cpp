@@ -1,4 +1,4 @@
-#include "zeficoncanvasdelegate_p.h"
+#include "widgets/zeficoncanvasdelegate_p.h"
 
 #include <QListView>
 

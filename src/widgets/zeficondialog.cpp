@@ -1,8 +1,8 @@
 #include "zeficondialog.h"
-#include "zeficondialog_p.h"
+#include "widgets/zeficondialog_p.h"
 
-#include "zeficoncanvasdelegate_p.h"
-#include "zeficondialogmodel_p.h"
+#include "widgets/zeficoncanvasdelegate_p.h"
+#include "widgets/zeficondialogmodel_p.h"
 
 #include <zeflocalizedstring.h>
 #include <zefstandardaction.h>

@@ -1,4 +1,4 @@
-#include "zeficondialogmodel_p.h"
+#include "widgets/zeficondialogmodel_p.h"
 
 #include <zefcompressiondevice.h>
 

@@ -1,0 +1,208 @@
+// The two pixmap caches: their shared key, the in-process cache and the value format of the
+// cache shared with the other processes.
+#include "lookup/zeficonloader_p.h"
+
+#include "cache/zeficonpngstream_p.h"
+#include "zeficontheme.h"
+
+#include <zefshareddatacache.h>
+
+#include <QDataStream>
+#include <QVarLengthArray>
+#include <QtEndian>
+
+namespace {
+
+// The value format every process of the desktop reads and writes; never change it alone.
+constexpr int kStreamVersion = QDataStream::Qt_4_6;
+
+int pixmapCost(const QPixmap &pixmap) { return pixmap.width() * pixmap.height() + 1; }
+
+// Keys are built for every request, so they are written into one buffer and copied once.
+using KeyBuffer = QVarLengthArray<QChar, 256>;
+
+void appendText(KeyBuffer &key, const QString &text) { key.append(text.constData(), text.size()); }
+
+void appendLatin1(KeyBuffer &key, const char *text)
+{
+    while (*text)
+        key.append(QLatin1Char(*text++));
+}
+
+void appendNumber(KeyBuffer &key, int value)
+{
+    if (value < 0) {
+        appendText(key, QString::number(value));
+        return;
+    }
+    QChar digits[10];
+    int count = 0;
+    do {
+        digits[count++] = QLatin1Char(char('0' + value % 10));
+        value /= 10;
+    } while (value > 0);
+    while (count > 0)
+        key.append(digits[--count]);
+}
+
+void appendSize(KeyBuffer &key, const QSize &size)
+{
+    appendNumber(key, size.width());
+    if (size.width() != size.height()) {
+        key.append(QLatin1Char('x'));
+        appendNumber(key, size.height());
+    }
+}
+
+// The same text as QString::number(scale, 'f', 1), quicker for the usual whole and half scales.
+void appendScale(KeyBuffer &key, qreal scale)
+{
+    const qreal tenths = scale * 10;
+    if (tenths >= 0 && tenths < 10000 && tenths == qreal(int(tenths))) {
+        appendNumber(key, int(tenths) / 10);
+        key.append(QLatin1Char('.'));
+        key.append(QLatin1Char(char('0' + int(tenths) % 10)));
+    } else {
+        appendText(key, QString::number(scale, 'f', 1));
+    }
+}
+
+void appendColor(KeyBuffer &key, const QColor &color)
+{
+    QChar digits[8];
+    uintToHex(color.rgba(), digits);
+    key.append(digits, 8);
+}
+
+void writePixmap(QDataStream &stream, const QPixmap &pixmap)
+{
+    if (pixmap.isNull() || qint64(pixmap.width()) * pixmap.height() > kZefStoredPngMaxPixels) {
+        stream << pixmap;
+        return;
+    }
+    // What Qt writes for a pixmap: a non-null marker, then a PNG image.
+    const QByteArray png = zefStoredPng(pixmap.toImage());
+    stream << qint32(1);
+    stream.writeRawData(png.constData(), png.size());
+}
+
+// Icons this library wrote are read directly; anything else goes to Qt's reader.
+bool readPixmap(QDataStream &stream, const QByteArray &value, QPixmap *pixmap)
+{
+    const qint64 at = stream.device()->pos();
+    QImage image;
+    if (value.size() - at > 4 && qFromBigEndian<qint32>(value.constData() + at) != 0
+        && zefReadStoredPng(value, at + 4, &image)) {
+        *pixmap = QPixmap::fromImage(image);
+        return true;
+    }
+    stream >> *pixmap;
+    return stream.status() == QDataStream::Ok;
+}
+
+} // namespace
+
+bool zefReadCacheValue(const QByteArray &value, QString *path, QPixmap *pixmap)
+{
+    if (value.isEmpty())
+        return false;
+    // Another process wrote these bytes: anything the stream cannot read is a miss.
+    QDataStream stream(value);
+    stream.setVersion(kStreamVersion);
+    QString storedPath;
+    stream >> storedPath;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    QPixmap storedPixmap;
+    if (!readPixmap(stream, value, &storedPixmap))
+        return false;
+    *path = storedPath;
+    *pixmap = storedPixmap;
+    return true;
+}
+
+void uintToHex(quint32 colorData, QChar *buffer)
+{
+    static const char digits[] = "0123456789abcdef";
+    for (int i = 7; i >= 0; --i) {
+        buffer[i] = QLatin1Char(digits[colorData & 0xf]);
+        colorData >>= 4;
+    }
+}
+
+QString ZefIconLoaderPrivate::makeCacheKey(const QString &name, ZefIconLoader::Group group,
+    const QStringList &overlays, const QSize &size, qreal scale, int state,
+    const ZefIconColors &colors) const
+{
+    KeyBuffer key;
+    appendLatin1(key, group == ZefIconLoader::User ? "$zeficou_" : "$zefico_");
+    appendText(key, name);
+    key.append(QLatin1Char('_'));
+    appendSize(key, size);
+    key.append(QLatin1Char('@'));
+    appendScale(key, scale);
+    key.append(QLatin1Char('_'));
+    for (int i = 0; i < overlays.size(); ++i) {
+        if (i > 0)
+            key.append(QLatin1Char('_'));
+        appendText(key, overlays.at(i));
+    }
+    if (group < 0)
+        appendLatin1(key, "noeffect");
+    else
+        appendText(key, mpEffect.fingerprint(group, state));
+    key.append(QLatin1Char('_'));
+    appendColor(key, colors.text());
+    appendColor(key, colors.highlight());
+    appendColor(key, colors.highlightedText());
+    appendColor(key, colors.background());
+    if (state == ZefIconLoader::SelectedState) {
+        const ZefIconTheme *current = q->theme();
+        if (current && current->followsColorScheme())
+            appendLatin1(key, "_selected");
+    }
+    return QString(key.constData(), key.size());
+}
+
+void ZefIconLoaderPrivate::insertCachedPixmapWithPath(
+    const QString &key, const QPixmap &pixmap, const QString &path)
+{
+    QByteArray value;
+    QDataStream stream(&value, QIODevice::WriteOnly);
+    stream.setVersion(kStreamVersion);
+    stream << path;
+    writePixmap(stream, pixmap);
+    if (mIconCache)
+        mIconCache->insert(key, value);
+
+    keepInProcess(key, pixmap, path);
+}
+
+void ZefIconLoaderPrivate::keepInProcess(
+    const QString &key, const QPixmap &pixmap, const QString &path)
+{
+    mPixmapCache.insert(key, new PixmapWithPath {pixmap, path}, pixmapCost(pixmap));
+}
+
+bool ZefIconLoaderPrivate::findCachedPixmapWithPath(
+    const QString &key, QPixmap &pixmap, QString &path)
+{
+    if (const PixmapWithPath *hit = mPixmapCache.object(key)) {
+        path = hit->path;
+        pixmap = hit->pixmap;
+        return true;
+    }
+
+    QByteArray value;
+    if (!mIconCache || !mIconCache->find(key, &value))
+        return false;
+    QString storedPath;
+    QPixmap storedPixmap;
+    if (!zefReadCacheValue(value, &storedPath, &storedPixmap))
+        return false;
+
+    pixmap = storedPixmap;
+    path = storedPath;
+    keepInProcess(key, storedPixmap, storedPath);
+    return true;
+}

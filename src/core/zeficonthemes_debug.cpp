@@ -1,0 +1,3 @@
+#include "core/zeficonthemes_debug.h"
+
+Q_LOGGING_CATEGORY(ZEFICONTHEMES, "zef.iconthemes", QtWarningMsg)

@@ -1,0 +1,62 @@
+#include "index/zefdirwatcher_p.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// Attribute changes count too: a folder made unreadable must not answer from memory.
+constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
+    | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
+
+} // namespace
+
+ZefDirWatcher::ZefDirWatcher()
+    : mFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{ }
+
+ZefDirWatcher::~ZefDirWatcher()
+{
+    if (mFd >= 0)
+        close(mFd);
+}
+
+int ZefDirWatcher::addWatch(const QByteArray &path, int *error)
+{
+    if (mFd < 0) {
+        *error = ENOSYS;
+        return -1;
+    }
+    const int wd = inotify_add_watch(mFd, path.constData(), kWatchMask);
+    *error = wd < 0 ? errno : 0;
+    return wd;
+}
+
+bool ZefDirWatcher::drain(std::vector<int> *changed)
+{
+    if (mFd < 0)
+        return true;
+    alignas(struct inotify_event) char buffer[64 * 1024];
+    bool complete = true;
+    for (;;) {
+        const ssize_t length = read(mFd, buffer, sizeof buffer);
+        if (length <= 0)
+            break; // EAGAIN: nothing (more) happened
+        for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= length;) {
+            inotify_event event;
+            std::memcpy(&event, buffer + at, sizeof event);
+            at += sizeof(inotify_event) + event.len;
+            if (event.mask & IN_Q_OVERFLOW)
+                complete = false;
+            else if (event.wd >= 0)
+                changed->push_back(event.wd);
+        }
+        if (size_t(length) < sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1)
+            break; // a short read took all there was
+    }
+    return complete;
+}

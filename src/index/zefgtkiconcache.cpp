@@ -1,0 +1,118 @@
+#include "index/zefgtkiconcache_p.h"
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// GTK's name hash, over signed chars.
+quint32 iconNameHash(const QByteArray &name)
+{
+    const signed char *p = reinterpret_cast<const signed char *>(name.constData());
+    quint32 h = quint32(*p);
+    if (h) {
+        for (++p; *p; ++p)
+            h = (h << 5) - h + quint32(*p);
+    }
+    return h;
+}
+
+} // namespace
+
+std::shared_ptr<const ZefGtkIconCache> ZefGtkIconCache::open(const QByteArray &themeFolder)
+{
+    const QByteArray path = themeFolder + "/icon-theme.cache";
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    std::shared_ptr<ZefGtkIconCache> cache(new ZefGtkIconCache);
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 12
+        && info.st_size < 0x7fffffff) {
+        void *data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        if (data != MAP_FAILED) {
+            cache->mData = static_cast<const uchar *>(data);
+            cache->mSize = quint32(info.st_size);
+            cache->mModifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        }
+    }
+    ::close(fd);
+    if (!cache->mData || !cache->readHeader())
+        return nullptr;
+    return cache;
+}
+
+ZefGtkIconCache::~ZefGtkIconCache()
+{
+    if (mData)
+        munmap(const_cast<uchar *>(mData), mSize);
+}
+
+bool ZefGtkIconCache::readHeader()
+{
+    quint16 major = 0, minor = 0;
+    quint32 dirList = 0, dirCount = 0;
+    if (!u16(0, &major) || !u16(2, &minor) || major != 1 || minor != 0 || !u32(4, &mHashOffset)
+        || !u32(8, &dirList) || !u32(mHashOffset, &mBucketCount) || mBucketCount == 0
+        || mBucketCount > (mSize - mHashOffset - 4) / 4 || !u32(dirList, &dirCount)
+        || dirCount > (mSize - dirList - 4) / 4 || dirCount > 0xffff)
+        return false;
+    for (quint32 i = 0; i < dirCount; ++i) {
+        quint32 at = 0;
+        QByteArray dir;
+        if (!u32(dirList + 4 + 4 * i, &at) || !text(at, &dir))
+            return false;
+        mDirs.insert(dir, int(i));
+    }
+    return true;
+}
+
+bool ZefGtkIconCache::u16(quint32 at, quint16 *out) const
+{
+    if (at > mSize || mSize - at < 2)
+        return false;
+    *out = quint16(mData[at] << 8 | mData[at + 1]);
+    return true;
+}
+
+bool ZefGtkIconCache::u32(quint32 at, quint32 *out) const
+{
+    if (at > mSize || mSize - at < 4)
+        return false;
+    *out = quint32(mData[at]) << 24 | quint32(mData[at + 1]) << 16 | quint32(mData[at + 2]) << 8
+        | quint32(mData[at + 3]);
+    return true;
+}
+
+bool ZefGtkIconCache::text(quint32 at, QByteArray *out) const
+{
+    if (at >= mSize)
+        return false;
+    const void *end = std::memchr(mData + at, 0, mSize - at);
+    if (!end)
+        return false;
+    *out = QByteArray(reinterpret_cast<const char *>(mData + at),
+        int(static_cast<const uchar *>(end) - (mData + at)));
+    return true;
+}
+
+bool ZefGtkIconCache::sameText(quint32 at, const QByteArray &expected) const
+{
+    const quint32 length = quint32(expected.size());
+    return at < mSize && mSize - at > length
+        && std::memcmp(mData + at, expected.constData(), length) == 0 && mData[at + length] == 0;
+}
+
+bool ZefGtkIconCache::firstIcon(const QByteArray &iconName, quint32 *icon) const
+{
+    if (iconName.isEmpty()) {
+        *icon = 0xffffffffu; // GTK never lists a name without characters
+        return true;
+    }
+    const quint32 bucket = iconNameHash(iconName) % mBucketCount;
+    return u32(mHashOffset + 4 + 4 * bucket, icon);
+}

@@ -1,0 +1,720 @@
+#include "index/zeficondirindex_p.h"
+#include "index/zeffolderchecks_p.h"
+#include "index/zeficondirindexdata_p.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> sEnabled {true};
+std::atomic<quint64> sScopeCounter {0};
+thread_local int tScopeDepth = 0;
+thread_local quint64 tScope = 0;
+thread_local quint64 tUncertain = 0;
+
+// Folder times are stamped from a coarse clock: a change within this window of reading a
+// folder could carry the very same time, so such a folder is read again on its next use.
+constexpr qint64 kSettleNs = 50 * 1000000LL;
+// A seeded folder asked this often for what its GTK cache cannot tell is read instead.
+constexpr int kAskLimit = 8;
+
+qint64 nanoseconds(const timespec &time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+qint64 nowNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+struct LinuxDirent
+{
+    quint64 ino;
+    qint64 off;
+    unsigned short reclen;
+    unsigned char type;
+};
+
+quint32 kindFromType(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return ZefEntryResolved | ZefEntryExists | ZefEntryFile;
+    case DT_DIR:
+        return ZefEntryResolved | ZefEntryExists | ZefEntryDir;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        return ZefEntryResolved | ZefEntryExists;
+    default:
+        return 0; // a link or an unknown type: looked at on first use
+    }
+}
+
+QByteArray parentOf(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// Codecs that spell ASCII as itself; QString::toLocal8Bit() falls back to Latin-1 without one.
+bool spellsAsciiAsItself(const QTextCodec *codec)
+{
+    if (!codec)
+        return true;
+    const int mib = codec->mibEnum();
+    return mib == 106 || mib == 4 || mib == 3; // UTF-8, ISO 8859-1, US-ASCII
+}
+
+// Where the last component of a path the index can answer begins: the path is absolute,
+// without NUL, short enough for the kernel, and ends in a plain name; -1 otherwise.
+int nameStart(const ZefEncodedName &encoded)
+{
+    if (encoded.size() >= PATH_MAX)
+        return -1;
+    const char *bytes = encoded.data();
+    int start = encoded.size();
+    while (start > 0 && bytes[start - 1] != '/')
+        --start;
+    const int length = encoded.size() - start;
+    if (length == 0 || (length == 1 && bytes[start] == '.')
+        || (length == 2 && bytes[start] == '.' && bytes[start + 1] == '.'))
+        return -1;
+    return start;
+}
+
+enum class Answer { Yes, No, Ask };
+
+Answer answer(const QString &path, quint32 wanted)
+{
+    if (!ZefIconDirIndex::isEnabled() || !path.startsWith(QLatin1Char('/'))
+        || path.contains(QChar(0)))
+        return Answer::Ask;
+    const ZefEncodedName encoded(path);
+    const int start = nameStart(encoded);
+    if (start < 0)
+        return Answer::Ask;
+    const char *name = encoded.data() + start;
+    const int nameLength = encoded.size() - start;
+    const ZefIconDirIndex::Scope scope;
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    const int record = data->recordFor(start == 1 ? QByteArray("/") : encoded.view(0, start - 1));
+    data->refresh(record);
+    const int listing = data->mRecords[record].listing;
+    switch (data->mRecords[record].state) {
+    case ZefFolderRecord::Listed: {
+        if (data->isDated(record))
+            ZefIconDirIndex::noteUncertain();
+        const int id
+            = data->findName(name, nameLength, ZefIconDirIndexData::hashName(name, nameLength));
+        if (id < 0)
+            return Answer::No;
+        return (data->kindOf(id, listing) & wanted) == wanted ? Answer::Yes : Answer::No;
+    }
+    case ZefFolderRecord::Missing:
+        if (data->isDated(record))
+            ZefIconDirIndex::noteUncertain();
+        return Answer::No;
+    case ZefFolderRecord::Seeded:
+        data->noteAsked(record);
+        return Answer::Ask;
+    default:
+        return Answer::Ask;
+    }
+}
+
+} // namespace
+
+quint64 zefCurrentIndexScope() { return tScope; }
+
+ZefEncodedName::ZefEncodedName(const QString &first, const QString &second)
+{
+    bool ascii = spellsAsciiAsItself(QTextCodec::codecForLocale());
+    if (ascii) {
+        mBytes.resize(first.size() + second.size());
+        char *out = mBytes.data();
+        ushort all = 0;
+        // No early exit, so that the compiler can do many characters at a time.
+        for (const QString *part : {&first, &second}) {
+            const ushort *in = part->utf16();
+            for (int i = 0; i < part->size(); ++i) {
+                all |= in[i];
+                out[i] = char(in[i]);
+            }
+            out += part->size();
+        }
+        ascii = all < 0x80;
+    }
+    if (!ascii) {
+        const QByteArray encoded = QFile::encodeName(first + second);
+        mBytes.clear();
+        mBytes.append(encoded.constData(), encoded.size());
+    }
+    mBytes.append('\0');
+}
+
+QByteArray ZefEncodedName::view(int from, int length) const
+{
+    return QByteArray::fromRawData(mBytes.constData() + from, length < 0 ? size() - from : length);
+}
+
+ZefIconDirIndex::Scope::Scope()
+{
+    if (tScopeDepth++ > 0 || !isEnabled())
+        return;
+    tScope = ++sScopeCounter;
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    data->drain();
+}
+
+ZefIconDirIndex::Scope::~Scope()
+{
+    if (--tScopeDepth == 0)
+        tScope = 0;
+}
+
+bool ZefIconDirIndex::exists(const QString &path)
+{
+    const Answer known = answer(path, ZefEntryExists);
+    if (known != Answer::Ask)
+        return known == Answer::Yes;
+    noteUncertain();
+    return zefExists(path);
+}
+
+bool ZefIconDirIndex::isFile(const QString &path)
+{
+    const Answer known = answer(path, ZefEntryExists | ZefEntryFile);
+    if (known != Answer::Ask)
+        return known == Answer::Yes;
+    noteUncertain();
+    return QFileInfo(path).isFile();
+}
+
+bool ZefIconDirIndex::knownAbsent(const QString &path)
+{
+    return answer(path, ZefEntryExists) == Answer::No;
+}
+
+quint64 ZefIconDirIndex::generation() { return ZefIconDirIndexData::self()->mStamp; }
+
+quint64 ZefIconDirIndex::uncertainChecks() { return tUncertain; }
+
+void ZefIconDirIndex::noteUncertain() { ++tUncertain; }
+
+void ZefIconDirIndex::setEnabled(bool enabled) { sEnabled = enabled; }
+
+bool ZefIconDirIndex::isEnabled() { return sEnabled; }
+
+void ZefIconDirIndex::setWatchingForTests(bool watching)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    data->mWatching = watching;
+    data->invalidateAll();
+}
+
+qint64 ZefIconDirIndex::memoryUsage()
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    return data->memoryUsage();
+}
+
+ZefIconDirIndexData *ZefIconDirIndexData::self()
+{
+    static ZefIconDirIndexData data;
+    return &data;
+}
+
+void ZefIconDirIndexData::drain()
+{
+    if (!mWatcher)
+        return;
+    std::vector<int> changed;
+    if (!mWatcher->drain(&changed)) {
+        invalidateAll();
+        return;
+    }
+    for (int wd : changed) {
+        const auto found = mWatchRecords.constFind(wd);
+        if (found == mWatchRecords.constEnd())
+            continue;
+        const QVarLengthArray<int, 2> records = *found;
+        for (int record : records)
+            invalidate(record);
+    }
+}
+
+int ZefIconDirIndexData::recordFor(const QByteArray &folder)
+{
+    const auto found = mRecordIds.constFind(folder);
+    if (found != mRecordIds.constEnd())
+        return *found;
+    // A deep copy: @p folder may be a view of the caller's buffer.
+    const QByteArray owned(folder.constData(), folder.size());
+    const int id = int(mRecords.size());
+    mRecords.emplace_back();
+    mRecords.back().path = owned;
+    mRecordIds.insert(owned, id);
+    return id;
+}
+
+void ZefIconDirIndexData::refresh(int record)
+{
+    if (!isFresh(record, 0))
+        load(record);
+}
+
+bool ZefIconDirIndexData::isFresh(int record, int depth)
+{
+    ZefFolderRecord &r = mRecords[record];
+    if (r.state == ZefFolderRecord::Unknown)
+        return false;
+    // Checked once per lookup; marking first also ends loops between folders that link to
+    // each other.
+    if (r.checkedScope == tScope && tScope != 0)
+        return true;
+    r.checkedScope = tScope;
+    if (r.byTime) {
+        struct stat info;
+        if (stat(r.path.constData(), &info) != 0 || nanoseconds(info.st_mtim) != r.mtimeNs
+            || info.st_ino != r.ino || info.st_dev != r.dev) {
+            invalidate(record);
+            return false;
+        }
+    }
+    for (size_t i = 0; i < mRecords[record].deps.size(); ++i) {
+        if (!isDepFresh(mRecords[record].deps[i], depth)) {
+            invalidate(record);
+            return false;
+        }
+    }
+    const int listing = mRecords[record].listing;
+    for (size_t i = 0; listing >= 0 && i < mListings[listing].deps.size(); ++i) {
+        if (!isDepFresh(mListings[listing].deps[i], depth)) {
+            invalidate(record);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ZefIconDirIndexData::isDated(int record) const
+{
+    const ZefFolderRecord &first = mRecords[size_t(record)];
+    if (first.byTime)
+        return true;
+    if (first.deps.empty() && (first.listing < 0 || mListings[size_t(first.listing)].deps.empty()))
+        return false;
+    // Folders that link into each other are visited once each: a ring of watched folders is
+    // as trustworthy as one.
+    mDatedMarks.resize(mRecords.size(), 0);
+    const quint64 walk = ++mDatedWalk;
+    QVarLengthArray<int, 16> pending {record};
+    mDatedMarks[size_t(record)] = walk;
+    const auto visit = [&](const std::pair<int, quint64> &dep) {
+        if (mDatedMarks[size_t(dep.first)] != walk) {
+            mDatedMarks[size_t(dep.first)] = walk;
+            pending.append(dep.first);
+        }
+    };
+    while (!pending.isEmpty()) {
+        const ZefFolderRecord &r = mRecords[size_t(pending.last())];
+        pending.removeLast();
+        if (r.byTime)
+            return true;
+        std::for_each(r.deps.begin(), r.deps.end(), visit);
+        if (r.listing >= 0) {
+            const auto &deps = mListings[size_t(r.listing)].deps;
+            std::for_each(deps.begin(), deps.end(), visit);
+        }
+    }
+    return false;
+}
+
+bool ZefIconDirIndexData::isDepFresh(const std::pair<int, quint64> &dep, int depth)
+{
+    // Parents and link targets nest only as deep as paths do; deeper is a loop.
+    return depth < 64 && isFresh(dep.first, depth + 1) && mRecords[dep.first].version == dep.second;
+}
+
+void ZefIconDirIndexData::invalidate(int record)
+{
+    ZefFolderRecord &r = mRecords[record];
+    if (r.state == ZefFolderRecord::Unknown)
+        return;
+    if (r.listing >= 0)
+        releaseListing(r.listing);
+    if (r.wd >= 0) {
+        auto found = mWatchRecords.find(r.wd);
+        if (found != mWatchRecords.end()) {
+            for (int i = 0; i < found->size(); ++i) {
+                if (found->at(i) == record) {
+                    found->remove(i);
+                    break;
+                }
+            }
+            if (found->isEmpty())
+                mWatchRecords.erase(found);
+        }
+    }
+    if (r.state == ZefFolderRecord::Seeded)
+        r.seedable = false;
+    r.state = ZefFolderRecord::Unknown;
+    r.listing = -1;
+    r.wd = -1;
+    r.byTime = false;
+    r.cache.reset();
+    r.cacheDir = -1;
+    r.asked = 0;
+    r.deps.clear();
+    ++r.version;
+    ++mStamp;
+}
+
+void ZefIconDirIndexData::invalidateAll()
+{
+    for (int i = 0; i < int(mRecords.size()); ++i)
+        invalidate(i);
+    // Also when nothing was known: how folders are followed may have changed.
+    ++mStamp;
+}
+
+void ZefIconDirIndexData::attachWatch(int record, int wd)
+{
+    ZefFolderRecord &r = mRecords[record];
+    r.wd = wd;
+    r.byTime = wd < 0;
+    if (wd >= 0)
+        mWatchRecords[wd].append(record);
+}
+
+void ZefIconDirIndexData::load(int record)
+{
+    ++mStamp;
+    mRecords[record].seedable = false;
+    if (mWatching && !mWatcher)
+        mWatcher.reset(new ZefDirWatcher);
+    int wd = -1;
+    int error = ENOSYS;
+    // Watch before reading: a change in between is then seen twice rather than never.
+    if (mWatching)
+        wd = mWatcher->addWatch(mRecords[record].path, &error);
+    if (wd < 0 && (error == ENOENT || error == ENOTDIR))
+        return markMissing(record);
+    if (wd < 0 && error == EACCES)
+        return markUnreadable(record);
+    const int fd = open(mRecords[record].path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return markMissing(record);
+        return markUnreadable(record);
+    }
+    struct stat info;
+    // A folder that may be read but not searched has names that stat() cannot reach.
+    if (fstat(fd, &info) != 0 || faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+        close(fd);
+        return markUnreadable(record);
+    }
+    const qint64 mtimeNs = nanoseconds(info.st_mtim);
+    ZefFolderRecord &r = mRecords[record];
+    r.dev = info.st_dev;
+    r.ino = info.st_ino;
+    r.mtimeNs = mtimeNs;
+    attachWatch(record, wd);
+    if (r.byTime && nowNs() - mtimeNs < kSettleNs)
+        r.mtimeNs = -1; // too young to be trusted by its time: read again next time
+    const auto shared = mListingByInode.constFind(qMakePair(r.dev, r.ino));
+    int listing = -1;
+    // Another path to the same folder (16x16@2x -> 16x16) shares its names, unless they are
+    // too young to be told apart by time.
+    if (shared != mListingByInode.constEnd() && mListings[*shared].mtimeNs == mtimeNs
+        && nowNs() - mtimeNs >= kSettleNs)
+        listing = *shared;
+    else
+        listing = readListing(fd, record);
+    close(fd);
+    ZefFolderRecord &current = mRecords[record];
+    if (listing < 0)
+        return markUnreadable(record);
+    ++mListings[listing].users;
+    current.listing = listing;
+    current.state = ZefFolderRecord::Listed;
+}
+
+void ZefIconDirIndexData::markMissing(int record)
+{
+    ZefFolderRecord &r = mRecords[record];
+    struct stat info;
+    // A dangling link may come to life without its folder changing.
+    if (r.path == "/" || (lstat(r.path.constData(), &info) == 0 && S_ISLNK(info.st_mode)))
+        return markUnreadable(record);
+    const int parent = recordFor(parentOf(mRecords[record].path));
+    refresh(parent);
+    const ZefFolderRecord &p = mRecords[parent];
+    if (p.state == ZefFolderRecord::Unreadable || p.state == ZefFolderRecord::Unknown)
+        return markUnreadable(record);
+    ZefFolderRecord &missing = mRecords[record];
+    missing.state = ZefFolderRecord::Missing;
+    missing.deps.assign(1, std::make_pair(parent, p.version));
+}
+
+void ZefIconDirIndexData::markUnreadable(int record)
+{
+    mRecords[record].state = ZefFolderRecord::Unreadable;
+}
+
+int ZefIconDirIndexData::readListing(int fd, int record)
+{
+    const ZefFolderRecord &r = mRecords[record];
+    int id;
+    if (!mFreeListings.empty()) {
+        id = mFreeListings.back();
+        mFreeListings.pop_back();
+    } else {
+        id = int(mListings.size());
+        mListings.emplace_back();
+    }
+    ZefFolderListing &listing = mListings[id];
+    listing = ZefFolderListing();
+    listing.dev = r.dev;
+    listing.ino = r.ino;
+    listing.mtimeNs = r.mtimeNs;
+    listing.anyRecord = record;
+    alignas(LinuxDirent) static char buffer[256 * 1024];
+    bool ok = true;
+    for (;;) {
+        const long length = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (length == 0)
+            break;
+        if (length < 0) {
+            ok = false;
+            break;
+        }
+        for (long at = 0; at < length;) {
+            LinuxDirent entry;
+            std::memcpy(&entry, buffer + at, sizeof entry);
+            const char *name = buffer + at + offsetof(LinuxDirent, type) + 1;
+            at += entry.reclen;
+            const int nameLength = int(strnlen(name, entry.reclen));
+            if ((nameLength == 1 && name[0] == '.')
+                || (nameLength == 2 && name[0] == '.' && name[1] == '.'))
+                continue;
+            const int nameId = internName(name, nameLength);
+            ZefIndexedName &indexed = mNames[nameId];
+            indexed.postings.append(quint32(id) << 4 | kindFromType(entry.type));
+            mListings[id].names.push_back(quint32(nameId));
+        }
+    }
+    if (!ok) {
+        releaseListing(id);
+        return -1;
+    }
+    mListingByInode.insert(qMakePair(r.dev, r.ino), id);
+    return id;
+}
+
+void ZefIconDirIndexData::releaseListing(int id)
+{
+    ZefFolderListing &listing = mListings[id];
+    if (--listing.users > 0)
+        return;
+    for (quint32 nameId : listing.names) {
+        auto &postings = mNames[nameId].postings;
+        for (int i = 0; i < postings.size(); ++i) {
+            if (int(postings[i] >> 4) == id) {
+                postings.remove(i);
+                break;
+            }
+        }
+    }
+    const auto byInode = mListingByInode.constFind(qMakePair(listing.dev, listing.ino));
+    if (byInode != mListingByInode.constEnd() && *byInode == id)
+        mListingByInode.erase(byInode);
+    listing = ZefFolderListing();
+    mFreeListings.push_back(id);
+}
+
+quint32 ZefIconDirIndexData::hashName(const char *name, int length)
+{
+    // FNV-1a: short names, no seed, the same for the cache and the probe.
+    quint32 hash = 2166136261u;
+    for (int i = 0; i < length; ++i)
+        hash = (hash ^ uchar(name[i])) * 16777619u;
+    return hash;
+}
+
+int ZefIconDirIndexData::findName(const char *name, int length, quint32 hash) const
+{
+    if (mNameSlots.empty())
+        return -1;
+    const size_t mask = mNameSlots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const qint32 id = mNameSlots[slot];
+        if (id < 0)
+            return -1;
+        const ZefIndexedName &candidate = mNames[size_t(id)];
+        if (candidate.hash == hash && int(candidate.length) == length
+            && std::memcmp(mNamePool.constData() + candidate.offset, name, size_t(length)) == 0)
+            return id;
+    }
+}
+
+int ZefIconDirIndexData::internName(const char *name, int length)
+{
+    const quint32 hash = hashName(name, length);
+    const int found = findName(name, length, hash);
+    if (found >= 0)
+        return found;
+    if ((mNames.size() + 1) * 4 >= mNameSlots.size() * 3)
+        growNameSlots();
+    const int id = int(mNames.size());
+    mNames.push_back({quint32(mNamePool.size()), quint32(length), hash, {}});
+    mNamePool.append(name, length);
+    const size_t mask = mNameSlots.size() - 1;
+    size_t slot = hash & mask;
+    while (mNameSlots[slot] >= 0)
+        slot = (slot + 1) & mask;
+    mNameSlots[slot] = id;
+    return id;
+}
+
+void ZefIconDirIndexData::growNameSlots()
+{
+    const size_t size = mNameSlots.empty() ? 1024 : mNameSlots.size() * 2;
+    mNameSlots.assign(size, -1);
+    const size_t mask = size - 1;
+    for (size_t id = 0; id < mNames.size(); ++id) {
+        size_t slot = mNames[id].hash & mask;
+        while (mNameSlots[slot] >= 0)
+            slot = (slot + 1) & mask;
+        mNameSlots[slot] = qint32(id);
+    }
+}
+
+quint32 ZefIconDirIndexData::kindOf(int nameId, int listing)
+{
+    const auto &postings = mNames[size_t(nameId)].postings;
+    for (int i = 0; i < postings.size(); ++i) {
+        if (int(postings[i] >> 4) == listing)
+            return resolvePosting(nameId, i);
+    }
+    return 0;
+}
+
+quint32 ZefIconDirIndexData::resolvePosting(int nameId, int at)
+{
+    ZefIndexedName &indexed = mNames[size_t(nameId)];
+    const quint32 posting = indexed.postings[at];
+    if (posting & ZefEntryResolved)
+        return posting & 0xf;
+    const int listing = int(posting >> 4);
+    const QByteArray path = mRecords[mListings[listing].anyRecord].path + '/'
+        + QByteArray(mNamePool.constData() + indexed.offset, int(indexed.length));
+    struct stat info;
+    quint32 kind = ZefEntryResolved;
+    if (stat(path.constData(), &info) == 0) {
+        kind |= ZefEntryExists;
+        if (S_ISREG(info.st_mode))
+            kind |= ZefEntryFile;
+        else if (S_ISDIR(info.st_mode))
+            kind |= ZefEntryDir;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.constData(), target, sizeof target - 1);
+    if (length > 0)
+        addDependency(listing, path, QByteArray(target, int(length)));
+    // Reading a dependency may have grown the name table.
+    ZefIndexedName &current = mNames[size_t(nameId)];
+    for (int i = 0; i < current.postings.size(); ++i) {
+        if (int(current.postings[i] >> 4) == listing) {
+            current.postings[i] = quint32(listing) << 4 | kind;
+            break;
+        }
+    }
+    return kind;
+}
+
+// A link's answer changes when the folder of its target does; a target in the same folder
+// is covered by that folder's own watch.
+void ZefIconDirIndexData::addDependency(
+    int listing, const QByteArray &linkPath, const QByteArray &target)
+{
+    if (!target.contains('/'))
+        return;
+    const QByteArray full = target.startsWith('/') ? target : parentOf(linkPath) + '/' + target;
+    const int record = recordFor(parentOf(full));
+    refresh(record);
+    // Many links into one folder make one dependency.
+    const std::pair<int, quint64> dep(record, mRecords[record].version);
+    auto &deps = mListings[listing].deps;
+    if (std::find(deps.begin(), deps.end(), dep) == deps.end())
+        deps.push_back(dep);
+}
+
+void ZefIconDirIndexData::seed(
+    int record, const std::shared_ptr<const ZefGtkIconCache> &cache, int cacheDir)
+{
+    ZefFolderRecord &r = mRecords[record];
+    if (!r.seedable || r.state != ZefFolderRecord::Unknown)
+        return;
+    struct stat info;
+    // Seeded folders are dated once per lookup rather than watched: a watch on a folder of
+    // thousands of names costs the kernel as much as reading it, and seeding is for the
+    // first lookups only. A folder too young to be told apart by time is read instead.
+    if (stat(r.path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || nanoseconds(info.st_mtim) >= cache->modifiedNs()
+        || nowNs() - nanoseconds(info.st_mtim) < kSettleNs)
+        return;
+    ZefFolderRecord &seeded = mRecords[record];
+    seeded.dev = info.st_dev;
+    seeded.ino = info.st_ino;
+    seeded.mtimeNs = nanoseconds(info.st_mtim);
+    attachWatch(record, -1);
+    seeded.state = ZefFolderRecord::Seeded;
+    seeded.cache = cache;
+    seeded.cacheDir = cacheDir;
+    // Dated just now: the check of this lookup is done.
+    seeded.checkedScope = tScope;
+    ++mStamp;
+}
+
+void ZefIconDirIndexData::noteAsked(int record)
+{
+    if (++mRecords[record].asked >= kAskLimit)
+        invalidate(record);
+}
+
+qint64 ZefIconDirIndexData::memoryUsage() const
+{
+    qint64 bytes = mNamePool.capacity() + qint64(mNameSlots.capacity()) * 4
+        + qint64(mNames.capacity()) * sizeof(ZefIndexedName);
+    for (const ZefIndexedName &name : mNames) {
+        if (name.postings.capacity() > 2)
+            bytes += name.postings.capacity() * 4;
+    }
+    for (const ZefFolderListing &listing : mListings)
+        bytes += sizeof listing + listing.names.capacity() * 4 + listing.deps.capacity() * 16;
+    for (const ZefFolderRecord &record : mRecords)
+        bytes += sizeof record + record.path.capacity() * 2 + 16;
+    return bytes;
+}

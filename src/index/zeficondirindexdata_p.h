@@ -1,0 +1,161 @@
+#ifndef ZEFICONDIRINDEXDATA_P_H
+#define ZEFICONDIRINDEXDATA_P_H
+
+#include "index/zefdirwatcher_p.h"
+#include "index/zefgtkiconcache_p.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QVarLengthArray>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// Internal to ZefIconThemes, never installed: the state behind ZefIconDirIndex, shared with
+// the per-theme view ZefIconThemeIndex. Every member is used under mMutex.
+
+/// @p first followed by @p second as the file system spells it (QFile::encodeName), built
+/// without a heap allocation for the short ASCII names that nearly all icon names are.
+class ZefEncodedName
+{
+public:
+    explicit ZefEncodedName(const QString &first, const QString &second = QString());
+
+    /// The bytes, followed by a NUL that size() does not count.
+    const char *data() const { return mBytes.constData(); }
+    int size() const { return mBytes.size() - 1; }
+    /// The bytes without a copy, valid while this object lives.
+    QByteArray view(int from = 0, int length = -1) const;
+
+private:
+    QVarLengthArray<char, 256> mBytes;
+};
+
+/// What one folder entry is, after following links. An unresolved entry (a link, or a file
+/// system that does not tell the type) is looked at on first use.
+enum ZefEntryKind : quint32 {
+    ZefEntryExists = 1,
+    ZefEntryFile = 2,
+    ZefEntryDir = 4,
+    ZefEntryResolved = 8,
+};
+
+/// One folder path as asked for.
+struct ZefFolderRecord
+{
+    enum State : quint8 {
+        Unknown, // not read, or changed since
+        Listed, // its names are in a listing
+        Seeded, // a fresh GTK cache tells its .png, .svg and .xpm files; the rest is asked
+        Missing, // no such folder while its parent stays unchanged
+        Unreadable, // every check goes to the file system
+    };
+    QByteArray path;
+    State state = Unknown;
+    bool byTime = false; // no watch: compared by modification time once per lookup
+    bool seedable = true; // a GTK cache may seed it: never read so far
+    int listing = -1;
+    int wd = -1;
+    int cacheDir = -1;
+    int asked = 0;
+    qint64 mtimeNs = 0;
+    quint64 dev = 0;
+    quint64 ino = 0;
+    quint64 version = 0;
+    quint64 checkedScope = 0;
+    std::shared_ptr<const ZefGtkIconCache> cache;
+    /// Records whose change changes this one (a missing folder's parent), with their versions.
+    std::vector<std::pair<int, quint64>> deps;
+};
+
+/// The names of one physical folder, shared by every path that leads to it.
+struct ZefFolderListing
+{
+    quint64 dev = 0;
+    quint64 ino = 0;
+    qint64 mtimeNs = 0;
+    int users = 0;
+    int anyRecord = -1;
+    std::vector<quint32> names;
+    /// Folders that links of this one point into, with their versions.
+    std::vector<std::pair<int, quint64>> deps;
+};
+
+/// One interned entry name and where it is: postings are listing << 4 | ZefEntryKind.
+struct ZefIndexedName
+{
+    quint32 offset;
+    quint32 length;
+    quint32 hash;
+    QVarLengthArray<quint32, 2> postings;
+};
+
+class ZefIconDirIndexData
+{
+public:
+    static ZefIconDirIndexData *self();
+
+    /// Reads the inotify queue and forgets the folders that changed.
+    void drain();
+    /// The record of @p folder, created when new.
+    int recordFor(const QByteArray &folder);
+    /// Makes @p record current: checks it (by time where needed) and reads it when unknown.
+    void refresh(int record);
+    /// Whether the answers of @p record rest on a folder that is dated, not watched: its own,
+    /// a missing folder's parent or the folder a link points into.
+    bool isDated(int record) const;
+    void invalidate(int record);
+    void invalidateAll();
+    /// Seeds @p record from @p cache when @p stat of its folder is older than the cache.
+    void seed(int record, const std::shared_ptr<const ZefGtkIconCache> &cache, int cacheDir);
+    /// A seeded record had to ask the file system; enough of that and it is read instead.
+    void noteAsked(int record);
+
+    /// The name id of @p name with hash @p hash, -1 when no folder holds it.
+    int findName(const char *name, int length, quint32 hash) const;
+    /// The kind of the entry @p nameId in @p listing (resolving a link on first use), 0 when
+    /// the listing has no such entry.
+    quint32 kindOf(int nameId, int listing);
+    /// Resolves the posting @p at of @p nameId and returns its kind.
+    quint32 resolvePosting(int nameId, int at);
+    static quint32 hashName(const char *name, int length);
+
+    qint64 memoryUsage() const;
+
+    QMutex mMutex;
+    bool mWatching = true;
+    std::atomic<quint64> mStamp {1}; // changes whenever a record does
+    std::unique_ptr<ZefDirWatcher> mWatcher;
+    std::vector<ZefFolderRecord> mRecords;
+    QHash<QByteArray, int> mRecordIds;
+    QHash<int, QVarLengthArray<int, 2>> mWatchRecords;
+    std::vector<ZefFolderListing> mListings;
+    std::vector<int> mFreeListings;
+    QHash<QPair<quint64, quint64>, int> mListingByInode;
+    std::vector<ZefIndexedName> mNames;
+    QByteArray mNamePool;
+    std::vector<qint32> mNameSlots; // open addressing over mNames, -1 empty
+    // Per record, the last walk of isDated() that reached it.
+    mutable std::vector<quint64> mDatedMarks;
+    mutable quint64 mDatedWalk = 0;
+
+private:
+    bool isFresh(int record, int depth);
+    bool isDepFresh(const std::pair<int, quint64> &dep, int depth);
+    void load(int record);
+    void markMissing(int record);
+    void markUnreadable(int record);
+    int readListing(int fd, int record);
+    void releaseListing(int listing);
+    int internName(const char *name, int length);
+    void growNameSlots();
+    void addDependency(int listing, const QByteArray &linkPath, const QByteArray &target);
+    void attachWatch(int record, int wd);
+};
+
+/// The scope number of the current thread's outermost lookup; 0 outside any.
+quint64 zefCurrentIndexScope();
+
+#endif

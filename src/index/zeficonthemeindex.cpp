@@ -1,0 +1,324 @@
+#include "index/zeficonthemeindex_p.h"
+
+#include "index/zeficondirindex_p.h"
+#include "index/zeficondirindexdata_p.h"
+#include "lookup/zeficonthemedir_p.h"
+
+#include <QFile>
+#include <QMap>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Presence answers a theme gives from GTK caches before its seeded folders are read: a few
+// lookups' worth.
+constexpr int kSeededAnswers = 256;
+
+// No folder part and nothing the kernel cuts short.
+bool isPlainName(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// The patterns of ZefIconThemeDir::iconList(), which Qt matches without regard to case.
+bool hasIconSuffix(const char *name, int length)
+{
+    for (const char *suffix : kZefIconSuffixes) {
+        const int size = int(qstrlen(suffix));
+        if (length >= size && qstrnicmp(name + length - size, suffix, uint(size)) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ZefDirPresence ZefDirPresence::askAll(int count)
+{
+    ZefDirPresence presence(count);
+    for (int i = 0; i < count; ++i)
+        presence.setMustAsk(i);
+    return presence;
+}
+
+ZefDirPresence::ZefDirPresence(int count)
+    : mYes((count + 63) / 64)
+    , mAsk((count + 63) / 64)
+{
+    std::fill(mYes.begin(), mYes.end(), 0);
+    std::fill(mAsk.begin(), mAsk.end(), 0);
+}
+
+bool ZefDirPresence::any() const
+{
+    for (int i = 0; i < mYes.size(); ++i) {
+        if (mYes[i] | mAsk[i])
+            return true;
+    }
+    return false;
+}
+
+ZefIconThemeIndex::ZefIconThemeIndex(const QVector<const ZefIconThemeDir *> &dirs)
+{
+    mDirs.reserve(dirs.size());
+    for (const ZefIconThemeDir *dir : dirs) {
+        Dir entry;
+        entry.source = dir;
+        mDirs.append(entry);
+    }
+}
+
+ZefIconThemeIndex::~ZefIconThemeIndex() = default;
+
+ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
+{
+    return presence(fileName, QString());
+}
+
+ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &extension)
+{
+    const int count = mDirs.size();
+    if (!ZefIconDirIndex::isEnabled() || (stem.isEmpty() && extension.isEmpty())
+        || !isPlainName(stem) || !isPlainName(extension))
+        return ZefDirPresence::askAll(count);
+    const ZefEncodedName name(stem, extension);
+    const ZefIconDirIndex::Scope scope;
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
+        sync();
+    if (mByTime)
+        ZefIconDirIndex::noteUncertain();
+    ZefDirPresence presence(count);
+    for (int dir : qAsConst(mAskDirs))
+        presence.setMustAsk(dir);
+    const int id
+        = data->findName(name.data(), name.size(), data->hashName(name.data(), name.size()));
+    // Listings first, links resolved after: resolving may read other folders.
+    QVarLengthArray<int, 16> listings;
+    for (int i = 0; id >= 0 && i < data->mNames[size_t(id)].postings.size(); ++i) {
+        const int listing = int(data->mNames[size_t(id)].postings[i] >> 4);
+        if (mDirsOfListing.contains(listing))
+            listings.append(listing);
+    }
+    for (int listing : listings) {
+        if (!(data->kindOf(id, listing) & ZefEntryExists))
+            continue;
+        for (int dir : mDirsOfListing.value(listing)) {
+            // The kernel limits whole paths, the index only names.
+            if (mDirs[dir].folder.size() + name.size() + 1 >= PATH_MAX)
+                presence.setMustAsk(dir);
+            else
+                presence.setHas(dir);
+        }
+    }
+    if (!mSeededDirs.isEmpty()) {
+        // The cache cannot rule anything out, so seeded folders keep the walk going: after
+        // the first few lookups they are read instead.
+        if (++mSeededAnswers == kSeededAnswers) {
+            for (int dir : qAsConst(mSeededDirs))
+                data->invalidate(mDirs[dir].record);
+        }
+        for (int dir : qAsConst(mSeededDirs))
+            presence.setMustAsk(dir);
+        const QByteArray whole = name.view();
+        for (const char *suffix : {".png", ".svg", ".xpm"}) {
+            if (whole.endsWith(suffix))
+                markCached(whole.left(whole.size() - 4),
+                    suffix[1] == 'p'
+                        ? ZefGtkIconCache::Png
+                        : (suffix[1] == 's' ? ZefGtkIconCache::Svg : ZefGtkIconCache::Xpm),
+                    &presence);
+        }
+    }
+    return presence;
+}
+
+void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence)
+{
+    for (const CacheUse &use : mCaches) {
+        QVarLengthArray<int, 16> found;
+        const bool intact = use.cache->lookup(name, [&](int cacheDir, quint16 flags) {
+            if (flags & suffix)
+                found.append(cacheDir);
+        });
+        if (!intact) {
+            distrust(use.cache.get());
+            continue;
+        }
+        for (int cacheDir : found) {
+            for (int dir : use.dirsOfCacheDir.value(cacheDir))
+                presence->setHas(dir);
+        }
+    }
+}
+
+// A damaged entry found late: the folders of that cache are read instead, from the next
+// lookup on; this one asks the file system.
+void ZefIconThemeIndex::distrust(const ZefGtkIconCache *cache)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    for (const Dir &dir : qAsConst(mDirs)) {
+        if (dir.record >= 0 && data->mRecords[size_t(dir.record)].cache.get() == cache)
+            data->invalidate(dir.record);
+    }
+}
+
+void ZefIconThemeIndex::noteAsked(int dir)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    const int record = mDirs[dir].record;
+    if (record >= 0 && data->mRecords[size_t(record)].state == ZefFolderRecord::Seeded)
+        data->noteAsked(record);
+}
+
+QStringList ZefIconThemeIndex::iconList(int dir)
+{
+    const ZefIconThemeDir *source = mDirs[dir].source;
+    if (!ZefIconDirIndex::isEnabled())
+        return source->iconList();
+    const ZefIconDirIndex::Scope scope;
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMutexLocker lock(&data->mMutex);
+    if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
+        sync();
+    const int record = mDirs[dir].record;
+    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->mRecords[size_t(record)].state;
+    if (state == ZefFolderRecord::Missing)
+        return QStringList();
+    if (state == ZefFolderRecord::Listed)
+        return listedIcons(dir, data->mRecords[size_t(record)].listing);
+    // Seeded or unreadable: the file system answers.
+    lock.unlock();
+    return source->iconList();
+}
+
+// What QDir lists with QDir::Files: no hidden names, files after following links, and only
+// names that a QString can spell back to the same bytes.
+QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QVarLengthArray<int, 64> candidates;
+    for (quint32 nameId : data->mListings[size_t(listing)].names) {
+        const ZefIndexedName &name = data->mNames[nameId];
+        const char *bytes = data->mNamePool.constData() + name.offset;
+        if (bytes[0] != '.' && hasIconSuffix(bytes, int(name.length)))
+            candidates.append(int(nameId));
+    }
+    QStringList paths;
+    // Resolving a link may read other folders and move the tables: nothing is held across.
+    for (int nameId : candidates) {
+        if ((data->kindOf(nameId, listing) & ZefEntryFile) == 0)
+            continue;
+        const ZefIndexedName &name = data->mNames[size_t(nameId)];
+        const QByteArray bytes(data->mNamePool.constData() + name.offset, int(name.length));
+        const QString file = QFile::decodeName(bytes);
+        if (QFile::encodeName(file) == bytes)
+            paths.append(mDirs[dir].source->constructFileName(file));
+    }
+    return paths;
+}
+
+// Spelled out on first use: most themes of a chain are never asked, or only for a few sizes.
+void ZefIconThemeIndex::nameDirs()
+{
+    for (Dir &dir : mDirs) {
+        QString folder = dir.source->constructFileName(QString());
+        folder.chop(1);
+        dir.folder = QFile::encodeName(folder);
+        dir.base = QFile::encodeName(dir.source->baseDir());
+        dir.relative = QFile::encodeName(dir.source->themeDir());
+    }
+    mNamed = true;
+}
+
+void ZefIconThemeIndex::sync()
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    if (!mNamed)
+        nameDirs();
+    for (Dir &dir : mDirs) {
+        if (dir.record < 0 && dir.folder.startsWith('/'))
+            dir.record = data->recordFor(dir.folder);
+    }
+    if (!mSeeded) {
+        mSeeded = true;
+        seedFromCaches();
+    }
+    mDirsOfListing.clear();
+    mAskDirs.clear();
+    mSeededDirs.clear();
+    mCaches.clear();
+    mByTime = false;
+    for (int i = 0; i < mDirs.size(); ++i) {
+        const int record = mDirs[i].record;
+        if (record < 0) {
+            mAskDirs.append(i);
+            continue;
+        }
+        data->refresh(record);
+        const ZefFolderRecord &r = data->mRecords[size_t(record)];
+        mByTime |= data->isDated(record);
+        switch (r.state) {
+        case ZefFolderRecord::Listed:
+            mDirsOfListing[r.listing].append(i);
+            break;
+        case ZefFolderRecord::Seeded: {
+            mSeededDirs.append(i);
+            auto use = std::find_if(mCaches.begin(), mCaches.end(),
+                [&](const CacheUse &u) { return u.cache == r.cache; });
+            if (use == mCaches.end()) {
+                mCaches.push_back({r.cache, {}});
+                use = mCaches.end() - 1;
+            }
+            if (r.cacheDir >= 0)
+                use->dirsOfCacheDir[r.cacheDir].append(i);
+            break;
+        }
+        case ZefFolderRecord::Missing:
+            break;
+        default:
+            mAskDirs.append(i);
+        }
+    }
+    mStamp = data->mStamp;
+    mScope = zefCurrentIndexScope();
+}
+
+// A base folder's cache seeds its folders only when it is younger than every one of them.
+void ZefIconThemeIndex::seedFromCaches()
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QMap<QByteArray, QVector<int>> byBase;
+    for (int i = 0; i < mDirs.size(); ++i) {
+        // Folders in resources have no record, and may be all there is: no record to look at.
+        if (mDirs[i].record < 0)
+            continue;
+        const ZefFolderRecord &r = data->mRecords[size_t(mDirs[i].record)];
+        if (r.seedable && r.state == ZefFolderRecord::Unknown)
+            byBase[mDirs[i].base].append(i);
+    }
+    for (auto it = byBase.cbegin(); it != byBase.cend(); ++it) {
+        QByteArray base = it.key();
+        if (base.endsWith('/'))
+            base.chop(1);
+        const std::shared_ptr<const ZefGtkIconCache> cache = ZefGtkIconCache::open(base);
+        if (!cache)
+            continue;
+        for (int dir : it.value())
+            data->seed(mDirs[dir].record, cache, cache->directoryIndex(mDirs[dir].relative));
+        bool allFresh = true;
+        for (int dir : it.value())
+            allFresh &= data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded;
+        if (allFresh)
+            continue;
+        // One folder changed after the cache was written: the cache is stale for all of them.
+        for (int dir : it.value()) {
+            if (data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded)
+                data->invalidate(mDirs[dir].record);
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#include "lookup/zefdatalocations_p.h"
+
+#include <QMutex>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// What Qt's answer on Unix is made of.
+struct Inputs
+{
+    QByteArray dataHome;
+    QByteArray dataDirs;
+    QByteArray home;
+    bool testMode = false;
+
+    bool operator==(const Inputs &other) const
+    {
+        return dataHome == other.dataHome && dataDirs == other.dataDirs && home == other.home
+            && testMode == other.testMode;
+    }
+};
+
+Inputs currentInputs()
+{
+    return {qgetenv("XDG_DATA_HOME"), qgetenv("XDG_DATA_DIRS"), qgetenv("HOME"),
+        QStandardPaths::isTestModeEnabled()};
+}
+
+} // namespace
+
+QStringList zefGenericDataLocations()
+{
+    static QMutex mutex;
+    static bool known = false;
+    static Inputs inputs;
+    static QStringList locations;
+    const Inputs now = currentInputs();
+    QMutexLocker lock(&mutex);
+    if (!known || !(now == inputs)) {
+        locations = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+        inputs = now;
+        known = true;
+    }
+    return locations;
+}

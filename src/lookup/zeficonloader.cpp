@@ -1,0 +1,295 @@
+#include "zeficonloader.h"
+#include "lookup/zeficonloader_p.h"
+
+#include "lookup/zeficonloaderglobaldata_p.h"
+#include "zeficontheme.h"
+#include "lookup/zeficontheme_p.h"
+#include "core/zeficonthemes_debug.h"
+#include "core/zeficonvocabulary_p.h"
+
+#include <zefconfig.h>
+#include <zefshareddatacache.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr unsigned kSharedCacheSize = 10 * 1024 * 1024;
+constexpr int kPixmapCacheCost = 10 * 1024 * 1024;
+
+} // namespace
+
+Q_GLOBAL_STATIC(ZefIconLoader, sGlobalLoader)
+
+ZefIconLoaderPrivate::ZefIconLoaderPrivate(ZefIconLoader *qq)
+    : q(qq)
+    , links([this] { return buildNextDeferredTheme(); })
+    , extraDesktopIconsLoaded(false)
+    , mIconThemeInited(false)
+{ }
+
+ZefIconLoaderPrivate::~ZefIconLoaderPrivate() { clear(); }
+
+ZefIconLoaderPrivate *ZefIconLoaderPrivate::get(ZefIconLoader *loader) { return loader->d.get(); }
+
+void ZefIconLoaderPrivate::init(const QString &appname, const QStringList &extraSearchPaths)
+{
+    extraDesktopIconsLoaded = false;
+    mIconThemeInited = false;
+    mpThemeRoot = nullptr;
+    searchPaths = extraSearchPaths;
+    m_appname = appname.isEmpty() ? QCoreApplication::applicationName() : appname;
+
+    mIconCache.reset(new ZefSharedDataCache(QStringLiteral("icon-cache"), kSharedCacheSize, 0));
+    mPixmapCache.setMaxCost(kPixmapCacheCost);
+
+    const ZefSharedConfigPtr config = ZefSharedConfig::openConfig();
+    initIconThemes();
+
+    const ZefIconTheme *sizeSource = links.empty() ? nullptr : links.front()->theme.get();
+    mpGroups.reset(new ZefIconGroup[ZefIconLoader::LastGroup]);
+    for (int i = 0; i < ZefIconLoader::LastGroup; ++i) {
+        const ZefConfigGroup group(
+            config, QLatin1String(zefGroupNames[i]) + QLatin1String("Icons"));
+        mpGroups[i].size = group.readEntry(QStringLiteral("Size"), 0);
+        if (mpGroups[i].size == 0 && sizeSource)
+            mpGroups[i].size = sizeSource->defaultSize(ZefIconLoader::Group(i));
+    }
+}
+
+void ZefIconLoaderPrivate::initIconThemes()
+{
+    if (mIconThemeInited)
+        return;
+    // Set first, so a failed build is not retried on every lookup.
+    mIconThemeInited = true;
+
+    std::unique_ptr<ZefIconTheme> theme(
+        new ZefIconTheme(ZefIconTheme::current(), m_appname, QString()));
+    if (!theme->isValid()) {
+        qCDebug(ZEFICONTHEMES) << "Couldn't find current icon theme, falling back to default.";
+        theme.reset(new ZefIconTheme(ZefIconTheme::defaultThemeName(), m_appname, QString()));
+        if (!theme->isValid()) {
+            qCDebug(ZEFICONTHEMES)
+                << "Standard icon theme" << ZefIconTheme::defaultThemeName() << "not found!";
+            return;
+        }
+    }
+
+    const QString rootKey = theme->internalName();
+    std::unique_ptr<ZefIconThemeNode> root(new ZefIconThemeNode(std::move(theme)));
+    mpThemeRoot = root.get();
+    appendNode(std::move(root), rootKey);
+    // The rest is built when a walk first gets past the themes before it: most lookups end in
+    // the first theme, and the last one, hicolor, is the costliest to read.
+    deferBaseThemes(mpThemeRoot, m_appname);
+
+    searchPaths << m_appname + QLatin1String("/pics") << QStringLiteral("icons")
+                << QStringLiteral("pixmaps");
+}
+
+void ZefIconLoaderPrivate::appendNode(std::unique_ptr<ZefIconThemeNode> node, const QString &key)
+{
+    mThemesInTree.append(key);
+    links.push_back(std::move(node));
+    mPathMemo.clear();
+}
+
+void ZefIconLoaderPrivate::deferBaseThemes(ZefIconThemeNode *node, const QString &appname)
+{
+    // Taken from the back: the node's parents first, then Qt's fallback theme, then hicolor.
+    mDeferredThemes.push_back({ZefIconTheme::defaultThemeName(), appname});
+    mDeferredThemes.push_back({QIcon::fallbackThemeName(), appname});
+    deferInheritedThemes(node, appname);
+}
+
+void ZefIconLoaderPrivate::deferInheritedThemes(ZefIconThemeNode *node, const QString &appname)
+{
+    // hicolor is added once, last, by deferBaseThemes().
+    const QStringList parents = node->theme->inherits();
+    for (auto parent = parents.crbegin(); parent != parents.crend(); ++parent) {
+        if (*parent != ZefIconTheme::defaultThemeName())
+            mDeferredThemes.push_back({*parent, appname});
+    }
+}
+
+void ZefIconLoaderPrivate::addBaseThemes(ZefIconThemeNode *node, const QString &appname)
+{
+    links.complete();
+    deferBaseThemes(node, appname);
+    links.complete();
+    mPathMemo.clear();
+}
+
+void ZefIconLoaderPrivate::addThemeByName(const QString &themename, const QString &appname)
+{
+    links.complete();
+    mDeferredThemes.push_back({themename, appname});
+    links.complete();
+    mPathMemo.clear();
+}
+
+bool ZefIconLoaderPrivate::buildNextDeferredTheme()
+{
+    // In the order of a depth-first walk of the inheritance, as if built all at once.
+    while (!mDeferredThemes.empty()) {
+        const DeferredTheme next = mDeferredThemes.back();
+        mDeferredThemes.pop_back();
+        if (ZefIconThemeNode *added = buildTheme(next.name, next.appname)) {
+            deferInheritedThemes(added, next.appname);
+            return true;
+        }
+    }
+    return false;
+}
+
+ZefIconThemeNode *ZefIconLoaderPrivate::buildTheme(const QString &themename, const QString &appname)
+{
+    const QString key = themename + appname;
+    if (mThemesInTree.contains(key))
+        return nullptr;
+    std::unique_ptr<ZefIconTheme> theme(new ZefIconTheme(themename, appname, QString()));
+    if (!theme->isValid())
+        return nullptr;
+    std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::move(theme)));
+    ZefIconThemeNode *added = node.get();
+    // The key is recorded before the parents are taken, which ends inheritance cycles.
+    mThemesInTree.append(key);
+    links.appendBuilt(std::move(node));
+    return added;
+}
+
+void ZefIconLoaderPrivate::addAppThemes(const QString &appname, const QString &themeBaseDir)
+{
+    links.complete();
+    // The application's themes live in its own "hicolor" folders; the default theme is that
+    // same "hicolor", so it is taken as it is, valid or not.
+    std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::unique_ptr<ZefIconTheme>(
+        new ZefIconTheme(ZefIconTheme::defaultThemeName(), appname, themeBaseDir))));
+    ZefIconThemeNode *added = node.get();
+    if (!mThemesInTree.contains(appname))
+        appendNode(std::move(node), appname);
+    // A node that was not appended still brings its base themes, then goes with its theme.
+    addBaseThemes(added, appname);
+}
+
+void ZefIconLoaderPrivate::addExtraDesktopThemes()
+{
+    if (extraDesktopIconsLoaded)
+        return;
+
+    QStringList names;
+    const QStringList iconRoots = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+        QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    for (const QString &root : iconRoots) {
+        const QFileInfoList entries
+            = QDir(root).entryInfoList(QStringList {QStringLiteral("default.*")},
+                QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo &entry : entries) {
+            if (!zefHasThemeIndex(entry.filePath()) || !entry.isSymLink())
+                continue;
+            const QString name = QDir(entry.symLinkTarget()).dirName();
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+
+    for (const QString &name : qAsConst(names)) {
+        if (name != QLatin1String("default.zef") && name != QLatin1String("default.zef4"))
+            addThemeByName(name, QString());
+    }
+    extraDesktopIconsLoaded = true;
+}
+
+void ZefIconLoaderPrivate::clear()
+{
+    links.clear();
+    mDeferredThemes.clear();
+    mPathMemo.clear();
+    mpThemeRoot = nullptr;
+    mpGroups.reset();
+    // Only this process's handle closes; the shared contents stay for the others.
+    mIconCache.reset();
+    mPixmapCache.clear();
+    m_appname.clear();
+    searchPaths.clear();
+    mIconThemeInited = false;
+    mThemesInTree.clear();
+}
+
+ZefIconLoader::ZefIconLoader(
+    const QString &appname, const QStringList &extraSearchPaths, QObject *parent)
+    : QObject(parent)
+    , d(new ZefIconLoaderPrivate(this))
+{
+    d->m_appname = appname;
+    // Also reads the generic-icons table now rather than during the first lookup. The loader as
+    // context ends the connection with it.
+    connect(ZefIconLoaderGlobalData::self(), &ZefIconLoaderGlobalData::iconChanged, this,
+        [this](int group) { d->_k_refreshIcons(group); });
+    d->init(d->m_appname, extraSearchPaths);
+    setObjectName(appname);
+}
+
+ZefIconLoader::~ZefIconLoader() = default;
+
+ZefIconLoader *ZefIconLoader::global() { return sGlobalLoader(); }
+
+void ZefIconLoader::addAppDir(const QString &appname, const QString &themeBaseDir)
+{
+    d->searchPaths.append(appname + QLatin1String("/pics"));
+    d->addAppThemes(appname, themeBaseDir);
+}
+
+void ZefIconLoader::reconfigure(const QString &appname, const QStringList &extraSearchPaths)
+{
+    if (d->mIconCache)
+        d->mIconCache->clear();
+    d->clear();
+    d->init(appname, extraSearchPaths);
+}
+
+QStringList ZefIconLoader::searchPaths() const { return d->searchPaths; }
+
+bool ZefIconLoaderPrivate::checkThemeGroup(ZefIconLoader::Group group)
+{
+    if (zefIsThemeGroup(group))
+        return true;
+    qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group
+                           << ", should be one of ZefIconLoader::Group";
+    return false;
+}
+
+int ZefIconLoader::currentSize(ZefIconLoader::Group group) const
+{
+    if (!d->mpGroups || !d->checkThemeGroup(group))
+        return -1;
+    return d->mpGroups[group].size;
+}
+
+bool ZefIconLoader::alphaBlending(ZefIconLoader::Group group) const
+{
+    return d->mpGroups && d->checkThemeGroup(group);
+}
+
+bool ZefIconLoader::hasContext(ZefIconLoader::Context context) const
+{
+    for (const auto &node : d->links) {
+        if (node->theme->hasContext(context))
+            return true;
+    }
+    return false;
+}
+
+ZefIconTheme *ZefIconLoader::theme() const
+{
+    return d->mpThemeRoot ? d->mpThemeRoot->theme.get() : nullptr;
+}
+
+ZefIconEffect *ZefIconLoader::iconEffect() const { return &d->mpEffect; }
+
+int IconSize(ZefIconLoader::Group group) { return ZefIconLoader::global()->currentSize(group); }

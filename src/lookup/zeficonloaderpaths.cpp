@@ -1,0 +1,321 @@
+// Turning icon names into file paths: the chain walk with shortened and generic names,
+// the fallback folders, the application pictures, and the icon queries.
+#include "zeficonloader.h"
+#include "lookup/zeficonloader_p.h"
+
+#include "lookup/zefdatalocations_p.h"
+#include "index/zeficondirindex_p.h"
+#include "lookup/zeficonloaderglobaldata_p.h"
+#include "index/zeficonpathmemo_p.h"
+#include "zeficontheme.h"
+#include "core/zeficonthemes_debug.h"
+#include "core/zeficonvocabulary_p.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <climits>
+
+int zeficonloader_ms_between_checks = 5000;
+
+namespace {
+
+const QSet<QString> &mediaTypes()
+{
+    static const QSet<QString> types = {
+        QStringLiteral("text"),
+        QStringLiteral("application"),
+        QStringLiteral("image"),
+        QStringLiteral("audio"),
+        QStringLiteral("inode"),
+        QStringLiteral("video"),
+        QStringLiteral("message"),
+        QStringLiteral("model"),
+        QStringLiteral("multipart"),
+        QStringLiteral("x-content"),
+        QStringLiteral("x-epoc"),
+    };
+    return types;
+}
+
+QString fileInFallbackFolders(const QString &name, const QStringList &folders)
+{
+    static const char *const extensions[] = {".png", ".svg", ".svgz", ".xpm"};
+    for (const QString &folder : folders) {
+        for (const char *extension : extensions) {
+            const QString path = folder + QLatin1Char('/') + name + QLatin1String(extension);
+            if (ZefIconDirIndex::exists(path))
+                return path;
+        }
+    }
+    return QString();
+}
+
+// The shortened names, then the generic name, one theme after the other; then Qt's fallback
+// folders @p fallbackFolders.
+QString walkChain(const ZefIconThemeChain &links, const QString &name,
+    int size, qreal scale, const QStringList &fallbackFolders)
+{
+    // Once a generic name has been formed, later themes get only the name as passed in.
+    bool genericFallback = name.endsWith(QLatin1String("-x-generic"));
+    for (const auto &node : links) {
+        QString current = name;
+        while (!current.isEmpty()) {
+            const QString path
+                = node->theme->iconPathByName(current, size, ZefIconLoader::MatchBest, scale);
+            if (!path.isEmpty())
+                return path;
+            if (genericFallback)
+                break;
+            const int dash = current.lastIndexOf(QLatin1Char('-'));
+            if (dash > 1) {
+                current.truncate(dash);
+                if (current.endsWith(QLatin1String("-x")))
+                    current.chop(2);
+            } else if (mediaTypes().contains(current)) {
+                current += QLatin1String("-x-generic");
+                genericFallback = true;
+            } else {
+                break;
+            }
+        }
+    }
+    return fileInFallbackFolders(name, fallbackFolders);
+}
+
+// One folder the pictures are looked for in: QStandardPaths::locate(GenericDataLocation, ...)
+// takes only files below the data locations; a folder given as absolute takes any entry.
+struct PictureFolder
+{
+    QString path;
+    bool filesOnly;
+};
+
+// The relative folders of @p searchPaths below each of @p roots, the others as they are.
+QVector<PictureFolder> pictureFolders(const QStringList &searchPaths, const QStringList &roots)
+{
+    QVector<PictureFolder> folders;
+    for (const QString &dir : searchPaths) {
+        // Whether "prefix:folder" is relative rests on QDir's search paths, which can change
+        // between two lookups without the index seeing it.
+        if (dir.contains(QLatin1Char(':')))
+            ZefIconDirIndex::noteUncertain();
+        if (!QDir::isRelativePath(dir)) {
+            folders.append({dir, false});
+            continue;
+        }
+        for (const QString &root : roots)
+            folders.append({root + QLatin1Char('/') + dir, true});
+    }
+    return folders;
+}
+
+// The first of @p folders that holds @p fileName, with its checks from memory.
+QString locateIn(const QString &fileName, const QVector<PictureFolder> &folders)
+{
+    for (const PictureFolder &folder : folders) {
+        const QString path = folder.path + QLatin1Char('/') + fileName;
+        if (folder.filesOnly ? ZefIconDirIndex::isFile(path) : ZefIconDirIndex::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString ZefIconLoaderPrivate::removeIconExtension(const QString &name) const
+{
+    // Most names carry no extension; one look for the dot settles them.
+    const int length = name.length();
+    if ((length < 4 || name.at(length - 4) != QLatin1Char('.'))
+        && (length < 5 || name.at(length - 5) != QLatin1Char('.')))
+        return name;
+    if (name.endsWith(QLatin1String(".png")) || name.endsWith(QLatin1String(".xpm"))
+        || name.endsWith(QLatin1String(".svg")))
+        return name.left(name.length() - 4);
+    if (name.endsWith(QLatin1String(".svgz")))
+        return name.left(name.length() - 5);
+    return name;
+}
+
+QString ZefIconLoaderPrivate::locate(const QString &fileName) const
+{
+    return locateIn(fileName, pictureFolders(searchPaths, zefGenericDataLocations()));
+}
+
+QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
+{
+    // Opened first, so that the step sees every change made before this call.
+    const ZefIconDirIndex::Scope lookup;
+    const QStringList fallbackFolders = QIcon::fallbackSearchPaths();
+    ZefIconPathMemo::Step step(
+        &mPathMemo, ZefIconPathMemo::ChainWalk, name, size, scale, fallbackFolders);
+    QString path;
+    if (step.found(&path))
+        return path;
+    path = walkChain(links, name, size, scale, fallbackFolders);
+    step.keep(path);
+    return path;
+}
+
+QString ZefIconLoaderPrivate::findMatchingIconWithGenericFallbacks(
+    const QString &name, int size, qreal scale) const
+{
+    const QString path = findMatchingIcon(name, size, scale);
+    if (!path.isEmpty())
+        return path;
+    const QString generic = ZefIconLoaderGlobalData::self()->genericIconFor(name);
+    return generic.isEmpty() ? QString() : findMatchingIcon(generic, size, scale);
+}
+
+QString ZefIconLoaderPrivate::unknownIconPath(int size, qreal scale) const
+{
+    const QString path = findMatchingIcon(QStringLiteral("unknown"), size, scale);
+    if (path.isEmpty())
+        qCDebug(ZEFICONTHEMES) << "Warning: could not find \"unknown\" icon for size" << size
+                               << "at scale" << scale;
+    return path;
+}
+
+bool ZefIconLoaderPrivate::shouldCheckForUnknownIcons()
+{
+    if (mLastUnknownIconCheck.isValid()
+        && mLastUnknownIconCheck.elapsed() < zeficonloader_ms_between_checks)
+        return false;
+    mLastUnknownIconCheck.start();
+    return true;
+}
+
+QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
+{
+    const auto remembered = mIconAvailability.constFind(name);
+    if (remembered != mIconAvailability.constEnd()) {
+        if (!remembered->isEmpty())
+            return *remembered;
+        if (!shouldCheckForUnknownIcons())
+            return QString();
+    }
+    const QString path = q->iconPath(name, ZefIconLoader::Desktop, true);
+    mIconAvailability.insert(name, path);
+    return path;
+}
+
+bool ZefIconLoaderPrivate::sizeForGroupOrSize(int group_or_size, int *size) const
+{
+    if (group_or_size >= ZefIconLoader::LastGroup) {
+        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group_or_size;
+        return false;
+    }
+    if (group_or_size >= 0)
+        *size = q->currentSize(ZefIconLoader::Group(group_or_size));
+    else // -INT_MIN does not exist; the largest size stands in for it.
+        *size = group_or_size == INT_MIN ? INT_MAX : -group_or_size;
+    return true;
+}
+
+QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
+{
+    const ZefIconDirIndex::Scope lookup;
+    const QStringList roots = zefGenericDataLocations();
+    ZefIconPathMemo::Step step(
+        &mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0, searchPaths, roots);
+    QString path;
+    if (step.found(&path))
+        return path;
+    const QVector<PictureFolder> folders = pictureFolders(searchPaths, roots);
+    for (const char *extension : {".png", ".svgz", ".svg", ".xpm"}) {
+        path = locateIn(name + QLatin1String(extension), folders);
+        if (!path.isEmpty())
+            break;
+    }
+    step.keep(path);
+    return path;
+}
+
+QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,
+    void (ZefIconThemeNode::*query)(QStringList *, int, ZefIconLoader::Context) const,
+    ZefIconLoader::Context context) const
+{
+    int size = 0;
+    if (!sizeForGroupOrSize(group_or_size, &size))
+        return QStringList();
+    QStringList all;
+    for (const auto &node : links)
+        (node->*query)(&all, size, context);
+
+    // An icon of an earlier theme hides the same icon of a later one.
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString &path : qAsConst(all)) {
+        const QString iconName
+            = removeIconExtension(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+        if (!seen.contains(iconName)) {
+            seen.insert(iconName);
+            result.append(path);
+        }
+    }
+    return result;
+}
+
+QString ZefIconLoader::iconPath(
+    const QString &_name, int group_or_size, bool canReturnNull, qreal scale) const
+{
+    const ZefIconDirIndex::Scope lookup;
+    // Absolute paths, resources and "prefix:" search paths are already files.
+    if (_name.isEmpty() || !QDir::isRelativePath(_name))
+        return _name;
+
+    const QString name = d->removeIconExtension(_name);
+    if (group_or_size == ZefIconLoader::User)
+        return d->locateUserIcon(name);
+
+    int size = 0;
+    if (!d->sizeForGroupOrSize(group_or_size, &size))
+        return QString();
+    QString path = d->findMatchingIconWithGenericFallbacks(name, size, scale);
+    // A full call, not locateUserIcon(): it strips one more extension, so "logo.png.png"
+    // finds the picture "logo.png".
+    if (path.isEmpty())
+        path = iconPath(name, ZefIconLoader::User, true);
+    if (path.isEmpty() && !canReturnNull)
+        path = d->unknownIconPath(size, scale);
+    return path;
+}
+
+QString ZefIconLoader::iconPath(const QString &name, int group_or_size, bool canReturnNull) const
+{
+    return iconPath(name, group_or_size, canReturnNull, 1.0);
+}
+
+bool ZefIconLoader::hasIcon(const QString &name) const
+{
+    return !d->preferredIconPath(name).isEmpty();
+}
+
+QStringList ZefIconLoader::queryIcons(int group_or_size, ZefIconLoader::Context context) const
+{
+    return d->queryFromChain(group_or_size, &ZefIconThemeNode::queryIcons, context);
+}
+
+QStringList ZefIconLoader::queryIconsByContext(
+    int group_or_size, ZefIconLoader::Context context) const
+{
+    return d->queryFromChain(group_or_size, &ZefIconThemeNode::queryIconsByContext, context);
+}
+
+QStringList ZefIconLoader::queryIconsByDir(const QString &iconsDir) const
+{
+    const QDir dir(iconsDir);
+    const QStringList files
+        = dir.entryList(QStringList {QStringLiteral("*.png"), QStringLiteral("*.xpm"),
+                            QStringLiteral("*.svg"), QStringLiteral("*.svgz")},
+            QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const QString &file : files)
+        paths.append(iconsDir + QLatin1Char('/') + file);
+    return paths;
+}

@@ -1,0 +1,432 @@
+#include "zeficontheme.h"
+
+#include "index/zeffolderchecks_p.h"
+#include "index/zeficondirindex_p.h"
+#include "lookup/zeficontheme_p.h"
+#include "lookup/zeficonthemedir_p.h"
+#include "index/zeficonthemeindex_p.h"
+#include "core/zeficonthemes_debug.h"
+#include "core/zeficonvocabulary_p.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Folders of the application's own icons; only the fallback themes look there.
+QStringList appFolders(const QString &name, const QString &appName, const QString &basePathHint)
+{
+    QStringList folders;
+    if (appName.isEmpty() || (name != QLatin1String("hicolor") && name != QLatin1String("locolor")))
+        return folders;
+    const QString suffix
+        = QLatin1Char('/') + appName + QLatin1String("/icons/") + name + QLatin1Char('/');
+    const QStringList locations
+        = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &location : locations) {
+        if (QFileInfo::exists(location + suffix))
+            folders << location + suffix;
+    }
+    if (!basePathHint.isEmpty())
+        folders << basePathHint + QLatin1Char('/') + name + QLatin1Char('/');
+    return folders;
+}
+
+// Sizes and scales come from index files and callers: the arithmetic of the matching is done
+// in 64 bits so that extreme values cannot overflow.
+qint64 sizeDistance(const ZefIconThemeDir &dir, qint64 size)
+{
+    switch (dir.type()) {
+    case ZefIconLoader::Fixed:
+        return dir.size() - size;
+    case ZefIconLoader::Scalable:
+        if (size < dir.minSize())
+            return dir.minSize() - size;
+        if (size > dir.maxSize())
+            return dir.maxSize() - size;
+        return 0;
+    case ZefIconLoader::Threshold:
+        if (size < qint64(dir.size()) - dir.threshold())
+            return qint64(dir.size()) - dir.threshold() - size;
+        if (size > qint64(dir.size()) + dir.threshold())
+            return qint64(dir.size()) + dir.threshold() - size;
+        return 0;
+    }
+    return 0;
+}
+
+// MatchExact is inclusive at the threshold, queryIcons strict.
+bool servesSize(const ZefIconThemeDir &dir, int size, bool strictThreshold)
+{
+    switch (dir.type()) {
+    case ZefIconLoader::Fixed:
+        return dir.size() == size;
+    case ZefIconLoader::Scalable:
+        return dir.minSize() <= size && size <= dir.maxSize();
+    case ZefIconLoader::Threshold: {
+        const qint64 distance = std::abs(qint64(dir.size()) - size);
+        return strictThreshold ? distance < dir.threshold() : distance <= dir.threshold();
+    }
+    }
+    return false;
+}
+
+int clampToInt(qreal value)
+{
+    if (!(value > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (value >= std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return int(value);
+}
+
+bool contextMatches(const ZefIconThemeDir &dir, ZefIconLoader::Context context)
+{
+    return context == ZefIconLoader::Any || dir.context() == context;
+}
+
+bool isValidGroup(ZefIconLoader::Group group)
+{
+    if (zefIsThemeGroup(group))
+        return true;
+    qCWarning(ZEFICONTHEMES) << "Invalid icon group:" << group
+                             << ", should be one of ZefIconLoader::Group";
+    return false;
+}
+
+} // namespace
+
+QStringList zefIconRoots()
+{
+    QStringList roots = {QStringLiteral(":/icons")};
+    for (const char *folder : {"icons", "pixmaps"})
+        roots << QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+            QLatin1String(folder), QStandardPaths::LocateDirectory);
+    return roots;
+}
+
+bool zefHasThemeIndex(const QString &folder)
+{
+    return QFileInfo::exists(folder + QLatin1String("/index.desktop"))
+        || QFileInfo::exists(folder + QLatin1String("/index.theme"));
+}
+
+ZefIconThemePrivate::ZefIconThemePrivate()
+    : m_iconGroups {{
+        {ZefIconLoader::Desktop, zefGroupNames[ZefIconLoader::Desktop], 32, {}},
+        {ZefIconLoader::Toolbar, zefGroupNames[ZefIconLoader::Toolbar], 22, {}},
+        {ZefIconLoader::MainToolbar, zefGroupNames[ZefIconLoader::MainToolbar], 22, {}},
+        {ZefIconLoader::Small, zefGroupNames[ZefIconLoader::Small], 16, {}},
+        {ZefIconLoader::Panel, zefGroupNames[ZefIconLoader::Panel], 48, {}},
+        {ZefIconLoader::Dialog, zefGroupNames[ZefIconLoader::Dialog], 32, {}},
+    }}
+    , followsColorScheme(false)
+{ }
+
+ZefIconThemePrivate::~ZefIconThemePrivate()
+{
+    qDeleteAll(mDirs);
+    qDeleteAll(mScaledDirs);
+}
+
+void ZefIconThemePrivate::readMainGroup(const QString &mainGroup)
+{
+    const ZefConfigGroup group(sharedConfig, mainGroup);
+    mName = group.readEntry("Name", QString());
+    mDesc = group.readEntry("Comment", QString());
+    mDepth = group.readEntry("DisplayDepth", 32);
+    mInherits = group.readEntry("Inherits", QStringList());
+    // "default" is the user's choice of theme; a theme inheriting it means the fallback.
+    if (mInternalName != QLatin1String("hicolor")) {
+        for (QString &parent : mInherits) {
+            if (parent == QLatin1String("default"))
+                parent = QStringLiteral("hicolor");
+        }
+    }
+    hidden = group.readEntry("Hidden", false);
+    followsColorScheme = group.readEntry("FollowsColorScheme", false);
+    example = group.readPathEntry("Example", QString());
+    screenshot = group.readPathEntry("ScreenShot", QString());
+    mExtensions = group.readEntry("ZEF-Extensions",
+        QStringList {QStringLiteral(".png"), QStringLiteral(".svgz"), QStringLiteral(".svg"),
+            QStringLiteral(".xpm")});
+}
+
+void ZefIconThemePrivate::buildDirectories(const QString &mainGroup, const QStringList &baseFolders)
+{
+    const ZefConfigGroup group(sharedConfig, mainGroup);
+    const QStringList sections = group.readPathEntry("Directories", QStringList())
+        + group.readPathEntry("ScaledDirectories", QStringList());
+    QVector<QString> folders;
+    folders.reserve(sections.size() * baseFolders.size());
+    for (const QString &section : sections) {
+        for (const QString &base : baseFolders)
+            folders.append(base + section + QLatin1Char('/'));
+    }
+    // Asked all at once: hundreds of sections lie below a few dozen size folders.
+    const QVector<bool> existing = zefAreFolders(folders);
+    // One directory per physical folder, however often its section is listed.
+    QSet<QString> usedFolders;
+    int at = 0;
+    for (const QString &section : sections) {
+        const ZefConfigGroup sectionGroup(sharedConfig, section);
+        for (const QString &base : baseFolders) {
+            const QString &folder = folders[at];
+            if (!existing[at++] || usedFolders.contains(folder))
+                continue;
+            usedFolders.insert(folder);
+            auto *dir = new ZefIconThemeDir(base, section, sectionGroup);
+            if (!dir->isValid())
+                delete dir;
+            else if (dir->scale() > 1)
+                mScaledDirs.append(dir);
+            else
+                mDirs.append(dir);
+        }
+    }
+}
+
+void ZefIconThemePrivate::readGroups(const QString &mainGroup)
+{
+    const ZefConfigGroup group(sharedConfig, mainGroup);
+    for (GroupInfo &info : m_iconGroups) {
+        info.defaultSize = group.readEntry(
+            QLatin1String(info.name) + QLatin1String("Default"), info.defaultSize);
+        info.availableSizes
+            = group.readEntry(QLatin1String(info.name) + QLatin1String("Sizes"), QList<int>());
+    }
+}
+
+QString ZefIconThemePrivate::lookup(const QString &name, int size, ZefIconLoader::MatchType match,
+    qreal scale, const ZefDirPresence &present) const
+{
+    // A directory drawn for this scale first; else an unscaled icon at the physical size,
+    // so that it is not blurred by scaling up.
+    const QString scaled
+        = iconPath(mScaledDirs, name, size, scale, ZefIconLoader::MatchExact, present);
+    if (!scaled.isEmpty())
+        return scaled;
+    return iconPath(mDirs, name, clampToInt(size * scale), 1.0, match, present);
+}
+
+QString ZefIconThemePrivate::iconPath(const QVector<ZefIconThemeDir *> &dirs, const QString &name,
+    int size, qreal scale, ZefIconLoader::MatchType match, const ZefDirPresence &present) const
+{
+    // A file that no directory holds needs no walk.
+    if (!present.any())
+        return QString();
+    const int first = &dirs == &mScaledDirs ? mDirs.size() : 0;
+    const int integerScale = clampToInt(std::ceil(scale));
+    qint64 delta = -std::numeric_limits<int>::max();
+    QString path;
+    for (int i = 0; i < dirs.size(); ++i) {
+        const ZefIconThemeDir *dir = dirs[i];
+        if (dir->scale() != integerScale)
+            continue;
+        if (match == ZefIconLoader::MatchExact) {
+            if (!servesSize(*dir, size, false))
+                continue;
+            const QString candidate = fileIn(*dir, first + i, present, name);
+            if (!candidate.isEmpty())
+                return candidate;
+            continue;
+        }
+        const qint64 dw = sizeDistance(*dir, size);
+        // A larger icon, scaled down, beats a smaller one, scaled up, however far it is.
+        if (std::abs(dw) >= std::abs(delta) && (dw < 0 || delta > 0))
+            continue;
+        const QString candidate = fileIn(*dir, first + i, present, name);
+        if (candidate.isEmpty())
+            continue;
+        path = candidate;
+        if (dw == 0)
+            return path;
+        delta = dw;
+    }
+    return path;
+}
+
+QString ZefIconThemePrivate::fileIn(
+    const ZefIconThemeDir &dir, int index, const ZefDirPresence &present, const QString &name) const
+{
+    if (present.has(index))
+        return dir.existingIconPath(name);
+    if (!present.mustAsk(index))
+        return QString();
+    mIndex->noteAsked(index);
+    return dir.iconPath(name);
+}
+
+void ZefIconThemePrivate::buildIndex()
+{
+    QVector<const ZefIconThemeDir *> all;
+    all.reserve(mDirs.size() + mScaledDirs.size());
+    for (const auto *dirs : {&mDirs, &mScaledDirs}) {
+        for (const ZefIconThemeDir *dir : *dirs)
+            all.append(dir);
+    }
+    mIndex.reset(new ZefIconThemeIndex(all));
+}
+
+ZefIconTheme::ZefIconTheme(const QString &name, const QString &appName, const QString &basePathHint)
+    : d(new ZefIconThemePrivate)
+{
+    d->mInternalName = name;
+    QStringList baseFolders = appFolders(name, appName, basePathHint);
+    QString indexFile;
+    QString mainGroup;
+    const QStringList roots = zefIconRoots();
+    for (const QString &root : roots) {
+        const QString folder = root + QLatin1Char('/') + name + QLatin1Char('/');
+        if (!zefIsFolder(folder))
+            continue;
+        baseFolders << folder;
+        if (!indexFile.isEmpty())
+            continue;
+        if (QFileInfo::exists(folder + QLatin1String("index.theme"))) {
+            indexFile = folder + QLatin1String("index.theme");
+            mainGroup = QStringLiteral("Icon Theme");
+        } else if (QFileInfo::exists(folder + QLatin1String("theme.desktop"))) {
+            indexFile = folder + QLatin1String("theme.desktop");
+            mainGroup = QStringLiteral("ZEF Icon Theme");
+        }
+        if (!indexFile.isEmpty())
+            d->mDir = folder;
+    }
+    if (indexFile.isEmpty()) {
+        qCDebug(ZEFICONTHEMES) << "Icon theme" << name << "not found.";
+        d->buildIndex();
+        return;
+    }
+    d->sharedConfig = ZefSharedConfig::openConfig(indexFile, ZefConfig::SimpleConfig);
+    d->readMainGroup(mainGroup);
+    d->buildDirectories(mainGroup, baseFolders);
+    d->readGroups(mainGroup);
+    d->buildIndex();
+}
+
+ZefIconTheme::~ZefIconTheme() = default;
+
+QString ZefIconTheme::name() const { return d->mName; }
+
+QString ZefIconTheme::internalName() const { return d->mInternalName; }
+
+QString ZefIconTheme::description() const { return d->mDesc; }
+
+QString ZefIconTheme::example() const { return d->example; }
+
+QString ZefIconTheme::screenshot() const { return d->screenshot; }
+
+QString ZefIconTheme::dir() const { return d->mDir; }
+
+QStringList ZefIconTheme::inherits() const { return d->mInherits; }
+
+bool ZefIconTheme::isValid() const { return !d->mDirs.isEmpty() || !d->mScaledDirs.isEmpty(); }
+
+bool ZefIconTheme::isHidden() const { return d->hidden; }
+
+int ZefIconTheme::depth() const { return d->mDepth; }
+
+bool ZefIconTheme::followsColorScheme() const { return d->followsColorScheme; }
+
+int ZefIconTheme::defaultSize(ZefIconLoader::Group group) const
+{
+    if (!isValidGroup(group))
+        return -1;
+    return d->m_iconGroups[group].defaultSize;
+}
+
+QList<int> ZefIconTheme::querySizes(ZefIconLoader::Group group) const
+{
+    if (!isValidGroup(group))
+        return QList<int>();
+    return d->m_iconGroups[group].availableSizes;
+}
+
+QString ZefIconTheme::iconPath(
+    const QString &name, int size, ZefIconLoader::MatchType match, qreal scale) const
+{
+    const ZefIconDirIndex::Scope lookup;
+    // Asked once for the directories of both stages.
+    return d->lookup(name, size, match, scale, d->mIndex->presence(name));
+}
+
+QString ZefIconTheme::iconPath(const QString &name, int size, ZefIconLoader::MatchType match) const
+{
+    return iconPath(name, size, match, 1.0);
+}
+
+QString ZefIconTheme::iconPathByName(
+    const QString &iconName, int size, ZefIconLoader::MatchType match, qreal scale) const
+{
+    const ZefIconDirIndex::Scope lookup;
+    // Extensions outermost: the theme's preferred format wins over a better size. The file
+    // name is put together only where some directory may hold it.
+    for (const QString &extension : qAsConst(d->mExtensions)) {
+        const ZefDirPresence present = d->mIndex->presence(iconName, extension);
+        if (!present.any())
+            continue;
+        const QString path = d->lookup(iconName + extension, size, match, scale, present);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+QString ZefIconTheme::iconPathByName(
+    const QString &iconName, int size, ZefIconLoader::MatchType match) const
+{
+    return iconPathByName(iconName, size, match, 1.0);
+}
+
+QStringList ZefIconTheme::queryIcons(int size, ZefIconLoader::Context context) const
+{
+    // One look at the folder changes for the whole listing.
+    const ZefIconDirIndex::Scope query;
+    QStringList result;
+    int index = 0;
+    for (const auto *dirs : {&d->mDirs, &d->mScaledDirs}) {
+        for (const ZefIconThemeDir *dir : *dirs) {
+            if (contextMatches(*dir, context) && servesSize(*dir, size, true))
+                result += d->mIndex->iconList(index);
+            ++index;
+        }
+    }
+    return result;
+}
+
+QStringList ZefIconTheme::queryIconsByContext(int size, ZefIconLoader::Context context) const
+{
+    const ZefIconDirIndex::Scope query;
+    constexpr int bucketCount = 128;
+    std::array<QStringList, bucketCount> buckets;
+    int index = 0;
+    for (const auto *dirs : {&d->mDirs, &d->mScaledDirs}) {
+        for (const ZefIconThemeDir *dir : *dirs) {
+            if (contextMatches(*dir, context)) {
+                const qint64 distance = std::abs(qint64(dir->size()) - size);
+                buckets[std::min<qint64>(distance, bucketCount - 1)] += d->mIndex->iconList(index);
+            }
+            ++index;
+        }
+    }
+    QStringList result;
+    for (const QStringList &bucket : buckets)
+        result += bucket;
+    return result;
+}
+
+bool ZefIconTheme::hasContext(ZefIconLoader::Context context) const
+{
+    for (const auto *dirs : {&d->mDirs, &d->mScaledDirs}) {
+        for (const ZefIconThemeDir *dir : *dirs) {
+            if (contextMatches(*dir, context))
+                return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,141 @@
+#include "lookup/zeficonthemedir_p.h"
+
+#include "index/zeffolderchecks_p.h"
+#include "index/zeficondirindex_p.h"
+#include "core/zeficonthemes_debug.h"
+
+#include <zefconfig.h>
+#include <zeflocalizedstring.h>
+
+#include <QDir>
+#include <QDirIterator>
+
+namespace {
+
+struct ContextName
+{
+    const char *keyword;
+    ZefIconLoader::Context context;
+};
+
+constexpr ContextName sContextNames[] = {
+    {"Devices", ZefIconLoader::Device},
+    {"MimeTypes", ZefIconLoader::MimeType},
+    {"FileSystems", ZefIconLoader::FileSystem},
+    {"Applications", ZefIconLoader::Application},
+    {"Actions", ZefIconLoader::Action},
+    {"Animations", ZefIconLoader::Animation},
+    {"Categories", ZefIconLoader::Category},
+    {"Emblems", ZefIconLoader::Emblem},
+    {"Emotes", ZefIconLoader::Emote},
+    {"International", ZefIconLoader::International},
+    {"Places", ZefIconLoader::Place},
+    {"Status", ZefIconLoader::StatusIcon},
+};
+
+// The suffixes are compared by hand: name filters compile four regular expressions for every
+// folder listed, which costs more than listing a small folder.
+bool hasIconSuffix(const QString &fileName)
+{
+    for (const char *suffix : kZefIconSuffixes) {
+        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ZefIconThemeDir::ZefIconThemeDir(
+    const QString &basedir, const QString &themedir, const ZefConfigGroup &config)
+    : mBaseDir(basedir)
+    , mThemeDir(themedir)
+{
+    mSize = config.readEntry(QStringLiteral("Size"), 0);
+    mScale = config.readEntry(QStringLiteral("Scale"), 1);
+    if (mSize == 0)
+        return;
+    mbValid = readContext(config) && readType(config);
+}
+
+bool ZefIconThemeDir::readContext(const ZefConfigGroup &config)
+{
+    const QString context = config.readEntry(QStringLiteral("Context"), QString());
+    if (context.isEmpty())
+        return true;
+    for (const ContextName &entry : sContextNames) {
+        if (context == QLatin1String(entry.keyword)) {
+            mContext = entry.context;
+            return true;
+        }
+    }
+    // Contexts of old desktops that carry no icons a lookup could use.
+    if (context == QLatin1String("Stock") || context == QLatin1String("Legacy")
+        || context == QLatin1String("UI"))
+        return false;
+    qCDebug(ZEFICONTHEMES) << "Invalid Context=" << context
+                           << "line for icon theme: " << constructFileName(QString());
+    return false;
+}
+
+bool ZefIconThemeDir::readType(const ZefConfigGroup &config)
+{
+    const QString type = config.readEntry(QStringLiteral("Type"), QStringLiteral("Threshold"));
+    if (type == QLatin1String("Fixed")) {
+        mType = ZefIconLoader::Fixed;
+    } else if (type == QLatin1String("Scalable")) {
+        mType = ZefIconLoader::Scalable;
+        mMinSize = config.readEntry(QStringLiteral("MinSize"), mSize);
+        mMaxSize = config.readEntry(QStringLiteral("MaxSize"), mSize);
+    } else if (type == QLatin1String("Threshold")) {
+        mType = ZefIconLoader::Threshold;
+        mThreshold = config.readEntry(QStringLiteral("Threshold"), 2);
+    } else {
+        qCDebug(ZEFICONTHEMES) << "Invalid Type=" << type
+                               << "line for icon theme: " << constructFileName(QString());
+        return false;
+    }
+    return true;
+}
+
+// Every existence check of an icon file goes through here, so that a directory index can
+// replace the file-system calls without touching the matching.
+bool ZefIconThemeDir::hasFile(const QString &fileName) const
+{
+    ZefIconDirIndex::noteUncertain();
+    return zefExists(constructFileName(fileName));
+}
+
+QString ZefIconThemeDir::iconPath(const QString &name) const
+{
+    if (!mbValid || !hasFile(name))
+        return QString();
+    return ZefLocalizedString::localizedFilePath(constructFileName(name));
+}
+
+QString ZefIconThemeDir::existingIconPath(const QString &name) const
+{
+    // Translated variants live below "l10n"; most folders have none.
+    if (ZefIconDirIndex::knownAbsent(constructFileName(QStringLiteral("l10n"))))
+        return constructFileName(name);
+    // The variant depends on the user's languages and on files the index does not follow.
+    ZefIconDirIndex::noteUncertain();
+    return ZefLocalizedString::localizedFilePath(constructFileName(name));
+}
+
+QStringList ZefIconThemeDir::iconList() const
+{
+    QStringList paths;
+    QDirIterator it(constructFileName(QString()), QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        if (hasIconSuffix(it.fileName()))
+            paths << constructFileName(it.fileName());
+    }
+    return paths;
+}
+
+QString ZefIconThemeDir::constructFileName(const QString &file) const
+{
+    return mBaseDir + mThemeDir + QLatin1Char('/') + file;
+}

@@ -1,0 +1,146 @@
+// Turning an icon file into an image: the colour-scheme rewrite of stylable SVGs and decoding
+// at the device size.
+#include "lookup/zeficonloader_p.h"
+
+#include "zeficontheme.h"
+#include "core/zeficonthemes_debug.h"
+
+#include <zefcompressiondevice.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// Decoders allocate the whole image before any scaling, so a small file that declares a huge
+// size would take gigabytes. No icon comes near this (64 MiB at 32 bits per pixel).
+constexpr qint64 kMaxDecodedPixels = qint64(4096) * 4096;
+
+bool isCompressedSvg(const QString &path) { return path.endsWith(QLatin1String("svgz")); }
+
+std::unique_ptr<QIODevice> svgDevice(const QString &path)
+{
+    if (isCompressedSvg(path))
+        return std::make_unique<ZefCompressionDevice>(path, ZefCompressionDevice::GZip);
+    return std::make_unique<QFile>(path);
+}
+
+bool isColorSchemeStyle(const QXmlStreamReader &reader)
+{
+    return reader.isStartElement() && reader.qualifiedName() == QLatin1String("style")
+        && reader.attributes().value(QLatin1String("id")) == QLatin1String("current-color-scheme");
+}
+
+// Writes the style element the reader stands on with @p stylesheet as its only content, and
+// moves the reader past the element's old content.
+void writeStyle(QXmlStreamReader &reader, QXmlStreamWriter &writer, const QString &stylesheet)
+{
+    writer.writeStartElement(QStringLiteral("style"));
+    writer.writeAttributes(reader.attributes());
+    writer.writeCharacters(stylesheet);
+    writer.writeEndElement();
+    // Stopping at the end or an error too, so that a truncated file cannot hold the loop.
+    do {
+        reader.readNext();
+    } while (!reader.isEndElement() && !reader.atEnd() && !reader.hasError());
+}
+
+// Qt's own svgz reading inflates without a limit; the capped device bounds the memory.
+QByteArray inflatedSvg(const QString &path)
+{
+    ZefCompressionDevice device(path, ZefCompressionDevice::GZip);
+    return device.open(QIODevice::ReadOnly) ? device.readAll() : QByteArray();
+}
+
+// The pixels the reader will allocate: SVG is rendered straight at the scaled size, any other
+// format is decoded at its own size first.
+qint64 decodedPixels(const QImageReader &reader, const QSize &ownSize)
+{
+    const bool vector = reader.format().startsWith("svg");
+    const QSize decoded = vector && reader.scaledSize().isValid() ? reader.scaledSize() : ownSize;
+    return qint64(decoded.width()) * decoded.height();
+}
+
+// Most theme SVGs carry no colour-scheme style, and the rewrite cannot change how those render,
+// so it is spared them. Bytes that could spell the id in another way (a character reference,
+// UTF-16) are rewritten all the same.
+bool mayBeStylable(const QByteArray &svg)
+{
+    return svg.contains("current-color-scheme") || svg.contains('&') || svg.contains('\0');
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QByteArray ZefIconLoaderPrivate::processSvg(
+    const QString &path, ZefIconLoader::States state, const ZefIconColors &colors) const
+{
+    const std::unique_ptr<QIODevice> device = svgDevice(path);
+    if (!device->open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QString stylesheet = colors.stylesheet(state);
+
+    QXmlStreamReader reader(device.get());
+    QByteArray processed;
+    QBuffer buffer(&processed);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Invalid)
+            continue;
+        if (isColorSchemeStyle(reader))
+            writeStyle(reader, writer, stylesheet);
+        else
+            writer.writeCurrentToken(reader);
+    }
+    buffer.close();
+    return processed;
+}
+
+QImage ZefIconLoaderPrivate::createIconImage(const QString &path, const QSize &size, qreal scale,
+    ZefIconLoader::States state, const ZefIconColors &colors)
+{
+    // A pipe or a device named like an icon would block the reader or never end.
+    if (!QFileInfo(path).isFile())
+        return QImage();
+    QImageReader reader;
+    QBuffer buffer;
+    const ZefIconTheme *current = q->theme();
+    const bool svg = path.endsWith(QLatin1String("svg")) || isCompressedSvg(path);
+    if (svg && current && current->followsColorScheme()) {
+        const QByteArray plain = isCompressedSvg(path) ? QByteArray() : fileBytes(path);
+        buffer.setData(
+            plain.isEmpty() || mayBeStylable(plain) ? processSvg(path, state, colors) : plain);
+        reader.setDevice(&buffer);
+    } else if (isCompressedSvg(path)) {
+        buffer.setData(inflatedSvg(path));
+        reader.setDevice(&buffer);
+    } else {
+        reader.setFileName(path);
+    }
+    if (!reader.canRead())
+        return QImage();
+
+    const QSize ownSize = reader.size();
+    if (!size.isNull()) {
+        const QSize target(qRound(size.width() * scale), qRound(size.height() * scale));
+        // A reader that cannot tell the size reports an invalid one rather than a null one.
+        reader.setScaledSize(
+            ownSize.isEmpty() ? target : ownSize.scaled(target, Qt::KeepAspectRatio));
+    }
+    if (decodedPixels(reader, ownSize) > kMaxDecodedPixels) {
+        qCDebug(ZEFICONTHEMES) << "Not decoding" << path << "of" << ownSize
+                               << "pixels: larger than any icon";
+        return QImage();
+    }
+    return reader.read();
+}

@@ -1,3 +1,0 @@
-#include "zeficonthemes_debug.h"
-
-Q_LOGGING_CATEGORY(ZEFICONTHEMES, "zef.iconthemes", QtWarningMsg)
