@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Writes one pixmap into the shared icon cache through a loader of its own, as another
 // application of the desktop would: zeficoncachewriter <key> <path>.
 #include <zeficonloader.h>

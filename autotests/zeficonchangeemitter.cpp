@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Announces an icon change from a second process, as a settings tool of the desktop would:
 // zeficonchangeemitter <group>. Exits 0 once the broadcast has come back to its own loader, which
 // proves it went through the bus, 1 when it never comes, 2 on a bad command line.

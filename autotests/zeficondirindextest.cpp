@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The folder index against QFileInfo on awkward entries, while entries come and go (watched
 // and by time), and GTK icon-theme.cache files that are fresh, stale, damaged or foreign.
 #include "zefgtkcachefile.h"

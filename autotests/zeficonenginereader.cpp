@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Reads a streamed QIcon from the file named first, in the icon theme named second, and
 // prints what it draws at 22 pixels. It links Qt alone: only the icon-engine plugin can bring
 // the engine of such an icon.

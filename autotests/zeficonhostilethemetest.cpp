@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Themes laid out to hurt: inheritance rings, folders that link into each other, thousands of
 // sections, names that are no text, folders nobody may read and an index file of a gigabyte.
 // Each must give the right answer; what they cost is measured by benchmarks/hostile-themes.sh.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Thousands of generated lookups through the loader, each asked with the folder index on and
 // off: the answers must be the same, on Debian's real themes, on a fixture theme full of odd
 // entries, while files come and go between the calls, and while the answers a loader

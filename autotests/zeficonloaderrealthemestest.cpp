@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Lookups on Debian's installed themes, checked against the files on disk.
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Lays out one hostile icon-theme input in a fresh XDG tree, for hostile-themes.sh:
 #   hostile-themes-generate.sh CASE ROOT
 # ROOT gets home/ (XDG_DATA_HOME), sys/ (XDG_DATA_DIRS), config/ (XDG_CONFIG_HOME, naming the

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Wall time and peak memory of hostile icon-theme inputs, for one or more build trees:
 #   benchmarks/hostile-themes.sh [-c CASE]... BUILD_DIR...
 # Each case (see hostile-themes-generate.sh) is laid out once in a temporary XDG tree; in it,

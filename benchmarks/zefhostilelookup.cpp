@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Times the lookups of one process on whatever themes its environment holds, for
 // benchmarks/hostile-themes.sh: each named icon through the process-wide loader's iconPath
 // at the Desktop size, its first lookup and the mean of the repeats apart, then the same for

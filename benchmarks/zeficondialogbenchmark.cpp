@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The icon dialog on Papirus's largest context: how long until the first page of icons is on
 // screen, and how much memory the dialog holds once the user has scrolled past every icon.
 #include "zeftestenvironment.h"

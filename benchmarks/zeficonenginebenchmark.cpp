@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Repainting a QIcon of the engine beside one of QIcon::fromTheme, both warm, on Papirus: what
 // a toolbar or a list pays for each icon it draws again.
 #include "zeftestenvironment.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Path lookups through the loader on Debian's Papirus theme with its real chain, beside
 // Qt's own QIcon::fromTheme on the same theme.
 #include "zeftestenvironment.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Path lookups on Debian's Papirus with its real chain, beside QIcon::fromTheme and GTK 3's
 // gtk_icon_theme_lookup_icon, all in one run: present, absent and dash-extended names at
 // 22 px @1 and 48 px @2 (also with nothing remembered between lookups), the first lookup of

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Rendering Papirus icons through the loader beside Qt's QIcon::fromTheme: a first render,
 // a warm hit by name, and a shared-cache hit in a process that has not rendered anything.
 #include "zeftestenvironment.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Operations per second of the shared data cache on 4 KiB values: hits, misses and inserts, in
 // one process and while three more processes do the same on the same cache. Run as
 // "zefshareddatacachebenchmark --load OPERATION" the program is one of those other processes.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # What every target of this tree is compiled with, kept on one interface target that each of
 # them links privately, so that a project embedding this one keeps its own flags.
 add_library(ZefBuildSettings INTERFACE)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # An installed binary in @p binary_dir (relative to the prefix, or absolute) finds our libraries
 # through $ORIGIN, wherever the prefix is. In a folder the dynamic linker searches anyway, as
 # for a system package, an RPATH is only noise and is left out.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Debian packages built by CPack (cpack -G DEB), split as Debian splits a Qt library: each shared
 # library in a package named after its SONAME, the headers and CMake and pkg-config files in
 # -dev, the Designer plugin and the tool apart. Dependencies on other packages come from

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # The default folder for our plugins, relative to the install prefix: where the Qt we build
 # against keeps its plugins, relative to Qt's own prefix. Installed into Qt's prefix the
 # plugins so land in the folder Qt searches by itself; below any other prefix they land in the

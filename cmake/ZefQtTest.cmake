@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # What tests and benchmarks share: a QtTest executable that sees autotests/ for the test
 # environment header and its fixtures, and the environment every run of one gets.
 set(ZEF_AUTOTESTS_DIR "${PROJECT_SOURCE_DIR}/autotests")

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Draws a few icons of the current theme into a PNG contact sheet: their sizes at scales 1
 // and 2, the four states, a custom palette and emblems, through the installed package.
 #include <ZefIconThemes/zeficonloader.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Prints the file of the icon "document-open" of the current theme at toolbar size.
 #include <ZefIconThemes/zeficonloader.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Takes the pictures of the icon chooser widgets shown in the README, in the current theme:
 // the icon dialog on one context with a search typed in, and the icon button in a small form.
 #include <ZefIconThemes/zeficonbutton.h>

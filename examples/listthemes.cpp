@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Lists the installed icon themes and the current one, through the installed package.
 #include <ZefIconThemes/zeficontheme.h>
 

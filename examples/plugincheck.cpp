@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Shows that Qt finds both plugins of an installed package by itself, with no QT_PLUGIN_PATH:
 // an icon from Zef::icon() comes back from a data stream through the icon-engine plugin, and
 // the Designer plugin gives a form loader its ZefIconButton. Exits with 1 when either fails.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // A window whose toolbar icons follow the icon theme while it runs.
 //     themeswitch           shows the window; it redraws whenever a change is announced
 //     themeswitch --emit    announces that the icon settings changed, to every program

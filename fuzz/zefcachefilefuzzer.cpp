@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The shared cache's LMDB file as another process, a crash or an attacker may have left it:
 // opened, checked (and rebuilt when damaged), then read and written.
 #include "zeffuzzenvironment.h"

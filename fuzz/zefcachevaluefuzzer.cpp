@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The values of the shared icon cache, which any process of the desktop may have written: the
 // stored path and pixmap, with the direct reader of the library's own uncompressed PNGs.
 #include "zeffuzzenvironment.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The gzip device over arbitrary bytes, read in chunks of fuzzed sizes.
 #include "zeffuzzenvironment.h"
 #include "zeffuzzfiles.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The settings and index-file reader: every group and key of a fuzzed file, read as each type.
 #include "zeffuzzenvironment.h"
 

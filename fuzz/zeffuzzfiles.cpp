@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Builds Qt's binary resource format ("qres", version 2) in memory: a header, a tree of
 // fixed-size nodes in breadth-first order whose siblings are sorted by name hash, the names as
 // UTF-16 and the file contents, each with its size.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Writes the binary seeds of the fuzzers into <folder>/<fuzzer>/: images in each format the
 // loader reads, gzip streams, values and a whole file of the shared cache, all written by the
 // library or by Qt rather than kept as opaque files.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The reader of the MIME database's "mime/generic-icons" files.
 #include "zeffuzzenvironment.h"
 #include "zeffuzzfiles.h"

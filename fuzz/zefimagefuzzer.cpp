@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Image creation from arbitrary bytes in every format the loader reads, then every effect on
 // the result, converted to each pixel format the effects treat apart.
 #include "zeffuzzenvironment.h"

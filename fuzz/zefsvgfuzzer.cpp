@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The colour-scheme rewrite of stylable SVGs, plain and gzip-compressed.
 #include "zeffuzzenvironment.h"
 #include "zeffuzzfiles.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // A theme built from a fuzzed index file, over a fixed set of folders, then asked everything.
 // The folders are in memory, and for some inputs also on disk, as a second base folder.
 #include "zeffuzzenvironment.h"

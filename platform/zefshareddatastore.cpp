@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Reading and writing a store: checksummed entries, and eviction in insertion order.
 
 #include "zeflmdbfilecheck_p.h"

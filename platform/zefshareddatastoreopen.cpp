@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Opening a store: the file is checked before LMDB trusts it, and rebuilt when damaged.
 
 #include "zefcacheopenguard_p.h"

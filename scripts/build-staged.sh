@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Builds the library in Release into BUILD, installs it into the private prefix STAGE and
 # builds examples/ against that prefix in BUILD/examples: ./scripts/build-staged.sh BUILD STAGE
 set -euo pipefail

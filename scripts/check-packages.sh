@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Builds the Debian packages with CPack, checks them with lintian (no errors allowed), installs
 # them on this machine with apt-get, and then, with no plugin or library path set, checks what an
 # application developer gets: zeficonfinder, Qt finding both plugins, examples/ built with

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Installs every Debian package needed to build, test and demonstrate ZefIconThemes.
 # Does nothing when all of them are present already.
 set -eu
@@ -13,7 +16,7 @@ dbus dbus-x11
 hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme
 libgtk-3-dev strace
 fonts-dejavu-core
-doxygen lintian dpkg-dev file
+doxygen lintian dpkg-dev file reuse
 "
 
 missing=""

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Installs what is needed, builds the library and installs it into a private prefix, builds
 # the examples against that prefix, then, first in the user's current theme and then in each
 # installed Debian theme, draws a contact sheet and resolves icons with zeficonfinder.

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Builds the libFuzzer programs with Clang and runs each a fixed number of inputs over its seed
 # corpus, after replaying the inputs of faults found before (fuzz/regressions/<fuzzer>-*). Each
 # run starts from the committed and generated seeds alone, so that it is repeatable.

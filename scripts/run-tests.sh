@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Installs what is needed, builds from scratch with warnings as errors, runs every test
 # under a private session bus, and checks that an installed copy can be used from CMake.
 # Then builds the whole tree once more with Clang, instrumented with AddressSanitizer and
@@ -14,6 +17,8 @@ CLANG="$ROOT/build-tests-clang"
 JOBS="$(nproc)"
 
 ./scripts/install-deps.sh
+# Every file states its licence, in a line or in .reuse/dep5.
+reuse lint > /dev/null || reuse lint
 
 rm -rf "$BUILD" "$STAGE" "$CLANG"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DZEF_BUILD_TESTING=ON -DZEF_BUILD_BENCHMARKS=ON \

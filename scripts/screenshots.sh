@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Takes the README's pictures of the icon dialog and the icon button from this machine's
 # Papirus theme, offscreen: builds and installs the library into a private prefix, builds
 # examples/ against it and runs iconwidgetshots, which writes the PNGs into docs/screenshots.

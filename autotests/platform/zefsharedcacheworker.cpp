@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // A second process for zefshareddatacachetest: it opens the cache named on its command line
 // (in the XDG cache folder it inherits from the test) and runs one command.
 //   find NAME KEY            prints "found:VALUE" or "missing"

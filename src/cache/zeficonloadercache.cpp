@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The two pixmap caches: their shared key, the in-process cache and the value format of the
 // cache shared with the other processes.
 #include "lookup/zeficonloader_p.h"

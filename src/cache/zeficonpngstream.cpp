@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The shared cache stores finished pixmaps as PNG. Qt's writer filters and compresses, which
 // costs more than rendering a small icon; these icons are written with stored deflate
 // blocks instead, and read back without a general PNG decoder.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Turning icon names into file paths: the chain walk with shortened and generic names,
 // the fallback folders, the application pictures, and the icon queries.
 #include "zeficonloader.h"

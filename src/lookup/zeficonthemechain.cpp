@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #include "lookup/zeficonthemechain_p.h"
 
 ZefIconThemeChain::const_iterator::const_iterator(const ZefIconThemeChain *chain, size_t at)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #ifndef ZEFICONEFFECT_P_H
 #define ZEFICONEFFECT_P_H
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Animations a theme can hold: a frame sequence in one image, a folder of numbered frame
 // files, and a movie file.
 #include "zeficonloader.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The free functions of older applications, all on the process-wide loader.
 #include "zeficonloader.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #include "zeficonloader.h"
 #include "lookup/zeficonloader_p.h"
 

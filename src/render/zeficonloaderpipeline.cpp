@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Turning a request into a finished pixmap: normalising it, the caches, resolving and
 // rendering the file, the group's effect, web-site icons and emblems.
 #include "zeficonloader.h"

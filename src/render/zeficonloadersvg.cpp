@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Turning an icon file into an image: the colour-scheme rewrite of stylable SVGs and decoding
 // at the device size.
 #include "lookup/zeficonloader_p.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #ifndef ZEFICONDIALOGMODEL_P_H
 #define ZEFICONDIALOGMODEL_P_H
 

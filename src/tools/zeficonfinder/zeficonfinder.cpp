@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Prints the file of each named icon, as the process-wide loader resolves it at the
 // Desktop group's size, so that scripts can find theme icons without linking the library.
 #include <zeficonloader.h>
