@@ -4,6 +4,7 @@
 #include "zeficontheme.h"
 
 #include "lookup/zeficontheme_p.h"
+#include "lookup/zefqticontheme_p.h"
 
 #include <zefconfig.h>
 
@@ -128,7 +129,7 @@ QString ZefIconTheme::current()
         return *_theme;
     QString theme = configuredTheme(ZefConfig::SimpleConfig, QString());
     if (isNoChoice(theme))
-        theme = QIcon::themeName();
+        theme = zefQtIconThemeName();
     if (isNoChoice(theme))
         theme = configuredTheme(ZefConfig::FullConfig, QStringLiteral("sylvo"));
     if (isNoChoice(theme))
