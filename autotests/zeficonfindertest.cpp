@@ -14,9 +14,11 @@ struct Run
     QByteArray err;
 };
 
-Run runFinder(const QStringList &arguments)
+Run runFinder(const QStringList &arguments,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZEF_FINDER_EXE), arguments);
     Run run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
@@ -87,6 +89,28 @@ private Q_SLOTS:
         QVERIFY2(run.out.contains("Finds an icon based on its name"), run.out.constData());
         QVERIFY2(run.out.contains("iconname"), run.out.constData());
         QVERIFY2(run.out.contains("The icon name to look for"), run.out.constData());
+    }
+
+    // A shell script on a server: no display, and no platform named.
+    void runsWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("help") << QStringList {"--help"} << QByteArray("iconname");
+        QTest::newRow("lookup") << QStringList {"b-only"}
+                                << fixture("loader-b/22x22/actions/b-only.png") + '\n';
+    }
+
+    void runsWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, out);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+        const Run run = runFinder(arguments, environment);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(out), run.out.constData());
     }
 
     void unknownOption()

@@ -12,6 +12,11 @@
 
 int main(int argc, char **argv)
 {
+    // Without a display Qt's default platform aborts the process, even for --help. A
+    // display, when there is one, still decides the platform, and through it Qt's theme name.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("zeficonfinder"));
     app.setApplicationVersion(QStringLiteral(ZEFICONFINDER_VERSION));
