@@ -16,6 +16,8 @@
 #include <QQuickItemGrabResult>
 #include <QQuickView>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Not saturated, so that the active state's gamma shows.
@@ -26,7 +28,8 @@ QString themeFile(const QString &relative)
     return ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/quick/") + relative;
 }
 
-// Qt's theme lookup draws the icons; the process-wide loader takes its Desktop size from here.
+// Qt's own lookup of the same theme gives the expected pixels; the process-wide loader draws
+// the provider's and takes its Desktop size from here.
 void writeFixtureTheme()
 {
     zefWriteFile(themeFile("index.theme"),
@@ -124,6 +127,8 @@ private Q_SLOTS:
                                   << QSize(16, 16) << int(ZefIconLoader::DisabledState);
         QTest::newRow("active") << "edit-copy/active" << QSize(16, 16) << true << none
                                 << QSize(16, 16) << int(ZefIconLoader::ActiveState);
+        QTest::newRow("selected") << "edit-copy/selected" << QSize(16, 16) << true << none
+                                  << QSize(16, 16) << int(ZefIconLoader::SelectedState);
         QTest::newRow("word without meaning")
             << "edit-copy/pressed" << QSize(16, 16) << true << none << QSize(16, 16)
             << int(ZefIconLoader::DefaultState);
@@ -159,30 +164,71 @@ private Q_SLOTS:
             QVERIFY(zefArgb(pixmap) != expectedImage(expected, -1));
     }
 
-    void lastStateWord()
+    // "last" names the count of states, not a state: it is a word without meaning.
+    void lastIsNoState()
     {
+        static int sWarnings = 0;
+        sWarnings = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &, const QString &) {
+                if (type == QtWarningMsg)
+                    ++sWarnings;
+            });
         ZefQuickIconProvider provider;
-        QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("^Invalid icon state: 4 , should be one of")));
         const QPixmap pixmap
             = provider.requestPixmap(QStringLiteral("edit-copy/last"), nullptr, QSize(16, 16));
+        qInstallMessageHandler(previous);
+        QCOMPARE(sWarnings, 0);
+        QCOMPARE(zefArgb(pixmap), expectedImage(QSize(16, 16), ZefIconLoader::DefaultState));
+    }
+
+    // A program whose Qt theme is another, or none, still shows the library's theme.
+    void drawsTheLibrarysTheme()
+    {
+        ForcedTheme forced(QStringLiteral("quick"));
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        const bool qtFindsIt = !QIcon::fromTheme(QStringLiteral("edit-copy")).isNull();
+        ZefQuickIconProvider provider;
+        const QPixmap pixmap
+            = provider.requestPixmap(QStringLiteral("edit-copy"), nullptr, QSize(16, 16));
+        QIcon::setThemeName(QStringLiteral("quick"));
+        QVERIFY(!qtFindsIt);
         QCOMPARE(zefArgb(pixmap), expectedImage(QSize(16, 16), -1));
+    }
+
+    // Reading a FIFO would wait for a writer for ever.
+    void fifoNamedLikeAnIcon()
+    {
+        const QString fifo = themeFile(QStringLiteral("16x16/actions/zef-fifo.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        ZefQuickIconProvider provider;
+        const QPixmap pixmap
+            = provider.requestPixmap(QStringLiteral("zef-fifo"), nullptr, QSize(16, 16));
+        QFile::remove(fifo);
+        QVERIFY(pixmap.isNull() || pixmap.size() == QSize(16, 16));
     }
 
     void nullPixmaps_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QSize>("requested");
-        QTest::newRow("missing icon") << "zef-missing" << QSize(16, 16);
-        QTest::newRow("missing icon with state") << "zef-missing/disabled" << QSize(16, 16);
-        QTest::newRow("zero size passed on") << "edit-copy" << QSize(0, 0);
-        QTest::newRow("empty id") << "" << QSize(16, 16);
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("missing icon") << "zef-missing" << QSize(16, 16) << QString();
+        QTest::newRow("missing icon with state")
+            << "zef-missing/disabled" << QSize(16, 16) << QString();
+        QTest::newRow("zero size passed on") << "edit-copy" << QSize(0, 0) << QString();
+        QTest::newRow("empty id") << "" << QSize(16, 16) << QString();
+        QTest::newRow("past the pixel budget")
+            << "edit-copy" << QSize(16384, 16384) << QStringLiteral("^Not drawing icon");
     }
 
     void nullPixmaps()
     {
         QFETCH(QString, id);
         QFETCH(QSize, requested);
+        QFETCH(QString, warning);
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
         ZefQuickIconProvider provider;
         QSize size(7, 7);
         QVERIFY(provider.requestPixmap(id, &size, requested).isNull());

@@ -8,6 +8,7 @@
 /// ZefQuickIconProvider, theme icons for QML; header-only, link Qt5::Quick.
 
 #include "zeficoneffect.h"
+#include "zeficonengine.h"
 #include "zeficonloader.h"
 
 #include <QIcon>
@@ -20,9 +21,10 @@
 /// Register one with QQmlEngine::addImageProvider() under an identifier of your choice, such
 /// as "icon", and use sources such as "image://icon/document-open". A second part names the
 /// state whose effect is applied: "image://icon/document-open/disabled" ("active", "disabled"
-/// and "last"; any other word gives the default state); with three parts or more only the first
-/// counts and no effect is applied. The icon comes from Qt's theme lookup,
-/// QIcon::fromTheme(); the process-wide loader gives the default size and the effects.
+/// and "selected"; any other word gives the default state); with three parts or more only the
+/// first counts and no effect is applied. The icon is drawn by the process-wide loader, as
+/// Zef::icon() draws it, so it shows the library's theme in every application and keeps to the
+/// loader's limits; the loader also gives the default size and the effects.
 /// Everything is inline, so the class needs no library of its own, but its users link
 /// Qt5::Quick.
 class ZefQuickIconProvider : public QQuickImageProvider
@@ -34,15 +36,22 @@ public:
 
     /// The pixmap of the icon named by @p id at @p requestedSize when it is valid (0 by 0
     /// included), else at *@p size when that is valid, else at the Desktop group's size. A
-    /// null pixmap for a name Qt's theme does not know. Unless the pixmap is null, @p size,
-    /// when given, receives its size.
+    /// null pixmap for a name the loader does not find, and for a size past 4096 by 4096
+    /// pixels. Unless the pixmap is null, @p size, when given, receives its size.
     QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override
     {
         const QStringList parts = id.split(QLatin1Char('/'));
-        QPixmap pixmap = QIcon::fromTheme(parts.first()).pixmap(pixmapSize(size, requestedSize));
+        const QIcon icon = Zef::icon(parts.first());
+        if (icon.isNull())
+            return QPixmap();
+        const ZefIconLoader::States state
+            = parts.size() == 2 ? stateOf(parts.at(1)) : ZefIconLoader::DefaultState;
+        // Selection recolours stylable SVGs; the other states change only the effect.
+        QPixmap pixmap = icon.pixmap(pixmapSize(size, requestedSize),
+            state == ZefIconLoader::SelectedState ? QIcon::Selected : QIcon::Normal);
         if (parts.size() == 2)
             pixmap = ZefIconLoader::global()->iconEffect()->apply(
-                pixmap, ZefIconLoader::Desktop, stateOf(parts.at(1)));
+                pixmap, ZefIconLoader::Desktop, state);
         if (!pixmap.isNull() && size)
             *size = pixmap.size();
         return pixmap;
@@ -65,8 +74,8 @@ private:
             return ZefIconLoader::ActiveState;
         if (word == QLatin1String("disabled"))
             return ZefIconLoader::DisabledState;
-        if (word == QLatin1String("last"))
-            return ZefIconLoader::LastState;
+        if (word == QLatin1String("selected"))
+            return ZefIconLoader::SelectedState;
         return ZefIconLoader::DefaultState;
     }
 };
