@@ -5,6 +5,7 @@
 
 #include "zefcacheopenguard_p.h"
 #include "zeflmdbfilecheck_p.h"
+#include "zeflmdblockfile_p.h"
 #include "zefplatform_debug.h"
 #include "zefshareddatastore_p.h"
 
@@ -116,6 +117,8 @@ ZefSharedDataStore::Verdict ZefSharedDataStore::tryOpen(QString *why)
     Verdict verdict = checkFileBeforeOpen(mFile, why);
     if (verdict != Verdict::Sound)
         return verdict;
+    if (!lmdbfile::reserveLockFile(mLockFile, why))
+        return Verdict::Unusable;
     int rc = mdb_env_create(&mEnv);
     if (rc != 0) {
         mEnv = nullptr;

@@ -9,12 +9,14 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <lmdb.h>
 
 #include <csignal>
 #include <memory>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -154,6 +156,35 @@ bool waitForLine(QProcess *process, const QByteArray &line, int timeout)
     }
     return false;
 }
+
+/// A tmpfs of 64 KiB, filled to the last block, mounted for one scope; unmounted() when this
+/// process may not mount file systems.
+struct FullFileSystem
+{
+    FullFileSystem()
+    {
+        mMounted
+            = ::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", 0, "size=64k")
+            == 0;
+        if (!mMounted)
+            return;
+        QFile fill(mDir.path() + QLatin1String("/fill"));
+        if (fill.open(QIODevice::WriteOnly)) {
+            const QByteArray block(4096, 'f');
+            while (fill.write(block) == block.size() && fill.flush()) { }
+        }
+    }
+    ~FullFileSystem()
+    {
+        if (mMounted)
+            ::umount(QFile::encodeName(mDir.path()).constData());
+    }
+    bool unmounted() const { return !mMounted; }
+    QString path() const { return mDir.path(); }
+
+    QTemporaryDir mDir;
+    bool mMounted = false;
+};
 
 } // namespace
 
@@ -587,6 +618,27 @@ private Q_SLOTS:
         ZefSharedDataCache cache(QStringLiteral("fullatopen"), OneMiB);
         QVERIFY(!cache.insert(QStringLiteral("k"), "v"));
         QVERIFY(!cache.find(QStringLiteral("k"), nullptr));
+    }
+
+    // A real full disk, in another process: LMDB writes its lock file through a mapping,
+    // which on a full disk ends the process with SIGBUS unless the blocks were had first.
+    void fullFileSystemAtOpenDegradesToMisses()
+    {
+        FullFileSystem full;
+        if (full.unmounted())
+            QSKIP("cannot mount a small tmpfs here (needs root); the full-disk case is not run");
+        QProcess worker;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), full.path());
+        worker.setProcessEnvironment(environment);
+        worker.start(workerPath(),
+            {QStringLiteral("insert"), QStringLiteral("fullfs"), QStringLiteral("k"),
+                QStringLiteral("v")});
+        QVERIFY(worker.waitForFinished(20000));
+        QCOMPARE(worker.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(worker.readAllStandardOutput().trimmed(), QByteArray("refused"));
+        const QByteArray err = worker.readAllStandardError();
+        QCOMPARE(err.count("cannot be used (No space left on device)"), 1);
     }
 
     void staleReaderSlotReclaimed()

@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#include "zeflmdblockfile_p.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// LMDB needs about 33 KiB for the 512 reader slots of the cache. A larger file only gives
+// more slots, and every process sizes its reader table by the file, so a file once made
+// keeps its size.
+constexpr off_t kNewLockFileBytes = 128 * 1024;
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool reserve(int fd, off_t size, QString *why)
+{
+    const int rc = ::posix_fallocate(fd, 0, size);
+    if (rc != 0)
+        *why = errorText(rc);
+    return rc == 0;
+}
+
+bool reserveExisting(int fd, QString *why)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        *why = errorText(errno);
+        return false;
+    }
+    // Empty: made by a process that died before sizing it, so nobody maps it yet.
+    return reserve(fd, info.st_size > 0 ? info.st_size : kNewLockFileBytes, why);
+}
+
+// Made at full size beside its place and linked in, so that no process sees it short.
+bool createReserved(const QByteArray &lockFile, QString *why, bool *raced)
+{
+    QByteArray aside = lockFile + ".XXXXXX";
+    const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *why = errorText(errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0 || (*why = errorText(errno), false);
+    ok = ok && reserve(fd, kNewLockFileBytes, why);
+    ::close(fd);
+    if (ok && ::link(aside.constData(), lockFile.constData()) != 0) {
+        *raced = errno == EEXIST;
+        *why = errorText(errno);
+        ok = false;
+    }
+    ::unlink(aside.constData());
+    return ok;
+}
+
+} // namespace
+
+bool lmdbfile::reserveLockFile(const QByteArray &lockFile, QString *why)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(lockFile.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0) {
+            const bool ok = reserveExisting(fd, why);
+            ::close(fd);
+            return ok;
+        }
+        if (errno != ENOENT) {
+            *why = errorText(errno);
+            return false;
+        }
+        bool raced = false;
+        if (createReserved(lockFile, why, &raced))
+            return true;
+        if (!raced)
+            return false;
+    }
+    return false;
+}
