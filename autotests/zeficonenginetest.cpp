@@ -240,6 +240,33 @@ private Q_SLOTS:
         QVERIFY(engine.scaledPixmap(size, QIcon::Normal, QIcon::Off, 2.0).isNull());
     }
 
+    // Ratios from a broken screen or a hostile caller: nothing of the group size at them.
+    void hostileRatios_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("32 at 1000: rounds to nothing") << QSize(32, 32) << 1000.0 << QSize(0, 0);
+        QTest::newRow("100 at 400: rounds to nothing") << QSize(100, 100) << 400.0 << QSize(0, 0);
+        QTest::newRow("NaN counts as 1") << QSize(22, 22) << qQNaN() << QSize(22, 22);
+        QTest::newRow("infinity counts as 1") << QSize(22, 22) << qInf() << QSize(22, 22);
+        QTest::newRow("negative counts as 1") << QSize(22, 22) << -2.0 << QSize(22, 22);
+        QTest::newRow("zero counts as 1") << QSize(22, 22) << 0.0 << QSize(22, 22);
+    }
+
+    void hostileRatios()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, expected);
+        ZefIconEngine engine(QStringLiteral("red"), mLoader.get());
+        const QPixmap pixmap = engine.scaledPixmap(size, QIcon::Normal, QIcon::Off, ratio);
+        QCOMPARE(pixmap.size(), expected);
+        QCOMPARE(pixmap.isNull(), expected.isEmpty());
+        if (!pixmap.isNull())
+            verifyPlacement(zefArgb(pixmap), QRect(QPoint(0, 0), expected), kRed);
+    }
+
     void modes_data()
     {
         QTest::addColumn<int>("mode");

@@ -2,19 +2,16 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "zeficonengine.h"
-#include "qt/zeficonengine_p.h"
-#include "lookup/zeficonloader_p.h"
 #include "core/zeficonthemes_debug.h"
+#include "core/zefpixelbudget_p.h"
+#include "lookup/zeficonloader_p.h"
+#include "qt/zeficonengine_p.h"
 
 #include <QDataStream>
 #include <QFileInfo>
 #include <QPainter>
 
 namespace {
-
-// The loader decodes no icon larger than this; a bigger canvas would only hold transparency,
-// and a size from a buggy caller could take gigabytes.
-constexpr qint64 kMaxCanvasPixels = qint64(4096) * 4096;
 
 ZefIconLoader::States loaderState(QIcon::Mode mode)
 {
@@ -182,10 +179,10 @@ void ZefIconEngine::virtual_hook(int id, void *data)
 
 QPixmap ZefIconEngine::createPixmap(const QSize &size, qreal scale, QIcon::Mode mode, QIcon::State)
 {
-    scale = qMax<qreal>(scale, 1.0);
+    scale = qMax<qreal>(zefSaneRatio(scale), 1.0);
     if (size.width() <= 0 || size.height() <= 0)
         return QPixmap();
-    if (qint64(size.width()) * size.height() > kMaxCanvasPixels) {
+    if (!zefWithinPixelBudget(size.width(), size.height())) {
         qCWarning(ZEFICONTHEMES) << "Not drawing icon" << mIconName << "at" << size
                                  << "pixels: larger than any icon";
         return QPixmap();
@@ -198,6 +195,9 @@ QPixmap ZefIconEngine::createPixmap(const QSize &size, qreal scale, QIcon::Mode 
     }
 
     const QSize logicalSize = size / scale;
+    // Left to the loader, an empty size would mean the group's size, at this huge ratio.
+    if (logicalSize.isEmpty())
+        return QPixmap();
     QString path;
     QPixmap pixmap = d->mIconLoader->loadScaledIcon(mIconName, ZefIconLoader::Desktop, scale,
         logicalSize, loaderState(mode), mOverlays, &path, false, d->mColors);
