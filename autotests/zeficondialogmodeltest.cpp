@@ -274,14 +274,14 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(bool, less);
-        QCOMPARE(::sortByFileName(first, second), less);
+        QCOMPARE(::zefSortByFileName(first, second), less);
     }
 
     void sortOrder()
     {
         QStringList paths {QStringLiteral("/b/Zoom.png"), QStringLiteral("/a/apple.png"),
             QStringLiteral("/c/Banana.png")};
-        std::sort(paths.begin(), paths.end(), ::sortByFileName);
+        std::sort(paths.begin(), paths.end(), ::zefSortByFileName);
         QCOMPARE(paths,
             QStringList({QStringLiteral("/a/apple.png"), QStringLiteral("/c/Banana.png"),
                 QStringLiteral("/b/Zoom.png")}));

@@ -12,7 +12,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-OpenGuard::OpenGuard(const QByteArray &file)
+ZefCacheOpenGuard::ZefCacheOpenGuard(const QByteArray &file)
     : mFd(::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
 {
     if (mFd >= 0 && !lock(LOCK_SH)) {
@@ -21,15 +21,15 @@ OpenGuard::OpenGuard(const QByteArray &file)
     }
 }
 
-OpenGuard::~OpenGuard()
+ZefCacheOpenGuard::~ZefCacheOpenGuard()
 {
     if (mFd >= 0)
         ::close(mFd);
 }
 
-bool OpenGuard::lockExclusive() { return mFd >= 0 && lock(LOCK_EX); }
+bool ZefCacheOpenGuard::lockExclusive() { return mFd >= 0 && lock(LOCK_EX); }
 
-bool OpenGuard::lock(int operation)
+bool ZefCacheOpenGuard::lock(int operation)
 {
     // Holders keep it for milliseconds; a stopped holder must not hang the application.
     QDeadlineTimer deadline(5000);

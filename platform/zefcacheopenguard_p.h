@@ -12,19 +12,19 @@
 /// A lock on a small file beside the cache that is never removed. Opening takes it shared,
 /// rebuilding exclusive: without it, a process could pair the old lock file with the new data
 /// file of another process that is rebuilding, and two writers would run unserialised.
-class OpenGuard
+class ZefCacheOpenGuard
 {
 public:
     /// Opens (creating when needed) @p file and takes the lock shared; without it the guard is
     /// not had, and lockExclusive() fails.
-    explicit OpenGuard(const QByteArray &file);
+    explicit ZefCacheOpenGuard(const QByteArray &file);
     /// Releases the lock.
-    ~OpenGuard();
+    ~ZefCacheOpenGuard();
     /// False when the guard cannot be had; the cache must not be rebuilt then.
     bool lockExclusive();
 
 private:
-    Q_DISABLE_COPY(OpenGuard)
+    Q_DISABLE_COPY(ZefCacheOpenGuard)
 
     bool lock(int operation);
 

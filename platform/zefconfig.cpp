@@ -14,8 +14,8 @@ namespace {
 
 const QString &globalsFileName()
 {
-    static const QString name = QStringLiteral("zefglobals");
-    return name;
+    static const QString sName = QStringLiteral("zefglobals");
+    return sName;
 }
 
 QChar unescapedChar(QChar c)
@@ -192,8 +192,8 @@ ZefConfig::ZefConfig(const QString &file, OpenFlags mode)
     d->parse();
 }
 
-ZefConfig::ZefConfig(ZefConfigPrivate *dd)
-    : d(dd)
+ZefConfig::ZefConfig(std::unique_ptr<ZefConfigPrivate> dd)
+    : d(std::move(dd))
 {
     d->parse();
 }
@@ -212,16 +212,16 @@ ZefSharedConfig::ZefSharedConfig(const QString &fileName, OpenFlags mode)
     : ZefConfig(fileName, mode)
 { }
 
-ZefSharedConfig::ZefSharedConfig(ZefConfigPrivate *dd)
-    : ZefConfig(dd)
+ZefSharedConfig::ZefSharedConfig(std::unique_ptr<ZefConfigPrivate> dd)
+    : ZefConfig(std::move(dd))
 { }
 
 ZefSharedConfigPtr ZefConfigPrivate::fromBytes(const QByteArray &bytes)
 {
-    auto *dd = new ZefConfigPrivate(QString(), ZefConfig::SimpleConfig);
+    auto dd = std::make_unique<ZefConfigPrivate>(QString(), ZefConfig::SimpleConfig);
     dd->mBytes = bytes;
     dd->mInMemory = true;
-    return ZefSharedConfigPtr(new ZefSharedConfig(dd));
+    return ZefSharedConfigPtr(new ZefSharedConfig(std::move(dd)));
 }
 
 ZefSharedConfigPtr ZefSharedConfig::openConfig(const QString &fileName, OpenFlags mode)
@@ -229,11 +229,11 @@ ZefSharedConfigPtr ZefSharedConfig::openConfig(const QString &fileName, OpenFlag
     if (!fileName.isEmpty())
         return Ptr(new ZefSharedConfig(fileName, mode));
 
-    static QMutex mutex;
-    static QHash<QString, Ptr> userConfigs;
+    static QMutex sMutex;
+    static QHash<QString, Ptr> sUserConfigs;
     const QString key = QString::number(int(mode)) + QCoreApplication::applicationName();
-    QMutexLocker lock(&mutex);
-    Ptr &config = userConfigs[key];
+    QMutexLocker lock(&sMutex);
+    Ptr &config = sUserConfigs[key];
     if (!config)
         config = Ptr(new ZefSharedConfig(QString(), mode));
     return config;

@@ -46,7 +46,7 @@ public:
 
 protected:
     /// Takes @p dd over and reads what it names.
-    explicit ZefConfig(ZefConfigPrivate *dd);
+    explicit ZefConfig(std::unique_ptr<ZefConfigPrivate> dd);
 
 private:
     friend class ZefConfigGroup;
@@ -69,7 +69,7 @@ public:
 private:
     friend class ZefConfigPrivate;
     ZefSharedConfig(const QString &fileName, OpenFlags mode);
-    explicit ZefSharedConfig(ZefConfigPrivate *dd);
+    explicit ZefSharedConfig(std::unique_ptr<ZefConfigPrivate> dd);
 };
 using ZefSharedConfigPtr = ZefSharedConfig::Ptr;
 

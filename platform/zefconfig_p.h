@@ -11,6 +11,8 @@
 #include <QSet>
 
 // Internal to ZefPlatform, never installed.
+
+/// What one ZefConfig handle names and has read: its files' groups merged, or bytes in memory.
 class ZefConfigPrivate
 {
 public:

@@ -18,12 +18,12 @@ constexpr char kContextSeparator = '\004';
 
 void bindDomain(const QByteArray &domain)
 {
-    static QMutex mutex;
-    static QSet<QByteArray> bound;
-    QMutexLocker lock(&mutex);
-    if (bound.contains(domain))
+    static QMutex sMutex;
+    static QSet<QByteArray> sBound;
+    QMutexLocker lock(&sMutex);
+    if (sBound.contains(domain))
         return;
-    bound.insert(domain);
+    sBound.insert(domain);
     bindtextdomain(domain.constData(), ZEF_LOCALE_DIR);
     bind_textdomain_codeset(domain.constData(), "UTF-8");
 }
@@ -46,8 +46,8 @@ QStringList computeLanguageCandidates()
 // Asked for every icon file found, so the user's languages are worked out once.
 const QStringList &languageCandidates()
 {
-    static const QStringList candidates = computeLanguageCandidates();
-    return candidates;
+    static const QStringList sCandidates = computeLanguageCandidates();
+    return sCandidates;
 }
 
 } // namespace

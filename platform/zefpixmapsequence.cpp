@@ -64,13 +64,14 @@ QImage readStrip(const QString &path, int side)
 
 } // namespace
 
+/// The frames of one sequence, as one image laid out in rows of square frames.
 class ZefPixmapSequencePrivate : public QSharedData
 {
 public:
-    QPixmap strip;
-    int side = 0;
-    int columns = 0;
-    int count = 0;
+    QPixmap mStrip;
+    int mSide = 0;
+    int mColumns = 0;
+    int mCount = 0;
 };
 
 ZefPixmapSequence::ZefPixmapSequence()
@@ -99,29 +100,33 @@ ZefPixmapSequence::ZefPixmapSequence(const QString &fullPath, int frameSize)
                                << "does not divide into frames of" << frameSize << "pixels";
         return;
     }
-    d->strip = QPixmap::fromImage(image);
-    d->side = frameSize;
-    d->columns = image.width() / frameSize;
-    d->count = d->columns * (image.height() / frameSize);
+    d->mStrip = QPixmap::fromImage(image);
+    d->mSide = frameSize;
+    d->mColumns = image.width() / frameSize;
+    d->mCount = d->mColumns * (image.height() / frameSize);
 }
 
 ZefPixmapSequence::ZefPixmapSequence(const ZefPixmapSequence &other) = default;
 ZefPixmapSequence &ZefPixmapSequence::operator=(const ZefPixmapSequence &other) = default;
 ZefPixmapSequence::~ZefPixmapSequence() = default;
 
-bool ZefPixmapSequence::isValid() const { return d->count > 0; }
+bool ZefPixmapSequence::isValid() const { return d->mCount > 0; }
 
-QSize ZefPixmapSequence::frameSize() const { return isValid() ? QSize(d->side, d->side) : QSize(); }
+QSize ZefPixmapSequence::frameSize() const
+{
+    return isValid() ? QSize(d->mSide, d->mSide) : QSize();
+}
 
-int ZefPixmapSequence::frameCount() const { return d->count; }
+int ZefPixmapSequence::frameCount() const { return d->mCount; }
 
 QPixmap ZefPixmapSequence::frameAt(int index) const
 {
-    if (index < 0 || index >= d->count) {
-        qCWarning(ZEFPLATFORM) << "No frame" << index << "in a sequence of" << d->count << "frames";
+    if (index < 0 || index >= d->mCount) {
+        qCWarning(ZEFPLATFORM) << "No frame" << index << "in a sequence of" << d->mCount
+                               << "frames";
         return QPixmap();
     }
-    const int x = index % d->columns * d->side;
-    const int y = index / d->columns * d->side;
-    return d->strip.copy(x, y, d->side, d->side);
+    const int x = index % d->mColumns * d->mSide;
+    const int y = index / d->mColumns * d->mSide;
+    return d->mStrip.copy(x, y, d->mSide, d->mSide);
 }

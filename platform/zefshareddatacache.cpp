@@ -21,15 +21,15 @@ constexpr size_t MinimumCacheSize = 256 * 1024;
 std::shared_ptr<ZefSharedDataStore> acquireStore(const QString &path, size_t mapSize)
 {
     // Never destroyed, so that handles living until process exit still find it.
-    static QBasicMutex mutex;
-    static auto *stores = new QHash<QString, std::weak_ptr<ZefSharedDataStore>>;
-    QMutexLocker locker(&mutex);
-    for (auto it = stores->begin(); it != stores->end();)
-        it = it->expired() ? stores->erase(it) : std::next(it);
-    std::shared_ptr<ZefSharedDataStore> store = stores->value(path).lock();
+    static QBasicMutex sMutex;
+    static auto *sStores = new QHash<QString, std::weak_ptr<ZefSharedDataStore>>;
+    QMutexLocker locker(&sMutex);
+    for (auto it = sStores->begin(); it != sStores->end();)
+        it = it->expired() ? sStores->erase(it) : std::next(it);
+    std::shared_ptr<ZefSharedDataStore> store = sStores->value(path).lock();
     if (!store) {
         store = std::make_shared<ZefSharedDataStore>(path, mapSize);
-        stores->insert(path, store);
+        sStores->insert(path, store);
     }
     return store;
 }

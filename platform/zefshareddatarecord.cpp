@@ -22,11 +22,11 @@ EntryKey::EntryKey(const QString &key, int maxKeySize)
 {
     const QByteArray utf8 = key.toUtf8();
     if (utf8.size() + 1 <= maxKeySize) {
-        entryKey = QByteArray(1, PlainPrefix) + utf8;
+        mEntryKey = QByteArray(1, PlainPrefix) + utf8;
     } else {
-        entryKey = QByteArray(1, HashedPrefix)
+        mEntryKey = QByteArray(1, HashedPrefix)
             + QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
-        storedKey = utf8;
+        mStoredKey = utf8;
     }
 }
 
@@ -63,22 +63,22 @@ quint32 recordChecksum(const QByteArray &entryKey, const char *record, size_t si
 void writeRecord(char *record, size_t recordSize, const EntryKey &entry, quint64 sequence,
     const QByteArray &data)
 {
-    const quint32 storedKeySize = quint32(entry.storedKey.size());
+    const quint32 storedKeySize = quint32(entry.mStoredKey.size());
     std::memcpy(record + 4, &storedKeySize, 4);
     std::memcpy(record + 8, &sequence, 8);
-    std::memcpy(record + RecordHeaderSize, entry.storedKey.constData(), storedKeySize);
+    std::memcpy(record + RecordHeaderSize, entry.mStoredKey.constData(), storedKeySize);
     std::memcpy(record + RecordHeaderSize + storedKeySize, data.constData(), size_t(data.size()));
-    const quint32 crc = recordChecksum(entry.entryKey, record, recordSize);
+    const quint32 crc = recordChecksum(entry.mEntryKey, record, recordSize);
     std::memcpy(record, &crc, 4);
 }
 
 bool readRecord(const EntryKey &entry, const char *record, size_t size, QByteArray *destination)
 {
     const size_t storedKeySize = readNative<quint32>(record + 4);
-    const bool found = storedKeySize == size_t(entry.storedKey.size())
+    const bool found = storedKeySize == size_t(entry.mStoredKey.size())
         && storedKeySize <= size - RecordHeaderSize
-        && std::memcmp(record + RecordHeaderSize, entry.storedKey.constData(), storedKeySize) == 0
-        && readNative<quint32>(record) == recordChecksum(entry.entryKey, record, size);
+        && std::memcmp(record + RecordHeaderSize, entry.mStoredKey.constData(), storedKeySize) == 0
+        && readNative<quint32>(record) == recordChecksum(entry.mEntryKey, record, size);
     if (found && destination) {
         const size_t at = RecordHeaderSize + storedKeySize;
         *destination = QByteArray(record + at, int(size - at));

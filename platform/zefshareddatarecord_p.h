@@ -33,8 +33,8 @@ constexpr size_t OrderKeySize = 9;
 struct EntryKey
 {
     EntryKey(const QString &key, int maxKeySize);
-    QByteArray entryKey;
-    QByteArray storedKey; // empty unless the key was hashed
+    QByteArray mEntryKey;
+    QByteArray mStoredKey; // empty unless the key was hashed
 };
 
 /// An LMDB value that points into @p bytes, which must outlive it.

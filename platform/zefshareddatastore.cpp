@@ -231,8 +231,8 @@ int ZefSharedDataStore::writeEntry(
     MDB_txn *txn, const EntryKey &entry, const QByteArray &data, size_t recordSize)
 {
     // Replacing: the old value goes first, so that it counts as free room when evicting.
-    int rc = removeOldValue(txn, entry.entryKey);
-    const size_t needed = pagesFor(size_t(entry.entryKey.size()), recordSize) + 4;
+    int rc = removeOldValue(txn, entry.mEntryKey);
+    const size_t needed = pagesFor(size_t(entry.mEntryKey.size()), recordSize) + 4;
     if (rc == 0)
         rc = evictUntil(txn, budgetPages() > needed ? budgetPages() - needed : 0);
     quint64 sequence = 0;
@@ -241,7 +241,7 @@ int ZefSharedDataStore::writeEntry(
     if (rc != 0)
         return rc;
 
-    MDB_val key = toVal(entry.entryKey);
+    MDB_val key = toVal(entry.mEntryKey);
     MDB_val value;
     value.mv_size = recordSize;
     value.mv_data = nullptr;
@@ -252,7 +252,7 @@ int ZefSharedDataStore::writeEntry(
 
     const QByteArray order = orderKey(sequence);
     MDB_val orderVal = toVal(order);
-    MDB_val entryVal = toVal(entry.entryKey);
+    MDB_val entryVal = toVal(entry.mEntryKey);
     return mdb_put(txn, mDbi, &orderVal, &entryVal, 0);
 }
 
@@ -317,7 +317,7 @@ bool ZefSharedDataStore::insert(const QString &key, const QByteArray &data)
         return false;
     const EntryKey entry(key, mMaxKeySize);
     const size_t recordSize
-        = RecordHeaderSize + size_t(entry.storedKey.size()) + size_t(data.size());
+        = RecordHeaderSize + size_t(entry.mStoredKey.size()) + size_t(data.size());
     if (recordSize > maxRecordSize()) {
         qCDebug(ZEFPLATFORM) << "The shared data cache" << mPath << "refuses a value of"
                              << data.size() << "bytes";
@@ -345,7 +345,7 @@ bool ZefSharedDataStore::find(const QString &key, QByteArray *destination)
     MDB_txn *txn = beginRead();
     if (!txn)
         return false;
-    MDB_val entryKey = toVal(entry.entryKey);
+    MDB_val entryKey = toVal(entry.mEntryKey);
     MDB_val value;
     const int rc = mdb_get(txn, mDbi, &entryKey, &value);
     bool found = false;

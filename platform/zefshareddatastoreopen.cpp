@@ -89,7 +89,7 @@ void ZefSharedDataStore::open(bool rebuild)
             << "cannot be used (its folder cannot be created); it stays empty";
         return;
     }
-    OpenGuard guard(mGuardFile);
+    ZefCacheOpenGuard guard(mGuardFile);
     Verdict verdict = rebuild ? Verdict::Damaged : tryOpen(&why);
     if (verdict == Verdict::Damaged && guard.lockExclusive()) {
         // Another process may have rebuilt it while this one waited for the exclusive lock.

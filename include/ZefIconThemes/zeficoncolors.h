@@ -85,7 +85,7 @@ protected:
 
 private:
     friend class ZefIconLoaderPrivate;
-    QExplicitlySharedDataPointer<ZefIconColorsPrivate> d_ptr;
+    QExplicitlySharedDataPointer<ZefIconColorsPrivate> d;
 };
 
 #endif

@@ -43,10 +43,10 @@ QWidget *ZefIconButtonQtDesignerWidgetFactory::createWidget(QWidget *parent)
     return new ZefIconButton(parent);
 }
 
-bool ZefIconButtonQtDesignerWidgetFactory::isInitialized() const { return m_initialized; }
+bool ZefIconButtonQtDesignerWidgetFactory::isInitialized() const { return mInitialized; }
 
 void ZefIconButtonQtDesignerWidgetFactory::initialize(QDesignerFormEditorInterface *core)
 {
     Q_UNUSED(core)
-    m_initialized = true;
+    mInitialized = true;
 }

@@ -31,7 +31,7 @@ public:
     void initialize(QDesignerFormEditorInterface *core) override;
 
 private:
-    bool m_initialized = false;
+    bool mInitialized = false;
 };
 
 #endif

@@ -8,11 +8,11 @@
 ZefIconThemesWidgetsQtDesignerWidgetCollection::ZefIconThemesWidgetsQtDesignerWidgetCollection(
     QObject *parent)
     : QObject(parent)
-    , m_widgetFactories {new ZefIconButtonQtDesignerWidgetFactory(this)}
+    , mWidgetFactories {new ZefIconButtonQtDesignerWidgetFactory(this)}
 { }
 
 QList<QDesignerCustomWidgetInterface *>
 ZefIconThemesWidgetsQtDesignerWidgetCollection::customWidgets() const
 {
-    return m_widgetFactories;
+    return mWidgetFactories;
 }

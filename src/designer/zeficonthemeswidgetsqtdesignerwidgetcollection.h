@@ -23,7 +23,7 @@ public:
     QList<QDesignerCustomWidgetInterface *> customWidgets() const override;
 
 private:
-    QList<QDesignerCustomWidgetInterface *> m_widgetFactories;
+    QList<QDesignerCustomWidgetInterface *> mWidgetFactories; // children of this collection
 };
 
 #endif

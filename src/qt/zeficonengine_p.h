@@ -14,6 +14,8 @@
 
 // Internal to ZefIconThemes, never installed, free to change.
 
+/// What one ZefIconEngine holds beside its name and overlays: the loader, the colours, and
+/// the file the icon was last found under.
 class ZefIconEnginePrivate
 {
 public:

@@ -4,8 +4,8 @@
 #include "zeficoncolors.h"
 #include "render/zeficoncolors_p.h"
 
-std::optional<QPalette> ZefIconColorsPrivate::lastPalette;
-std::optional<ZefIconColorsPrivate::SchemeColors> ZefIconColorsPrivate::lastSchemeColors;
+std::optional<QPalette> ZefIconColorsPrivate::sLastPalette;
+std::optional<ZefIconColorsPrivate::SchemeColors> ZefIconColorsPrivate::sLastSchemeColors;
 
 namespace {
 
@@ -17,8 +17,8 @@ QColor opaque(const QBrush &brush) { return QColor(brush.color().name()); }
 // Reading the colour settings is costly, and the loader builds a colour set for every icon.
 const ZefIconColorsPrivate::SchemeColors &schemeColorsFor(const QPalette &palette)
 {
-    auto &lastPalette = ZefIconColorsPrivate::lastPalette;
-    auto &lastColors = ZefIconColorsPrivate::lastSchemeColors;
+    auto &lastPalette = ZefIconColorsPrivate::sLastPalette;
+    auto &lastColors = ZefIconColorsPrivate::sLastSchemeColors;
     if (!lastColors || !lastPalette || !(*lastPalette == palette)) {
         lastPalette = palette;
         const ZefColorScheme scheme(QPalette::Active, ZefColorScheme::Window, ZefSharedConfigPtr());
@@ -47,30 +47,30 @@ ZefIconColors::ZefIconColors()
 { }
 
 ZefIconColors::ZefIconColors(const QColor &colors)
-    : d_ptr(new ZefIconColorsPrivate)
+    : d(new ZefIconColorsPrivate)
 {
-    d_ptr->text = colors;
-    d_ptr->background = colors;
-    d_ptr->highlight = colors;
-    d_ptr->highlightedText = colors;
-    d_ptr->positiveText = colors;
-    d_ptr->neutralText = colors;
-    d_ptr->negativeText = colors;
+    d->mText = colors;
+    d->mBackground = colors;
+    d->mHighlight = colors;
+    d->mHighlightedText = colors;
+    d->mPositiveText = colors;
+    d->mNeutralText = colors;
+    d->mNegativeText = colors;
 }
 
 ZefIconColors::ZefIconColors(const QPalette &palette)
-    : d_ptr(new ZefIconColorsPrivate)
+    : d(new ZefIconColorsPrivate)
 {
-    d_ptr->text = palette.color(QPalette::WindowText);
-    d_ptr->background = palette.color(QPalette::Window);
-    d_ptr->highlight = palette.color(QPalette::Highlight);
-    d_ptr->highlightedText = palette.color(QPalette::HighlightedText);
+    d->mText = palette.color(QPalette::WindowText);
+    d->mBackground = palette.color(QPalette::Window);
+    d->mHighlight = palette.color(QPalette::Highlight);
+    d->mHighlightedText = palette.color(QPalette::HighlightedText);
 
     const ZefIconColorsPrivate::SchemeColors &scheme = schemeColorsFor(palette);
-    d_ptr->positiveText = scheme.positiveText;
-    d_ptr->neutralText = scheme.neutralText;
-    d_ptr->negativeText = scheme.negativeText;
-    d_ptr->activeText = scheme.activeText;
+    d->mPositiveText = scheme.positiveText;
+    d->mNeutralText = scheme.neutralText;
+    d->mNegativeText = scheme.negativeText;
+    d->mActiveText = scheme.activeText;
 }
 
 ZefIconColors::ZefIconColors(const ZefIconColors &other) = default;
@@ -79,41 +79,41 @@ ZefIconColors::~ZefIconColors() = default;
 
 ZefIconColors ZefIconColors::operator=(const ZefIconColors &other)
 {
-    d_ptr = other.d_ptr;
+    d = other.d;
     return *this;
 }
 
-QColor ZefIconColors::text() const { return d_ptr->text; }
+QColor ZefIconColors::text() const { return d->mText; }
 
-QColor ZefIconColors::highlight() const { return d_ptr->highlight; }
+QColor ZefIconColors::highlight() const { return d->mHighlight; }
 
-QColor ZefIconColors::highlightedText() const { return d_ptr->highlightedText; }
+QColor ZefIconColors::highlightedText() const { return d->mHighlightedText; }
 
-QColor ZefIconColors::background() const { return d_ptr->background; }
+QColor ZefIconColors::background() const { return d->mBackground; }
 
-QColor ZefIconColors::neutralText() const { return d_ptr->neutralText; }
+QColor ZefIconColors::neutralText() const { return d->mNeutralText; }
 
-QColor ZefIconColors::positiveText() const { return d_ptr->positiveText; }
+QColor ZefIconColors::positiveText() const { return d->mPositiveText; }
 
-QColor ZefIconColors::negativeText() const { return d_ptr->negativeText; }
+QColor ZefIconColors::negativeText() const { return d->mNegativeText; }
 
-QColor ZefIconColors::activeText() const { return d_ptr->activeText; }
+QColor ZefIconColors::activeText() const { return d->mActiveText; }
 
-void ZefIconColors::setText(const QColor &color) { d_ptr->text = color; }
+void ZefIconColors::setText(const QColor &color) { d->mText = color; }
 
-void ZefIconColors::setHighlight(const QColor &color) { d_ptr->highlight = color; }
+void ZefIconColors::setHighlight(const QColor &color) { d->mHighlight = color; }
 
-void ZefIconColors::setHighlightedText(const QColor &color) { d_ptr->highlightedText = color; }
+void ZefIconColors::setHighlightedText(const QColor &color) { d->mHighlightedText = color; }
 
-void ZefIconColors::setBackground(const QColor &color) { d_ptr->background = color; }
+void ZefIconColors::setBackground(const QColor &color) { d->mBackground = color; }
 
-void ZefIconColors::setNeutralText(const QColor &color) { d_ptr->neutralText = color; }
+void ZefIconColors::setNeutralText(const QColor &color) { d->mNeutralText = color; }
 
-void ZefIconColors::setPositiveText(const QColor &color) { d_ptr->positiveText = color; }
+void ZefIconColors::setPositiveText(const QColor &color) { d->mPositiveText = color; }
 
-void ZefIconColors::setNegativeText(const QColor &color) { d_ptr->negativeText = color; }
+void ZefIconColors::setNegativeText(const QColor &color) { d->mNegativeText = color; }
 
-void ZefIconColors::setActiveText(const QColor &color) { d_ptr->activeText = color; }
+void ZefIconColors::setActiveText(const QColor &color) { d->mActiveText = color; }
 
 QString ZefIconColors::stylesheet(ZefIconLoader::States state) const
 {
@@ -127,19 +127,19 @@ QString ZefIconColors::stylesheet(ZefIconLoader::States state) const
                                        ".ColorScheme-ActiveText{ color:%8; }"
                                        ".ColorScheme-Complement{ color:%9; }"
                                        ".ColorScheme-Contrast{ color:%10; }");
-    const ZefIconColorsPrivate &c = *d_ptr;
+    const ZefIconColorsPrivate &c = *d;
     const bool selected = state == ZefIconLoader::SelectedState;
-    const bool lightBackground = luma(c.background) > 0.5;
+    const bool lightBackground = luma(c.mBackground) > 0.5;
     const QColor complement = lightBackground ? QColor(Qt::white) : QColor(Qt::black);
     const QColor contrast = lightBackground ? QColor(Qt::black) : QColor(Qt::white);
-    return css.arg(selected ? c.highlightedText.name() : c.text.name())
-        .arg(selected ? c.highlight.name() : c.background.name())
-        .arg(selected ? c.highlightedText.name() : c.highlight.name())
-        .arg(selected ? c.highlight.name() : c.highlightedText.name())
-        .arg(selected ? c.highlightedText.name() : c.positiveText.name())
-        .arg(selected ? c.highlightedText.name() : c.neutralText.name())
-        .arg(selected ? c.highlightedText.name() : c.negativeText.name())
-        .arg(selected ? c.highlightedText.name() : c.activeText.name())
+    return css.arg(selected ? c.mHighlightedText.name() : c.mText.name())
+        .arg(selected ? c.mHighlight.name() : c.mBackground.name())
+        .arg(selected ? c.mHighlightedText.name() : c.mHighlight.name())
+        .arg(selected ? c.mHighlight.name() : c.mHighlightedText.name())
+        .arg(selected ? c.mHighlightedText.name() : c.mPositiveText.name())
+        .arg(selected ? c.mHighlightedText.name() : c.mNeutralText.name())
+        .arg(selected ? c.mHighlightedText.name() : c.mNegativeText.name())
+        .arg(selected ? c.mHighlightedText.name() : c.mActiveText.name())
         .arg(complement.name())
         .arg(contrast.name());
 }

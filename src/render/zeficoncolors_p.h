@@ -16,19 +16,20 @@
 
 // Internal to ZefIconThemes, never installed.
 
+/// The colours of one ZefIconColors, shared between its copies until one is changed.
 class ZefIconColorsPrivate : public QSharedData
 {
 public:
-    QColor text;
-    QColor background;
-    QColor highlight;
-    QColor highlightedText;
-    QColor positiveText;
-    QColor neutralText;
-    QColor negativeText;
-    QColor activeText;
+    QColor mText;
+    QColor mBackground;
+    QColor mHighlight;
+    QColor mHighlightedText;
+    QColor mPositiveText;
+    QColor mNeutralText;
+    QColor mNegativeText;
+    QColor mActiveText;
 
-    /// The opaque semantic colours of the window colour scheme, read for lastPalette.
+    /// The opaque semantic colours of the window colour scheme, read for sLastPalette.
     struct SchemeColors
     {
         QColor positiveText;
@@ -36,8 +37,8 @@ public:
         QColor negativeText;
         QColor activeText;
     };
-    static std::optional<QPalette> lastPalette;
-    static std::optional<SchemeColors> lastSchemeColors;
+    static std::optional<QPalette> sLastPalette;
+    static std::optional<SchemeColors> sLastSchemeColors;
 };
 
 /// How many times a palette construction has built the colour scheme in this process.

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "zeficoneffect.h"
-#include "render/zeficoneffect_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
+#include "render/zeficoneffect_p.h"
 
 #include <zefcolorscheme.h>
 #include <zefconfig.h>
@@ -65,9 +65,9 @@ ZefIconEffectPrivate::ZefIconEffectPrivate()
 {
     for (int group = 0; group < ZefIconLoader::LastGroup; ++group) {
         for (int state = 0; state < ZefIconLoader::LastState; ++state) {
-            effect[group][state] = ZefIconEffect::NoEffect;
-            value[group][state] = 0.0f;
-            trans[group][state] = false;
+            mEffect[group][state] = ZefIconEffect::NoEffect;
+            mValue[group][state] = 0.0f;
+            mTrans[group][state] = false;
         }
     }
 }
@@ -89,11 +89,11 @@ void ZefIconEffectPrivate::setPresets(int group)
         {ZefIconEffect::ToGray, 1.0f, QColor(34, 202, 0), true},
     };
     for (int state = ZefIconLoader::DefaultState; state < ZefIconLoader::SelectedState; ++state) {
-        effect[group][state] = presets[state].effect;
-        value[group][state] = presets[state].value;
-        color[group][state] = presets[state].color;
-        color2[group][state] = QColor(0, 0, 0);
-        trans[group][state] = presets[state].trans;
+        mEffect[group][state] = presets[state].effect;
+        mValue[group][state] = presets[state].value;
+        mColor[group][state] = presets[state].color;
+        mColor2[group][state] = QColor(0, 0, 0);
+        mTrans[group][state] = presets[state].trans;
     }
 }
 
@@ -111,7 +111,7 @@ void ZefIconEffect::init()
     for (int group = 0; group < ZefIconLoader::LastGroup; ++group) {
         // A fingerprint left from the old settings would let cache keys of different effects
         // collide.
-        for (QString &key : d->key[group])
+        for (QString &key : d->mKey[group])
             key.clear();
         d->setPresets(group);
         const ZefConfigGroup cg(
@@ -124,11 +124,12 @@ void ZefIconEffect::init()
             if (effect < 0)
                 continue;
             // A named effect reads its other keys with plain defaults, not with the presets.
-            d->effect[group][state] = effect;
-            d->value[group][state] = float(cg.readEntry(prefix + QLatin1String("Value"), 0.0));
-            d->color[group][state] = cg.readEntry(prefix + QLatin1String("Color"), QColor());
-            d->color2[group][state] = cg.readEntry(prefix + QLatin1String("Color2"), QColor());
-            d->trans[group][state] = cg.readEntry(prefix + QLatin1String("SemiTransparent"), false);
+            d->mEffect[group][state] = effect;
+            d->mValue[group][state] = float(cg.readEntry(prefix + QLatin1String("Value"), 0.0));
+            d->mColor[group][state] = cg.readEntry(prefix + QLatin1String("Color"), QColor());
+            d->mColor2[group][state] = cg.readEntry(prefix + QLatin1String("Color2"), QColor());
+            d->mTrans[group][state]
+                = cg.readEntry(prefix + QLatin1String("SemiTransparent"), false);
         }
     }
 }
@@ -137,25 +138,25 @@ bool ZefIconEffect::hasEffect(int group, int state) const
 {
     if (!zefIsThemeGroup(group) || !isState(state))
         return false;
-    return d->effect[group][state] != NoEffect;
+    return d->mEffect[group][state] != NoEffect;
 }
 
 QString ZefIconEffect::fingerprint(int group, int state) const
 {
     if (!zefIsThemeGroup(group) || !isState(state))
         return QString();
-    QString &cached = d->key[group][state];
+    QString &cached = d->mKey[group][state];
     if (!cached.isEmpty())
         return cached;
 
-    const int effect = d->effect[group][state];
+    const int effect = d->mEffect[group][state];
     QStringList parts
-        = {QString::number(effect), QString::number(double(d->value[group][state]), 'g', 6),
-            QLatin1String(d->trans[group][state] ? "trans" : "notrans")};
+        = {QString::number(effect), QString::number(double(d->mValue[group][state]), 'g', 6),
+            QLatin1String(d->mTrans[group][state] ? "trans" : "notrans")};
     if (effect == Colorize || effect == ToMonochrome)
-        parts << d->color[group][state].name();
+        parts << d->mColor[group][state].name();
     if (effect == ToMonochrome)
-        parts << d->color2[group][state].name();
+        parts << d->mColor2[group][state].name();
     cached = parts.join(QLatin1Char(':'));
     return cached;
 }
@@ -164,8 +165,8 @@ QImage ZefIconEffect::apply(const QImage &image, int group, int state) const
 {
     if (!checkSlot(group, state))
         return image;
-    return apply(image, d->effect[group][state], d->value[group][state], d->color[group][state],
-        d->color2[group][state], d->trans[group][state]);
+    return apply(image, d->mEffect[group][state], d->mValue[group][state], d->mColor[group][state],
+        d->mColor2[group][state], d->mTrans[group][state]);
 }
 
 QImage ZefIconEffect::apply(const QImage &image, int effect, float value, const QColor &col,
@@ -209,8 +210,8 @@ QPixmap ZefIconEffect::apply(const QPixmap &pixmap, int group, int state) const
 {
     if (!checkSlot(group, state))
         return pixmap;
-    return apply(pixmap, d->effect[group][state], d->value[group][state], d->color[group][state],
-        d->color2[group][state], d->trans[group][state]);
+    return apply(pixmap, d->mEffect[group][state], d->mValue[group][state], d->mColor[group][state],
+        d->mColor2[group][state], d->mTrans[group][state]);
 }
 
 QPixmap ZefIconEffect::apply(const QPixmap &pixmap, int effect, float value, const QColor &col,

@@ -21,12 +21,12 @@ struct ZefIconEffectPrivate
     /// Writes the built-in settings of the Default, Active and Disabled states of @p group.
     void setPresets(int group);
 
-    int effect[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
-    float value[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
-    QColor color[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
-    bool trans[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
-    QString key[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
-    QColor color2[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    int mEffect[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    float mValue[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    QColor mColor[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    bool mTrans[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    QString mKey[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
+    QColor mColor2[ZefIconLoader::LastGroup][ZefIconLoader::LastState];
 };
 
 /// The image of @p pix, in ARGB32 when Qt keeps the pixmap in a format without alpha, so that

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
-#include "zeficoneffect.h"
 #include "render/zeficoneffect_p.h"
 #include "render/zeficonimageedit_p.h"
+#include "zeficoneffect.h"
 
 #include <QDebug>
 
@@ -12,24 +12,24 @@
 #include <cstring>
 
 ZefIEImgEdit::ZefIEImgEdit(QImage &image)
-    : img(image)
+    : mImg(image)
 {
-    if (img.depth() > 8) {
-        if (img.format() != QImage::Format_ARGB32 && img.format() != QImage::Format_RGB32)
-            img = img.convertToFormat(QImage::Format_ARGB32);
-        data = reinterpret_cast<QRgb *>(img.bits());
-        pixels = unsigned(img.width()) * unsigned(img.height());
+    if (mImg.depth() > 8) {
+        if (mImg.format() != QImage::Format_ARGB32 && mImg.format() != QImage::Format_RGB32)
+            mImg = mImg.convertToFormat(QImage::Format_ARGB32);
+        mData = reinterpret_cast<QRgb *>(mImg.bits());
+        mPixels = unsigned(mImg.width()) * unsigned(mImg.height());
     } else {
-        colors = img.colorTable();
-        data = colors.data();
-        pixels = unsigned(colors.size());
+        mColors = mImg.colorTable();
+        mData = mColors.data();
+        mPixels = unsigned(mColors.size());
     }
 }
 
 ZefIEImgEdit::~ZefIEImgEdit()
 {
-    if (img.depth() <= 8)
-        img.setColorTable(colors);
+    if (mImg.depth() <= 8)
+        mImg.setColorTable(mColors);
 }
 
 namespace {
@@ -50,14 +50,15 @@ int lowByte(double x)
     return int(low);
 }
 
+// Mixes a colour toward a target by a strength from 0 to 1, in 8-bit steps.
 struct Blend
 {
     explicit Blend(float value)
-        : val(lowByte(255.0 * double(value)))
-        , inv(255 - val)
+        : mVal(lowByte(255.0 * double(value)))
+        , mInv(255 - mVal)
     { }
 
-    int channel(int target, int x) const { return (target * val + x * inv) >> 8; }
+    int channel(int target, int x) const { return (target * mVal + x * mInv) >> 8; }
 
     QRgb toward(QRgb target, QRgb rgb) const
     {
@@ -65,8 +66,8 @@ struct Blend
             channel(qBlue(target), qBlue(rgb)), qAlpha(rgb));
     }
 
-    const int val;
-    const int inv;
+    const int mVal;
+    const int mInv;
 };
 
 int tinted(float tc, int gray)
@@ -182,16 +183,16 @@ void ZefIconEffect::toGray(QImage &img, float value)
     if (value == 0.0f)
         return;
     ZefIEImgEdit ii(img);
-    QRgb *const end = ii.data + ii.pixels;
+    QRgb *const end = ii.mData + ii.mPixels;
     if (value == 1.0f) {
-        for (QRgb *rgb = ii.data; rgb != end; ++rgb) {
+        for (QRgb *rgb = ii.mData; rgb != end; ++rgb) {
             const int gray = grayOf(*rgb);
             *rgb = qRgba(gray, gray, gray, qAlpha(*rgb));
         }
         return;
     }
     const Blend blend(value);
-    for (QRgb *rgb = ii.data; rgb != end; ++rgb) {
+    for (QRgb *rgb = ii.mData; rgb != end; ++rgb) {
         const int gray = grayOf(*rgb);
         *rgb = blend.toward(qRgb(gray, gray, gray), *rgb);
     }
@@ -206,7 +207,7 @@ void ZefIconEffect::colorize(QImage &img, const QColor &col, float value)
     const float gc = float(col.green());
     const float bc = float(col.blue());
     const Blend blend(value);
-    for (QRgb *rgb = ii.data, *end = ii.data + ii.pixels; rgb != end; ++rgb) {
+    for (QRgb *rgb = ii.mData, *end = ii.mData + ii.mPixels; rgb != end; ++rgb) {
         const int gray = grayOf(*rgb);
         const QRgb tint = qRgb(tinted(rc, gray), tinted(gc, gray), tinted(bc, gray));
         *rgb = blend.toward(tint, *rgb);
@@ -218,23 +219,23 @@ void ZefIconEffect::toMonochrome(QImage &img, const QColor &black, const QColor 
     if (value == 0.0f)
         return;
     ZefIEImgEdit ii(img);
-    if (ii.pixels == 0)
+    if (ii.mPixels == 0)
         return;
-    QRgb *const end = ii.data + ii.pixels;
+    QRgb *const end = ii.mData + ii.mPixels;
 
     double sum = 0;
     bool grayOnly = true;
-    for (const QRgb *rgb = ii.data; rgb != end; ++rgb) {
+    for (const QRgb *rgb = ii.mData; rgb != end; ++rgb) {
         const int alpha = qAlpha(*rgb);
         sum += grayOf(*rgb) * alpha + 255 * (255 - alpha);
         grayOnly = grayOnly && qRed(*rgb) == qGreen(*rgb) && qGreen(*rgb) == qBlue(*rgb);
     }
-    const double medium = sum / (255.0 * double(ii.pixels));
+    const double medium = sum / (255.0 * double(ii.mPixels));
 
     const QRgb dark = black.rgb();
     const QRgb light = white.rgb();
     const Blend blend(value);
-    for (QRgb *rgb = ii.data; rgb != end; ++rgb) {
+    for (QRgb *rgb = ii.mData; rgb != end; ++rgb) {
         const int key = grayOnly ? qRed(*rgb) : grayOf(*rgb);
         *rgb = blend.toward(key <= medium ? dark : light, *rgb);
     }
@@ -247,7 +248,7 @@ void ZefIconEffect::deSaturate(QImage &img, float value)
     ZefIEImgEdit ii(img);
     QColor color;
     int h, s, v;
-    for (QRgb *rgb = ii.data, *end = ii.data + ii.pixels; rgb != end; ++rgb) {
+    for (QRgb *rgb = ii.mData, *end = ii.mData + ii.mPixels; rgb != end; ++rgb) {
         color.setRgb(qRed(*rgb), qGreen(*rgb), qBlue(*rgb));
         color.getHsv(&h, &s, &v);
         color.setHsv(h, saturation(s, value), v);
@@ -260,7 +261,7 @@ void ZefIconEffect::toGamma(QImage &img, float value)
     ZefIEImgEdit ii(img);
     const float gamma = float(1.0 / (double(2.0f * value) + 0.5));
     const auto corrected = [gamma](int x) { return lowByte(powf(x / 255.0f, gamma) * 255.0f); };
-    for (QRgb *rgb = ii.data, *end = ii.data + ii.pixels; rgb != end; ++rgb) {
+    for (QRgb *rgb = ii.mData, *end = ii.mData + ii.mPixels; rgb != end; ++rgb) {
         *rgb = qRgba(
             corrected(qRed(*rgb)), corrected(qGreen(*rgb)), corrected(qBlue(*rgb)), qAlpha(*rgb));
     }

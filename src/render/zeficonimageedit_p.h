@@ -17,10 +17,10 @@ public:
     explicit ZefIEImgEdit(QImage &image);
     ~ZefIEImgEdit();
 
-    QImage &img;
-    QVector<QRgb> colors;
-    QRgb *data;
-    unsigned int pixels;
+    QImage &mImg;
+    QVector<QRgb> mColors;
+    QRgb *mData;
+    unsigned int mPixels;
 
 private:
     Q_DISABLE_COPY(ZefIEImgEdit)

@@ -3,16 +3,18 @@
 
 // Animations a theme can hold: a frame sequence in one image, a folder of numbered frame
 // files, and a movie file.
-#include "zeficonloader.h"
 #include "lookup/zeficonloader_p.h"
+#include "zeficonloader.h"
 
-#include "index/zeficondirindex_p.h"
-#include "zeficontheme.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
+#include "index/zeficondirindex_p.h"
+#include "zeficontheme.h"
 
 #include <QDir>
 #include <QMovie>
+
+#include <memory>
 
 namespace {
 
@@ -123,10 +125,9 @@ QMovie *ZefIconLoader::loadMovie(
     if (!still.isEmpty() && !still.startsWith(movieFolder))
         return nullptr;
 
-    auto *movie = new QMovie(file, QByteArray(), parent);
-    if (!movie->isValid()) {
-        delete movie;
+    // Owned here until it proves valid; then the caller, or the parent, takes it.
+    auto movie = std::make_unique<QMovie>(file, QByteArray(), parent);
+    if (!movie->isValid())
         return nullptr;
-    }
-    return movie;
+    return movie.release();
 }

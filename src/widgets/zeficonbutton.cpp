@@ -12,27 +12,27 @@
 
 ZefIconButtonPrivate::ZefIconButtonPrivate(ZefIconButton *qq, ZefIconLoader *loader)
     : q(qq)
-    , mpLoader(loader ? loader : ZefIconLoader::global())
+    , mLoader(loader ? loader : ZefIconLoader::global())
 { }
 
 // Before the button's other children go, and while this record lives: the dialog's connection
 // calls into it.
-ZefIconButtonPrivate::~ZefIconButtonPrivate() { delete mpDialog; }
+ZefIconButtonPrivate::~ZefIconButtonPrivate() = default;
 
 ZefIconDialog *ZefIconButtonPrivate::dialog()
 {
-    if (!mpDialog) {
-        mpDialog = new ZefIconDialog(mpLoader, q);
-        QObject::connect(mpDialog, &ZefIconDialog::newIconName, q,
+    if (!mDialog) {
+        mDialog = std::make_unique<ZefIconDialog>(mLoader, q);
+        QObject::connect(mDialog.get(), &ZefIconDialog::newIconName, q,
             [this](const QString &name) { takeNewName(name); });
     }
-    return mpDialog;
+    return mDialog.get();
 }
 
 void ZefIconButtonPrivate::openDialog()
 {
     ZefIconDialog *const dlg = dialog();
-    dlg->setup(mGroup, mContext, m_bStrictIconSize, iconSize, mbUser, false, false);
+    dlg->setup(mGroup, mContext, mStrictIconSize, mIconSize, mUser, false, false);
     dlg->setSelectedIcon(mIcon);
     dlg->showDialog();
 }
@@ -43,14 +43,14 @@ void ZefIconButtonPrivate::takeNewName(const QString &name)
         return;
     q->QPushButton::setIcon(QIcon::fromTheme(name));
     mIcon = name;
-    if (mbUser)
+    if (mUser)
         followIconFolder();
     Q_EMIT q->iconChanged(name);
 }
 
 void ZefIconButtonPrivate::followIconFolder()
 {
-    const QString path = mpLoader->iconPath(mIcon, mGroup, true);
+    const QString path = mLoader->iconPath(mIcon, mGroup, true);
     dialog()->setCustomLocation(QFileInfo(path).absolutePath());
 }
 
@@ -74,26 +74,26 @@ void ZefIconButton::setIconType(
 {
     d->mGroup = group;
     d->mContext = context;
-    d->mbUser = user;
+    d->mUser = user;
 }
 
-void ZefIconButton::setStrictIconSize(bool b) { d->m_bStrictIconSize = b; }
+void ZefIconButton::setStrictIconSize(bool b) { d->mStrictIconSize = b; }
 
-bool ZefIconButton::strictIconSize() const { return d->m_bStrictIconSize; }
+bool ZefIconButton::strictIconSize() const { return d->mStrictIconSize; }
 
 void ZefIconButton::setIconSize(int size)
 {
-    if (d->buttonIconSize == -1)
+    if (d->mButtonIconSize == -1)
         QPushButton::setIconSize(QSize(size, size));
-    d->iconSize = size;
+    d->mIconSize = size;
 }
 
-int ZefIconButton::iconSize() const { return d->iconSize; }
+int ZefIconButton::iconSize() const { return d->mIconSize; }
 
 void ZefIconButton::setButtonIconSize(int size)
 {
     QPushButton::setIconSize(QSize(size, size));
-    d->buttonIconSize = size;
+    d->mButtonIconSize = size;
 }
 
 int ZefIconButton::buttonIconSize() const { return QPushButton::iconSize().height(); }
@@ -102,7 +102,7 @@ void ZefIconButton::setIcon(const QString &icon)
 {
     d->mIcon = icon;
     QPushButton::setIcon(QIcon::fromTheme(d->mIcon));
-    if (d->mbUser)
+    if (d->mUser)
         d->followIconFolder();
 }
 

@@ -8,11 +8,14 @@
 
 #include <QString>
 
+#include <memory>
+
 // Internal to ZefIconThemes, never installed, free to change.
 
 class ZefIconButton;
 class ZefIconDialog;
 
+/// The state of one ZefIconButton: what it asks the dialog for, and the dialog once opened.
 class ZefIconButtonPrivate
 {
 public:
@@ -29,15 +32,16 @@ public:
     void followIconFolder();
 
     ZefIconButton *const q;
-    int iconSize = 0;
-    int buttonIconSize = -1;
-    bool m_bStrictIconSize = false;
-    bool mbUser = false;
+    int mIconSize = 0;
+    int mButtonIconSize = -1;
+    bool mStrictIconSize = false;
+    bool mUser = false;
     ZefIconLoader::Group mGroup = ZefIconLoader::Desktop;
     ZefIconLoader::Context mContext = ZefIconLoader::Application;
     QString mIcon;
-    ZefIconDialog *mpDialog = nullptr; // owned
-    ZefIconLoader *const mpLoader; // not owned
+    // Also a child of the button, but this record deletes it first; see the destructor.
+    std::unique_ptr<ZefIconDialog> mDialog;
+    ZefIconLoader *const mLoader; // not owned
 };
 
 #endif

@@ -31,7 +31,7 @@ public:
 private:
     QSize gridSize() const;
 
-    QAbstractItemDelegate *m_defaultDelegate;
+    QAbstractItemDelegate *mDefaultDelegate; // the view's, not owned
 };
 
 #endif

@@ -54,9 +54,9 @@ constexpr ContextEntry kContexts[] = {
 };
 
 // Room in the grid for this many lines of wrapped names, and the view's smallest extent.
-constexpr int lineCount = 3;
-constexpr int columnCount = 6;
-constexpr int rowCount = 3;
+constexpr int kLineCount = 3;
+constexpr int kColumnCount = 6;
+constexpr int kRowCount = 3;
 constexpr int kGridWidth = 100;
 
 } // namespace
@@ -65,12 +65,12 @@ constexpr int kGridWidth = 100;
 
 ZefIconDialogPrivate::ZefIconDialogPrivate(ZefIconDialog *qq)
     : q(qq)
-    , model(new ZefIconDialogModel(qq))
-    , proxyModel(new QSortFilterProxyModel(qq))
-    , ui(std::make_unique<Ui::IconDialog>())
+    , mModel(new ZefIconDialogModel(qq))
+    , mProxyModel(new QSortFilterProxyModel(qq))
+    , mUi(std::make_unique<Ui::IconDialog>())
 {
-    proxyModel->setSourceModel(model);
-    proxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    mProxyModel->setSourceModel(mModel);
+    mProxyModel->setFilterCaseSensitivity(Qt::CaseInsensitive);
 }
 
 ZefIconDialogPrivate::~ZefIconDialogPrivate() = default;
@@ -79,45 +79,46 @@ void ZefIconDialogPrivate::init()
 {
     mGroupOrSize = ZefIconLoader::Desktop;
     mContext = ZefIconLoader::Any;
-    ui->setupUi(q);
+    mUi->setupUi(q);
 
     const auto updatePlaceholder = [this] { updatePlaceholderLabel(); };
-    QObject::connect(proxyModel, &QAbstractItemModel::modelReset, q, updatePlaceholder);
-    QObject::connect(proxyModel, &QAbstractItemModel::rowsInserted, q, updatePlaceholder);
-    QObject::connect(proxyModel, &QAbstractItemModel::rowsRemoved, q, updatePlaceholder);
+    QObject::connect(mProxyModel, &QAbstractItemModel::modelReset, q, updatePlaceholder);
+    QObject::connect(mProxyModel, &QAbstractItemModel::rowsInserted, q, updatePlaceholder);
+    QObject::connect(mProxyModel, &QAbstractItemModel::rowsRemoved, q, updatePlaceholder);
 
     QAction *find = ZefStandardAction::create(ZefStandardAction::Find, q);
-    QObject::connect(find, &QAction::triggered, q, [this] { ui->searchLine->setFocus(); });
+    QObject::connect(find, &QAction::triggered, q, [this] { mUi->searchLine->setFocus(); });
     q->addAction(find);
-    QObject::connect(ui->searchLine, &QLineEdit::textChanged, proxyModel,
+    QObject::connect(mUi->searchLine, &QLineEdit::textChanged, mProxyModel,
         &QSortFilterProxyModel::setFilterFixedString);
 
     fillContextCombo();
-    QObject::connect(ui->contextCombo, QOverload<int>::of(&QComboBox::activated), q, [this] {
-        const QVariant context = ui->contextCombo->currentData();
+    QObject::connect(mUi->contextCombo, QOverload<int>::of(&QComboBox::activated), q, [this] {
+        const QVariant context = mUi->contextCombo->currentData();
         mContext = context.isValid() ? context.toInt() : -1;
         showIcons();
     });
 
-    ui->canvas->setItemDelegate(new ZefIconCanvasDelegate(ui->canvas, ui->canvas->itemDelegate()));
-    ui->canvas->setModel(proxyModel);
-    QObject::connect(ui->canvas, &QAbstractItemView::activated, q, [this] {
-        custom.clear();
+    mUi->canvas->setItemDelegate(
+        new ZefIconCanvasDelegate(mUi->canvas, mUi->canvas->itemDelegate()));
+    mUi->canvas->setModel(mProxyModel);
+    QObject::connect(mUi->canvas, &QAbstractItemView::activated, q, [this] {
+        mCustom.clear();
         q->slotOk();
     });
 
     setUpPlaceholder();
     setUpBrowseButton();
-    QObject::connect(ui->buttonBox, &QDialogButtonBox::accepted, q, &ZefIconDialog::slotOk);
-    QObject::connect(ui->buttonBox, &QDialogButtonBox::rejected, q, &QDialog::reject);
+    QObject::connect(mUi->buttonBox, &QDialogButtonBox::accepted, q, &ZefIconDialog::slotOk);
+    QObject::connect(mUi->buttonBox, &QDialogButtonBox::rejected, q, &QDialog::reject);
     q->adjustSize();
 }
 
 void ZefIconDialogPrivate::fillContextCombo()
 {
-    QComboBox *combo = ui->contextCombo;
+    QComboBox *combo = mUi->contextCombo;
     for (const ContextEntry &entry : kContexts) {
-        if (!mpLoader->hasContext(entry.context))
+        if (!mLoader->hasContext(entry.context))
             continue;
         combo->addItem(
             ZefLocalizedString(kDomain, nullptr, entry.label).toString(), int(entry.context));
@@ -132,46 +133,46 @@ void ZefIconDialogPrivate::fillContextCombo()
 
 void ZefIconDialogPrivate::setUpPlaceholder()
 {
-    auto *layout = new QVBoxLayout(ui->canvas);
-    placeholderLabel = new QLabel();
+    auto *layout = new QVBoxLayout(mUi->canvas);
+    mPlaceholderLabel = new QLabel();
     QFont font;
     if (font.pointSizeF() > 0)
         font.setPointSize(qRound(font.pointSizeF() * 1.3));
-    placeholderLabel->setFont(font);
-    placeholderLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    placeholderLabel->setWordWrap(true);
-    placeholderLabel->setAlignment(Qt::AlignCenter);
-    auto *effect = new QGraphicsOpacityEffect(placeholderLabel);
+    mPlaceholderLabel->setFont(font);
+    mPlaceholderLabel->setTextInteractionFlags(Qt::NoTextInteraction);
+    mPlaceholderLabel->setWordWrap(true);
+    mPlaceholderLabel->setAlignment(Qt::AlignCenter);
+    auto *effect = new QGraphicsOpacityEffect(mPlaceholderLabel);
     effect->setOpacity(0.5);
-    placeholderLabel->setGraphicsEffect(effect);
+    mPlaceholderLabel->setGraphicsEffect(effect);
     updatePlaceholderLabel();
-    layout->addWidget(placeholderLabel, 0, Qt::AlignCenter);
+    layout->addWidget(mPlaceholderLabel, 0, Qt::AlignCenter);
 }
 
 void ZefIconDialogPrivate::setUpBrowseButton()
 {
-    browseButton = new QPushButton(
+    mBrowseButton = new QPushButton(
         QIcon::fromTheme(QStringLiteral("folder-open")), zefi18nd(kDomain, "Browse…").toString());
-    ui->buttonBox->addButton(browseButton, QDialogButtonBox::HelpRole);
-    QObject::connect(browseButton, &QPushButton::clicked, q, [this] { browse(); });
+    mUi->buttonBox->addButton(mBrowseButton, QDialogButtonBox::HelpRole);
+    QObject::connect(mBrowseButton, &QPushButton::clicked, q, [this] { browse(); });
 }
 
 void ZefIconDialogPrivate::showIcons()
 {
     QStringList paths = iconPaths();
-    std::sort(paths.begin(), paths.end(), sortByFileName);
+    std::sort(paths.begin(), paths.end(), zefSortByFileName);
 
     const int size = mGroupOrSize < -1 ? -mGroupOrSize
-                                       : mpLoader->currentSize(ZefIconLoader::Group(mGroupOrSize));
-    ui->canvas->setIconSize(QSize(size, size));
+                                       : mLoader->currentSize(ZefIconLoader::Group(mGroupOrSize));
+    mUi->canvas->setIconSize(QSize(size, size));
     sizeCanvas(size);
-    model->setIconSize(ui->canvas->iconSize());
-    model->setDevicePixelRatio(q->devicePixelRatioF());
-    model->load(paths);
+    mModel->setIconSize(mUi->canvas->iconSize());
+    mModel->setDevicePixelRatio(q->devicePixelRatioF());
+    mModel->load(paths);
 
-    if (!pendingSelectedIcon.isEmpty()) {
-        selectIcon(pendingSelectedIcon);
-        pendingSelectedIcon.clear();
+    if (!mPendingSelectedIcon.isEmpty()) {
+        selectIcon(mPendingSelectedIcon);
+        mPendingSelectedIcon.clear();
     }
 }
 
@@ -179,11 +180,11 @@ QStringList ZefIconDialogPrivate::iconPaths() const
 {
     if (isSystemIconsContext()) {
         const auto context = ZefIconLoader::Context(mContext);
-        return m_bStrictIconSize ? mpLoader->queryIcons(mGroupOrSize, context)
-                                 : mpLoader->queryIconsByContext(mGroupOrSize, context);
+        return mStrictIconSize ? mLoader->queryIcons(mGroupOrSize, context)
+                               : mLoader->queryIconsByContext(mGroupOrSize, context);
     }
-    if (!customLocation.isEmpty())
-        return mpLoader->queryIconsByDir(customLocation);
+    if (!mCustomLocation.isEmpty())
+        return mLoader->queryIconsByDir(mCustomLocation);
     return applicationPictures();
 }
 
@@ -207,43 +208,43 @@ QStringList ZefIconDialogPrivate::applicationPictures() const
 
 void ZefIconDialogPrivate::sizeCanvas(int iconSize)
 {
-    QListView *canvas = ui->canvas;
+    QListView *canvas = mUi->canvas;
     QStyle *style = canvas->style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, canvas);
     const int lineHeight = QFontMetrics(canvas->font()).height();
     canvas->setGridSize(
-        QSize(kGridWidth, iconSize + lineCount * lineHeight + lineCount * margin + 3));
+        QSize(kGridWidth, iconSize + kLineCount * lineHeight + kLineCount * margin + 3));
 
     QStyleOption option;
     option.initFrom(canvas);
     const QSize grid = canvas->gridSize();
     const int frame = 2 * canvas->frameWidth();
     int width
-        = columnCount * grid.width() + canvas->verticalScrollBar()->sizeHint().width() + frame + 1;
+        = kColumnCount * grid.width() + canvas->verticalScrollBar()->sizeHint().width() + frame + 1;
     if (style->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, &option, canvas))
         width += style->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, &option, canvas);
-    canvas->setMinimumSize(width, rowCount * grid.height() + frame + 1);
+    canvas->setMinimumSize(width, kRowCount * grid.height() + frame + 1);
 }
 
 void ZefIconDialogPrivate::updatePlaceholderLabel()
 {
-    if (proxyModel->rowCount() > 0) {
-        placeholderLabel->hide();
+    if (mProxyModel->rowCount() > 0) {
+        mPlaceholderLabel->hide();
         return;
     }
-    placeholderLabel->setText(ui->searchLine->text().isEmpty()
+    mPlaceholderLabel->setText(mUi->searchLine->text().isEmpty()
             ? zefi18nd(kDomain, "No icons in this category").toString()
             : zefi18nd(kDomain, "No icons matching the search").toString());
-    placeholderLabel->show();
+    mPlaceholderLabel->show();
 }
 
 bool ZefIconDialogPrivate::selectIcon(const QString &iconName)
 {
-    for (int row = 0; row < proxyModel->rowCount(); ++row) {
-        const QModelIndex index = proxyModel->index(row, 0);
+    for (int row = 0; row < mProxyModel->rowCount(); ++row) {
+        const QModelIndex index = mProxyModel->index(row, 0);
         if (iconNameOf(index.data(Qt::UserRole).toString()) == iconName) {
-            ui->canvas->setCurrentIndex(index);
-            ui->canvas->scrollTo(index);
+            mUi->canvas->setCurrentIndex(index);
+            mUi->canvas->scrollTo(index);
             return true;
         }
     }
@@ -252,7 +253,7 @@ bool ZefIconDialogPrivate::selectIcon(const QString &iconName)
 
 bool ZefIconDialogPrivate::isSystemIconsContext() const
 {
-    return ui->contextCombo->currentData().isValid();
+    return mUi->contextCombo->currentData().isValid();
 }
 
 // Theme icons are known by name, so that the theme can change; other pictures only by path.
@@ -263,25 +264,25 @@ QString ZefIconDialogPrivate::iconNameOf(const QString &path) const
 
 QString ZefIconDialogPrivate::resultName() const
 {
-    if (!custom.isEmpty())
-        return custom;
-    const QString path = ui->canvas->currentIndex().data(Qt::UserRole).toString();
+    if (!mCustom.isEmpty())
+        return mCustom;
+    const QString path = mUi->canvas->currentIndex().data(Qt::UserRole).toString();
     return path.isEmpty() ? path : iconNameOf(path);
 }
 
 void ZefIconDialogPrivate::setContext(ZefIconLoader::Context context)
 {
     mContext = context;
-    const int entry = ui->contextCombo->findData(int(context));
+    const int entry = mUi->contextCombo->findData(int(context));
     if (entry >= 0)
-        ui->contextCombo->setCurrentIndex(entry);
+        mUi->contextCombo->setCurrentIndex(entry);
 }
 
 void ZefIconDialogPrivate::browse()
 {
-    if (browseDialog) {
-        browseDialog->show();
-        browseDialog->raise();
+    if (mBrowseDialog) {
+        mBrowseDialog->show();
+        mBrowseDialog->raise();
         return;
     }
     auto *dialog = new QFileDialog(q, zefi18nd(kDomain, "Select Icon").toString(), QString(),
@@ -292,7 +293,7 @@ void ZefIconDialogPrivate::browse()
     dialog->setFileMode(QFileDialog::ExistingFile);
     QObject::connect(dialog, &QFileDialog::fileSelected, q,
         [this](const QString &file) { customFileSelected(file); });
-    browseDialog = dialog;
+    mBrowseDialog = dialog;
     dialog->show();
 }
 
@@ -300,25 +301,36 @@ void ZefIconDialogPrivate::customFileSelected(const QString &file)
 {
     if (file.isEmpty())
         return;
-    custom = file;
+    mCustom = file;
     if (isSystemIconsContext())
-        customLocation = QFileInfo(file).absolutePath();
+        mCustomLocation = QFileInfo(file).absolutePath();
     q->slotOk();
 }
 
-ShowEventFilter::ShowEventFilter(ZefIconDialog *parent)
-    : QObject(parent)
-{ }
+namespace {
 
-bool ShowEventFilter::eventFilter(QObject *watched, QEvent *event)
+/// Refills the dialog's list each time the dialog is shown.
+class ShowEventFilter : public QObject
 {
-    if (event->type() == QEvent::Show) {
-        ZefIconDialogPrivate *d = ZefIconDialogPrivate::get(static_cast<ZefIconDialog *>(parent()));
-        d->showIcons();
-        d->ui->searchLine->setFocus(Qt::OtherFocusReason);
+public:
+    explicit ShowEventFilter(ZefIconDialog *parent)
+        : QObject(parent)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ZefIconDialogPrivate *d
+                = ZefIconDialogPrivate::get(static_cast<ZefIconDialog *>(parent()));
+            d->showIcons();
+            d->mUi->searchLine->setFocus(Qt::OtherFocusReason);
+        }
+        return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
-}
+};
+
+} // namespace
 
 ZefIconDialog::ZefIconDialog(QWidget *parent)
     : ZefIconDialog(nullptr, parent)
@@ -329,7 +341,7 @@ ZefIconDialog::ZefIconDialog(ZefIconLoader *loader, QWidget *parent)
     , d(std::make_unique<ZefIconDialogPrivate>(this))
 {
     setModal(true);
-    d->mpLoader = loader ? loader : ZefIconLoader::global();
+    d->mLoader = loader ? loader : ZefIconLoader::global();
     d->init();
     installEventFilter(new ShowEventFilter(this));
 }
@@ -343,11 +355,11 @@ void ZefIconDialog::setup(ZefIconLoader::Group group, ZefIconLoader::Context con
         d->mGroupOrSize = -iconSize;
     else
         d->mGroupOrSize = group == ZefIconLoader::NoGroup ? ZefIconLoader::Small : group;
-    d->m_bStrictIconSize = strictIconSize;
-    d->m_bLockUser = lockUser;
-    d->m_bLockCustomDir = lockCustomDir;
+    d->mStrictIconSize = strictIconSize;
+    d->mLockUser = lockUser;
+    d->mLockCustomDir = lockCustomDir;
 
-    QComboBox *combo = d->ui->contextCombo;
+    QComboBox *combo = d->mUi->contextCombo;
     if (user)
         combo->setCurrentIndex(combo->count() - 1);
     else
@@ -358,20 +370,20 @@ void ZefIconDialog::setup(ZefIconLoader::Group group, ZefIconLoader::Context con
     QStandardItem *other = entries->item(entries->rowCount() - 1);
     other->setFlags(
         lockUser ? other->flags() & ~Qt::ItemIsEnabled : other->flags() | Qt::ItemIsEnabled);
-    d->browseButton->setVisible(!lockCustomDir && !(user && lockUser));
+    d->mBrowseButton->setVisible(!lockCustomDir && !(user && lockUser));
 }
 
-void ZefIconDialog::setStrictIconSize(bool b) { d->m_bStrictIconSize = b; }
+void ZefIconDialog::setStrictIconSize(bool b) { d->mStrictIconSize = b; }
 
-bool ZefIconDialog::strictIconSize() const { return d->m_bStrictIconSize; }
+bool ZefIconDialog::strictIconSize() const { return d->mStrictIconSize; }
 
 void ZefIconDialog::setIconSize(int size) { d->mGroupOrSize = -size; }
 
 int ZefIconDialog::iconSize() const { return d->mGroupOrSize < 0 ? -d->mGroupOrSize : 0; }
 
-void ZefIconDialog::setCustomLocation(const QString &location) { d->customLocation = location; }
+void ZefIconDialog::setCustomLocation(const QString &location) { d->mCustomLocation = location; }
 
-void ZefIconDialog::setSelectedIcon(const QString &iconName) { d->pendingSelectedIcon = iconName; }
+void ZefIconDialog::setSelectedIcon(const QString &iconName) { d->mPendingSelectedIcon = iconName; }
 
 QString ZefIconDialog::openDialog()
 {

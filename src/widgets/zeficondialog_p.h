@@ -21,6 +21,7 @@ namespace Ui {
 class IconDialog;
 }
 
+/// The state of one ZefIconDialog: its models, its widgets and what it was set up to list.
 class ZefIconDialogPrivate
 {
 public:
@@ -47,31 +48,21 @@ public:
     void customFileSelected(const QString &file);
 
     ZefIconDialog *const q;
-    ZefIconDialogModel *const model;
-    QSortFilterProxyModel *const proxyModel;
+    ZefIconDialogModel *const mModel;
+    QSortFilterProxyModel *const mProxyModel;
     int mGroupOrSize = ZefIconLoader::Desktop;
     int mContext = ZefIconLoader::Any;
-    QLabel *placeholderLabel = nullptr;
-    QPushButton *browseButton = nullptr;
-    ZefIconLoader *mpLoader = nullptr;
-    bool m_bStrictIconSize = true;
-    bool m_bLockUser = false;
-    bool m_bLockCustomDir = false;
-    QString custom;
-    QString customLocation;
-    QString pendingSelectedIcon;
-    QPointer<QFileDialog> browseDialog;
-    const std::unique_ptr<Ui::IconDialog> ui;
-};
-
-/// Refills the dialog's list each time the dialog is shown.
-class ShowEventFilter : public QObject
-{
-public:
-    explicit ShowEventFilter(ZefIconDialog *parent);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QLabel *mPlaceholderLabel = nullptr;
+    QPushButton *mBrowseButton = nullptr;
+    ZefIconLoader *mLoader = nullptr;
+    bool mStrictIconSize = true;
+    bool mLockUser = false;
+    bool mLockCustomDir = false;
+    QString mCustom;
+    QString mCustomLocation;
+    QString mPendingSelectedIcon;
+    QPointer<QFileDialog> mBrowseDialog;
+    const std::unique_ptr<Ui::IconDialog> mUi;
 };
 
 #endif

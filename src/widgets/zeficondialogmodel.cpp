@@ -78,23 +78,23 @@ ZefIconDialogModel::ZefIconDialogModel(QObject *parent)
 void ZefIconDialogModel::load(const QStringList &paths)
 {
     beginResetModel();
-    m_data.clear();
-    m_data.reserve(paths.size());
+    mData.clear();
+    mData.reserve(paths.size());
     for (const QString &path : paths)
-        m_data.append({QFileInfo(path).completeBaseName(), path, QPixmap()});
+        mData.append({QFileInfo(path).completeBaseName(), path, QPixmap()});
     endResetModel();
 }
 
 int ZefIconDialogModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_data.size();
+    return parent.isValid() ? 0 : mData.size();
 }
 
 QVariant ZefIconDialogModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
-    const ZefIconDialogModelData &row = m_data.at(index.row());
+    const ZefIconDialogModelData &row = mData.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -102,7 +102,7 @@ QVariant ZefIconDialogModel::data(const QModelIndex &index, int role) const
     case Qt::DecorationRole:
         if (row.pixmap.isNull())
             loadPixmap(index);
-        return m_data.at(index.row()).pixmap;
+        return mData.at(index.row()).pixmap;
     case Qt::UserRole:
         return row.path;
     default:
@@ -110,17 +110,17 @@ QVariant ZefIconDialogModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QSize ZefIconDialogModel::iconSize() const { return m_iconSize; }
+QSize ZefIconDialogModel::iconSize() const { return mIconSize; }
 
-void ZefIconDialogModel::setIconSize(const QSize &size) { m_iconSize = size; }
+void ZefIconDialogModel::setIconSize(const QSize &size) { mIconSize = size; }
 
-qreal ZefIconDialogModel::devicePixelRatio() const { return m_dpr; }
+qreal ZefIconDialogModel::devicePixelRatio() const { return mDpr; }
 
-void ZefIconDialogModel::setDevicePixelRatio(qreal ratio) { m_dpr = ratio; }
+void ZefIconDialogModel::setDevicePixelRatio(qreal ratio) { mDpr = ratio; }
 
 void ZefIconDialogModel::loadPixmap(const QModelIndex &index) const
 {
-    ZefIconDialogModelData &row = m_data[index.row()];
+    ZefIconDialogModelData &row = mData[index.row()];
     // Opening a FIFO or a device would block the painting thread, or never end.
     if (!QFileInfo(row.path).isFile())
         return;
@@ -131,23 +131,23 @@ void ZefIconDialogModel::loadPixmap(const QModelIndex &index) const
 
 QImage ZefIconDialogModel::renderSvg(const QString &path) const
 {
-    const QSize pixels(int(m_iconSize.width() * m_dpr), int(m_iconSize.height() * m_dpr));
+    const QSize pixels(int(mIconSize.width() * mDpr), int(mIconSize.height() * mDpr));
     if (pixels.isEmpty() || !fitsLimit(pixels))
         return QImage();
     QSvgRenderer renderer(svgBytes(path));
     if (!renderer.isValid())
         return QImage();
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(m_dpr);
+    image.setDevicePixelRatio(mDpr);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), m_iconSize));
+    renderer.render(&painter, QRectF(QPointF(0, 0), mIconSize));
     return image;
 }
 
 QImage ZefIconDialogModel::renderRaster(const QString &path) const
 {
-    if (m_iconSize.isEmpty())
+    if (mIconSize.isEmpty())
         return QImage();
     QImageReader reader(path);
     // A reader that cannot tell the size before decoding gets no benefit of the doubt.
@@ -156,15 +156,15 @@ QImage ZefIconDialogModel::renderRaster(const QString &path) const
     QImage image = reader.read();
     if (image.isNull())
         return image;
-    if (image.width() > m_iconSize.width() || image.height() > m_iconSize.height())
+    if (image.width() > mIconSize.width() || image.height() > mIconSize.height())
         image = image.scaled(
-            shrunkSize(image.size(), m_iconSize), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (image.size() != m_iconSize)
-        image = centred(image, m_iconSize);
+            shrunkSize(image.size(), mIconSize), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.size() != mIconSize)
+        image = centred(image, mIconSize);
     return image;
 }
 
-bool sortByFileName(const QString &path1, const QString &path2)
+bool zefSortByFileName(const QString &path1, const QString &path2)
 {
     const QStringRef name1 = path1.midRef(path1.lastIndexOf(QLatin1Char('/')) + 1);
     const QStringRef name2 = path2.midRef(path2.lastIndexOf(QLatin1Char('/')) + 1);

@@ -56,13 +56,13 @@ private:
     QImage renderRaster(const QString &path) const;
 
     // Pictures are drawn from the const data(), on the view's first request.
-    mutable QVector<ZefIconDialogModelData> m_data;
-    qreal m_dpr = 1.0;
-    QSize m_iconSize;
+    mutable QVector<ZefIconDialogModelData> mData;
+    qreal mDpr = 1.0;
+    QSize mIconSize;
 };
 
 /// True when the file name of @p path1 (after its last "/") sorts before that of @p path2,
 /// ignoring case; the folders play no part.
-ZEFICONTHEMES_TESTS_EXPORT bool sortByFileName(const QString &path1, const QString &path2);
+ZEFICONTHEMES_TESTS_EXPORT bool zefSortByFileName(const QString &path1, const QString &path2);
 
 #endif
