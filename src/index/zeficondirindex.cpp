@@ -50,7 +50,6 @@ quint32 kindFromType(unsigned char type)
     case DT_REG:
         return ZefEntryResolved | ZefEntryExists | ZefEntryFile;
     case DT_DIR:
-        return ZefEntryResolved | ZefEntryExists | ZefEntryDir;
     case DT_FIFO:
     case DT_SOCK:
     case DT_CHR:
@@ -519,8 +518,6 @@ quint32 ZefIconDirIndexData::resolvePosting(int nameId, int at)
         kind |= ZefEntryExists;
         if (S_ISREG(info.st_mode))
             kind |= ZefEntryFile;
-        else if (S_ISDIR(info.st_mode))
-            kind |= ZefEntryDir;
     }
     char target[PATH_MAX];
     const ssize_t length = readlink(path.constData(), target, sizeof target - 1);

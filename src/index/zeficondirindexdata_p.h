@@ -21,12 +21,12 @@
 // Internal to ZefIconThemes, never installed: the state behind ZefIconDirIndex, shared with
 // the per-theme view ZefIconThemeIndex. Every member is used under mMutex.
 
-/// What one folder entry is, after following links. An unresolved entry (a link, or a file
-/// system that does not tell the type) is looked at on first use.
+/// What one folder entry is, after following links: all that the checks of ZefIconDirIndex
+/// ask. An unresolved entry (a link, or a file system that does not tell the type) is looked
+/// at on first use.
 enum ZefEntryKind : quint32 {
     ZefEntryExists = 1,
     ZefEntryFile = 2,
-    ZefEntryDir = 4,
     ZefEntryResolved = 8,
 };
 
