@@ -365,7 +365,7 @@ void ZefIconDirIndexData::load(int record)
     ++mStamp;
     mRecords[record].seedable = false;
     if (mWatching && !mWatcher)
-        mWatcher.reset(new ZefDirWatcher);
+        mWatcher = std::make_unique<ZefDirWatcher>();
     int wd = -1;
     int error = ENOSYS;
     // Watch before reading: a change in between is then seen twice rather than never.
