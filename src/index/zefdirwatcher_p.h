@@ -18,8 +18,6 @@ public:
     ZefDirWatcher();
     ~ZefDirWatcher();
 
-    /// Whether inotify could be set up; without it every folder is checked by its time.
-    bool isAvailable() const { return mFd >= 0; }
     /// Watches the folder @p path and returns the watch number, -1 when it cannot be watched
     /// (no inotify, watch limit reached, or no such folder: @p error then holds errno).
     int addWatch(const QByteArray &path, int *error);

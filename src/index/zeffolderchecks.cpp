@@ -3,14 +3,14 @@
 
 #include "index/zeffolderchecks_p.h"
 
-#include "index/zeficondirindexdata_p.h"
+#include "index/zefdirlisting_p.h"
+#include "index/zefencodedname_p.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +22,6 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -35,14 +34,6 @@ constexpr size_t kListingBytes = 32 * 1024;
 constexpr int kCaseFoldFlag = 0x40000000;
 // An entry type the kernel never reports: the name is not in the folder.
 constexpr unsigned char kNotListed = 0xff;
-
-struct LinuxDirent
-{
-    quint64 inode;
-    qint64 offset;
-    unsigned short reclen;
-    unsigned char type;
-};
 
 /// One path below a parent: where its last name is spelled, and what the parent says of it.
 struct Member
@@ -92,24 +83,14 @@ bool namesAreExact(int fd)
 bool readEntries(int fd, Parent *parent, char *buffer)
 {
     std::vector<Member> &members = parent->members;
-    for (;;) {
-        const long length = syscall(SYS_getdents64, fd, buffer, kListingBytes);
-        if (length == 0)
-            return true;
-        if (length < 0)
-            return false;
-        for (long at = 0; at < length;) {
-            LinuxDirent entry;
-            std::memcpy(&entry, buffer + at, sizeof entry);
-            const char *name = buffer + at + offsetof(LinuxDirent, type) + 1;
-            at += entry.reclen;
-            const std::string_view leaf(name, strnlen(name, entry.reclen));
+    return zefReadDirListing(
+        fd, buffer, kListingBytes, [&](const char *name, size_t length, unsigned char type) {
+            const std::string_view leaf(name, length);
             const auto found = std::lower_bound(members.begin(), members.end(), leaf,
                 [](const Member &member, std::string_view l) { return member.leaf < l; });
             for (auto it = found; it != members.end() && it->leaf == leaf; ++it)
-                it->type = entry.type;
-        }
-    }
+                it->type = type;
+        });
 }
 
 // Sets the entry type of each member that @p parent holds.

@@ -38,8 +38,9 @@ std::shared_ptr<const ZefGtkIconCache> ZefGtkIconCache::open(const QByteArray &t
         && info.st_size < 0x7fffffff) {
         void *data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
         if (data != MAP_FAILED) {
-            cache->mData = static_cast<const uchar *>(data);
             cache->mSize = quint32(info.st_size);
+            cache->mData = std::unique_ptr<const uchar[], Unmap>(
+                static_cast<const uchar *>(data), Unmap {cache->mSize});
             cache->mModifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
         }
     }
@@ -49,10 +50,9 @@ std::shared_ptr<const ZefGtkIconCache> ZefGtkIconCache::open(const QByteArray &t
     return cache;
 }
 
-ZefGtkIconCache::~ZefGtkIconCache()
+void ZefGtkIconCache::Unmap::operator()(const uchar *data) const
 {
-    if (mData)
-        munmap(const_cast<uchar *>(mData), mSize);
+    munmap(const_cast<uchar *>(data), mLength);
 }
 
 bool ZefGtkIconCache::readHeader()
@@ -95,11 +95,11 @@ bool ZefGtkIconCache::text(quint32 at, QByteArray *out) const
 {
     if (at >= mSize)
         return false;
-    const void *end = std::memchr(mData + at, 0, mSize - at);
+    const void *end = std::memchr(mData.get() + at, 0, mSize - at);
     if (!end)
         return false;
-    *out = QByteArray(reinterpret_cast<const char *>(mData + at),
-        int(static_cast<const uchar *>(end) - (mData + at)));
+    *out = QByteArray(reinterpret_cast<const char *>(mData.get() + at),
+        int(static_cast<const uchar *>(end) - (mData.get() + at)));
     return true;
 }
 
@@ -107,7 +107,8 @@ bool ZefGtkIconCache::sameText(quint32 at, const QByteArray &expected) const
 {
     const quint32 length = quint32(expected.size());
     return at < mSize && mSize - at > length
-        && std::memcmp(mData + at, expected.constData(), length) == 0 && mData[at + length] == 0;
+        && std::memcmp(mData.get() + at, expected.constData(), length) == 0
+        && mData[at + length] == 0;
 }
 
 bool ZefGtkIconCache::firstIcon(const QByteArray &iconName, quint32 *icon) const

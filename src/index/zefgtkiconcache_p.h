@@ -25,7 +25,6 @@ public:
     /// The cache of the theme folder @p themeFolder (without a trailing "/"), or null when it
     /// has none or it is damaged, truncated or of another format version.
     static std::shared_ptr<const ZefGtkIconCache> open(const QByteArray &themeFolder);
-    ~ZefGtkIconCache();
 
     /// Modification time of the file in nanoseconds since the epoch.
     qint64 modifiedNs() const { return mModifiedNs; }
@@ -36,6 +35,13 @@ public:
     template <typename F> bool lookup(const QByteArray &iconName, F found) const;
 
 private:
+    /// Unmaps the mapped file, @c mLength bytes, when the cache goes.
+    struct Unmap
+    {
+        quint32 mLength;
+        void operator()(const uchar *data) const;
+    };
+
     ZefGtkIconCache() = default;
     bool readHeader();
     bool u16(quint32 at, quint16 *out) const;
@@ -45,7 +51,7 @@ private:
     bool sameText(quint32 at, const QByteArray &expected) const;
     bool firstIcon(const QByteArray &iconName, quint32 *icon) const;
 
-    const uchar *mData = nullptr;
+    std::unique_ptr<const uchar[], Unmap> mData;
     quint32 mSize = 0;
     quint32 mHashOffset = 0;
     quint32 mBucketCount = 0;

@@ -2,23 +2,22 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "index/zeficondirindex_p.h"
+
+#include "index/zefdirlisting_p.h"
+#include "index/zefencodedname_p.h"
 #include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindexdata_p.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -45,21 +44,12 @@ qint64 nowNs()
     return nanoseconds(now);
 }
 
-struct LinuxDirent
-{
-    quint64 ino;
-    qint64 off;
-    unsigned short reclen;
-    unsigned char type;
-};
-
 quint32 kindFromType(unsigned char type)
 {
     switch (type) {
     case DT_REG:
         return ZefEntryResolved | ZefEntryExists | ZefEntryFile;
     case DT_DIR:
-        return ZefEntryResolved | ZefEntryExists | ZefEntryDir;
     case DT_FIFO:
     case DT_SOCK:
     case DT_CHR:
@@ -74,15 +64,6 @@ QByteArray parentOf(const QByteArray &path)
 {
     const int slash = path.lastIndexOf('/');
     return slash <= 0 ? QByteArray("/") : path.left(slash);
-}
-
-// Codecs that spell ASCII as itself; QString::toLocal8Bit() falls back to Latin-1 without one.
-bool spellsAsciiAsItself(const QTextCodec *codec)
-{
-    if (!codec)
-        return true;
-    const int mib = codec->mibEnum();
-    return mib == 106 || mib == 4 || mib == 3; // UTF-8, ISO 8859-1, US-ASCII
 }
 
 // Where the last component of a path the index can answer begins: the path is absolute,
@@ -125,8 +106,7 @@ Answer answer(const QString &path, quint32 wanted)
     case ZefFolderRecord::Listed: {
         if (data->isDated(record))
             ZefIconDirIndex::noteUncertain();
-        const int id
-            = data->findName(name, nameLength, ZefIconDirIndexData::hashName(name, nameLength));
+        const int id = data->mNames.find(name, nameLength);
         if (id < 0)
             return Answer::No;
         return (data->kindOf(id, listing) & wanted) == wanted ? Answer::Yes : Answer::No;
@@ -146,37 +126,6 @@ Answer answer(const QString &path, quint32 wanted)
 } // namespace
 
 quint64 zefCurrentIndexScope() { return tScope; }
-
-ZefEncodedName::ZefEncodedName(const QString &first, const QString &second)
-{
-    bool ascii = spellsAsciiAsItself(QTextCodec::codecForLocale());
-    if (ascii) {
-        mBytes.resize(first.size() + second.size());
-        char *out = mBytes.data();
-        ushort all = 0;
-        // No early exit, so that the compiler can do many characters at a time.
-        for (const QString *part : {&first, &second}) {
-            const ushort *in = part->utf16();
-            for (int i = 0; i < part->size(); ++i) {
-                all |= in[i];
-                out[i] = char(in[i]);
-            }
-            out += part->size();
-        }
-        ascii = all < 0x80;
-    }
-    if (!ascii) {
-        const QByteArray encoded = QFile::encodeName(first + second);
-        mBytes.clear();
-        mBytes.append(encoded.constData(), encoded.size());
-    }
-    mBytes.append('\0');
-}
-
-QByteArray ZefEncodedName::view(int from, int length) const
-{
-    return QByteArray::fromRawData(mBytes.constData() + from, length < 0 ? size() - from : length);
-}
 
 ZefIconDirIndex::Scope::Scope()
 {
@@ -416,7 +365,7 @@ void ZefIconDirIndexData::load(int record)
     ++mStamp;
     mRecords[record].seedable = false;
     if (mWatching && !mWatcher)
-        mWatcher.reset(new ZefDirWatcher);
+        mWatcher = std::make_unique<ZefDirWatcher>();
     int wd = -1;
     int error = ENOSYS;
     // Watch before reading: a change in between is then seen twice rather than never.
@@ -503,31 +452,18 @@ int ZefIconDirIndexData::readListing(int fd, int record)
     listing.ino = r.ino;
     listing.mtimeNs = r.mtimeNs;
     listing.anyRecord = record;
-    alignas(LinuxDirent) static char buffer[256 * 1024];
-    bool ok = true;
-    for (;;) {
-        const long length = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-        if (length == 0)
-            break;
-        if (length < 0) {
-            ok = false;
-            break;
-        }
-        for (long at = 0; at < length;) {
-            LinuxDirent entry;
-            std::memcpy(&entry, buffer + at, sizeof entry);
-            const char *name = buffer + at + offsetof(LinuxDirent, type) + 1;
-            at += entry.reclen;
-            const int nameLength = int(strnlen(name, entry.reclen));
+    alignas(ZefLinuxDirent) static char buffer[256 * 1024];
+    const bool ok = zefReadDirListing(
+        fd, buffer, sizeof buffer, [&](const char *name, size_t length, unsigned char type) {
+            const int nameLength = int(length);
             if ((nameLength == 1 && name[0] == '.')
                 || (nameLength == 2 && name[0] == '.' && name[1] == '.'))
-                continue;
-            const int nameId = internName(name, nameLength);
-            ZefIndexedName &indexed = mNames[nameId];
-            indexed.postings.append(quint32(id) << 4 | kindFromType(entry.type));
+                return;
+            const int nameId = mNames.intern(name, nameLength);
+            ZefIndexedName &indexed = mNames[size_t(nameId)];
+            indexed.postings.append(quint32(id) << 4 | kindFromType(type));
             mListings[id].names.push_back(quint32(nameId));
-        }
-    }
+        });
     if (!ok) {
         releaseListing(id);
         return -1;
@@ -557,63 +493,6 @@ void ZefIconDirIndexData::releaseListing(int id)
     mFreeListings.push_back(id);
 }
 
-quint32 ZefIconDirIndexData::hashName(const char *name, int length)
-{
-    // FNV-1a: short names, no seed, the same for the cache and the probe.
-    quint32 hash = 2166136261u;
-    for (int i = 0; i < length; ++i)
-        hash = (hash ^ uchar(name[i])) * 16777619u;
-    return hash;
-}
-
-int ZefIconDirIndexData::findName(const char *name, int length, quint32 hash) const
-{
-    if (mNameSlots.empty())
-        return -1;
-    const size_t mask = mNameSlots.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const qint32 id = mNameSlots[slot];
-        if (id < 0)
-            return -1;
-        const ZefIndexedName &candidate = mNames[size_t(id)];
-        if (candidate.hash == hash && int(candidate.length) == length
-            && std::memcmp(mNamePool.constData() + candidate.offset, name, size_t(length)) == 0)
-            return id;
-    }
-}
-
-int ZefIconDirIndexData::internName(const char *name, int length)
-{
-    const quint32 hash = hashName(name, length);
-    const int found = findName(name, length, hash);
-    if (found >= 0)
-        return found;
-    if ((mNames.size() + 1) * 4 >= mNameSlots.size() * 3)
-        growNameSlots();
-    const int id = int(mNames.size());
-    mNames.push_back({quint32(mNamePool.size()), quint32(length), hash, {}});
-    mNamePool.append(name, length);
-    const size_t mask = mNameSlots.size() - 1;
-    size_t slot = hash & mask;
-    while (mNameSlots[slot] >= 0)
-        slot = (slot + 1) & mask;
-    mNameSlots[slot] = id;
-    return id;
-}
-
-void ZefIconDirIndexData::growNameSlots()
-{
-    const size_t size = mNameSlots.empty() ? 1024 : mNameSlots.size() * 2;
-    mNameSlots.assign(size, -1);
-    const size_t mask = size - 1;
-    for (size_t id = 0; id < mNames.size(); ++id) {
-        size_t slot = mNames[id].hash & mask;
-        while (mNameSlots[slot] >= 0)
-            slot = (slot + 1) & mask;
-        mNameSlots[slot] = qint32(id);
-    }
-}
-
 quint32 ZefIconDirIndexData::kindOf(int nameId, int listing)
 {
     const auto &postings = mNames[size_t(nameId)].postings;
@@ -632,15 +511,13 @@ quint32 ZefIconDirIndexData::resolvePosting(int nameId, int at)
         return posting & 0xf;
     const int listing = int(posting >> 4);
     const QByteArray path = mRecords[mListings[listing].anyRecord].path + '/'
-        + QByteArray(mNamePool.constData() + indexed.offset, int(indexed.length));
+        + QByteArray(mNames.spelling(indexed), int(indexed.length));
     struct stat info;
     quint32 kind = ZefEntryResolved;
     if (stat(path.constData(), &info) == 0) {
         kind |= ZefEntryExists;
         if (S_ISREG(info.st_mode))
             kind |= ZefEntryFile;
-        else if (S_ISDIR(info.st_mode))
-            kind |= ZefEntryDir;
     }
     char target[PATH_MAX];
     const ssize_t length = readlink(path.constData(), target, sizeof target - 1);
@@ -709,12 +586,7 @@ void ZefIconDirIndexData::noteAsked(int record)
 
 qint64 ZefIconDirIndexData::memoryUsage() const
 {
-    qint64 bytes = mNamePool.capacity() + qint64(mNameSlots.capacity()) * 4
-        + qint64(mNames.capacity()) * sizeof(ZefIndexedName);
-    for (const ZefIndexedName &name : mNames) {
-        if (name.postings.capacity() > 2)
-            bytes += name.postings.capacity() * 4;
-    }
+    qint64 bytes = mNames.memoryUsage();
     for (const ZefFolderListing &listing : mListings)
         bytes += sizeof listing + listing.names.capacity() * 4 + listing.deps.capacity() * 16;
     for (const ZefFolderRecord &record : mRecords)

@@ -6,10 +6,12 @@
 
 #include "index/zefdirwatcher_p.h"
 #include "index/zefgtkiconcache_p.h"
+#include "index/zeficonnametable_p.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <QPair>
 #include <QVarLengthArray>
 
 #include <atomic>
@@ -19,29 +21,12 @@
 // Internal to ZefIconThemes, never installed: the state behind ZefIconDirIndex, shared with
 // the per-theme view ZefIconThemeIndex. Every member is used under mMutex.
 
-/// @p first followed by @p second as the file system spells it (QFile::encodeName), built
-/// without a heap allocation for the short ASCII names that nearly all icon names are.
-class ZefEncodedName
-{
-public:
-    explicit ZefEncodedName(const QString &first, const QString &second = QString());
-
-    /// The bytes, followed by a NUL that size() does not count.
-    const char *data() const { return mBytes.constData(); }
-    int size() const { return mBytes.size() - 1; }
-    /// The bytes without a copy, valid while this object lives.
-    QByteArray view(int from = 0, int length = -1) const;
-
-private:
-    QVarLengthArray<char, 256> mBytes;
-};
-
-/// What one folder entry is, after following links. An unresolved entry (a link, or a file
-/// system that does not tell the type) is looked at on first use.
+/// What one folder entry is, after following links: all that the checks of ZefIconDirIndex
+/// ask. An unresolved entry (a link, or a file system that does not tell the type) is looked
+/// at on first use.
 enum ZefEntryKind : quint32 {
     ZefEntryExists = 1,
     ZefEntryFile = 2,
-    ZefEntryDir = 4,
     ZefEntryResolved = 8,
 };
 
@@ -86,15 +71,9 @@ struct ZefFolderListing
     std::vector<std::pair<int, quint64>> deps;
 };
 
-/// One interned entry name and where it is: postings are listing << 4 | ZefEntryKind.
-struct ZefIndexedName
-{
-    quint32 offset;
-    quint32 length;
-    quint32 hash;
-    QVarLengthArray<quint32, 2> postings;
-};
-
+/// The folder index itself, one for the process: the folders asked for, the names they were
+/// found to hold and the watches that tell when that changes. ZefIconDirIndex answers from it;
+/// ZefIconThemeIndex reads its tables directly. Its callers hold mMutex around every use.
 class ZefIconDirIndexData
 {
 public:
@@ -116,14 +95,9 @@ public:
     /// A seeded record had to ask the file system; enough of that and it is read instead.
     void noteAsked(int record);
 
-    /// The name id of @p name with hash @p hash, -1 when no folder holds it.
-    int findName(const char *name, int length, quint32 hash) const;
     /// The kind of the entry @p nameId in @p listing (resolving a link on first use), 0 when
     /// the listing has no such entry.
     quint32 kindOf(int nameId, int listing);
-    /// Resolves the posting @p at of @p nameId and returns its kind.
-    quint32 resolvePosting(int nameId, int at);
-    static quint32 hashName(const char *name, int length);
 
     qint64 memoryUsage() const;
 
@@ -137,9 +111,7 @@ public:
     std::vector<ZefFolderListing> mListings;
     std::vector<int> mFreeListings;
     QHash<QPair<quint64, quint64>, int> mListingByInode;
-    std::vector<ZefIndexedName> mNames;
-    QByteArray mNamePool;
-    std::vector<qint32> mNameSlots; // open addressing over mNames, -1 empty
+    ZefIconNameTable mNames;
     // Per record, the last walk of isDated() that reached it.
     mutable std::vector<quint64> mDatedMarks;
     mutable quint64 mDatedWalk = 0;
@@ -152,8 +124,8 @@ private:
     void markUnreadable(int record);
     int readListing(int fd, int record);
     void releaseListing(int listing);
-    int internName(const char *name, int length);
-    void growNameSlots();
+    /// Resolves the posting @p at of @p nameId and returns its kind.
+    quint32 resolvePosting(int nameId, int at);
     void addDependency(int listing, const QByteArray &linkPath, const QByteArray &target);
     void attachWatch(int record, int wd);
 };

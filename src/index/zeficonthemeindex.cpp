@@ -3,6 +3,7 @@
 
 #include "index/zeficonthemeindex_p.h"
 
+#include "index/zefencodedname_p.h"
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
 #include "lookup/zeficonthemedir_p.h"
@@ -97,8 +98,7 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
     ZefDirPresence presence(count);
     for (int dir : qAsConst(mAskDirs))
         presence.setMustAsk(dir);
-    const int id
-        = data->findName(name.data(), name.size(), data->hashName(name.data(), name.size()));
+    const int id = data->mNames.find(name.data(), name.size());
     // Listings first, links resolved after: resolving may read other folders.
     QVarLengthArray<int, 16> listings;
     for (int i = 0; id >= 0 && i < data->mNames[size_t(id)].postings.size(); ++i) {
@@ -207,7 +207,7 @@ QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
     QVarLengthArray<int, 64> candidates;
     for (quint32 nameId : data->mListings[size_t(listing)].names) {
         const ZefIndexedName &name = data->mNames[nameId];
-        const char *bytes = data->mNamePool.constData() + name.offset;
+        const char *bytes = data->mNames.spelling(name);
         if (bytes[0] != '.' && hasIconSuffix(bytes, int(name.length)))
             candidates.append(int(nameId));
     }
@@ -217,7 +217,7 @@ QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
         if ((data->kindOf(nameId, listing) & ZefEntryFile) == 0)
             continue;
         const ZefIndexedName &name = data->mNames[size_t(nameId)];
-        const QByteArray bytes(data->mNamePool.constData() + name.offset, int(name.length));
+        const QByteArray bytes(data->mNames.spelling(name), int(name.length));
         const QString file = QFile::decodeName(bytes);
         if (QFile::encodeName(file) == bytes)
             paths.append(mDirs[dir].source->constructFileName(file));

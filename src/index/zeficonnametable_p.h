@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#ifndef ZEFICONNAMETABLE_P_H
+#define ZEFICONNAMETABLE_P_H
+
+#include <QByteArray>
+#include <QVarLengthArray>
+
+#include <cstring>
+#include <vector>
+
+// Internal to ZefIconThemes, never installed.
+
+/// One interned entry name and where it is: postings are listing << 4 | ZefEntryKind, kept by
+/// the folder index.
+struct ZefIndexedName
+{
+    quint32 offset;
+    quint32 length;
+    quint32 hash;
+    QVarLengthArray<quint32, 2> postings;
+};
+
+/// The entry names of every folder the index has read, each spelled once in one pool and
+/// found by its bytes through a hash table with open addressing. Ids are stable: a name stays
+/// once interned. Not thread-safe: the index uses it under its own lock.
+class ZefIconNameTable
+{
+public:
+    /// The id of @p name, @p length bytes, -1 when no folder holds it. Inline: every check of
+    /// a lookup asks it.
+    int find(const char *name, int length) const { return find(name, length, hash(name, length)); }
+    /// The id of @p name, added when new.
+    int intern(const char *name, int length);
+
+    ZefIndexedName &operator[](size_t id) { return mNames[id]; }
+    const ZefIndexedName &operator[](size_t id) const { return mNames[id]; }
+    /// The bytes of @p name, not NUL-terminated.
+    const char *spelling(const ZefIndexedName &name) const
+    {
+        return mPool.constData() + name.offset;
+    }
+
+    qint64 memoryUsage() const;
+
+private:
+    static quint32 hash(const char *name, int length);
+    int find(const char *name, int length, quint32 nameHash) const;
+    void grow();
+
+    std::vector<ZefIndexedName> mNames;
+    QByteArray mPool;
+    std::vector<qint32> mSlots; // open addressing over mNames, -1 empty
+};
+
+inline quint32 ZefIconNameTable::hash(const char *name, int length)
+{
+    // FNV-1a: short names, no seed, the same for the table and the probe.
+    quint32 value = 2166136261u;
+    for (int i = 0; i < length; ++i)
+        value = (value ^ uchar(name[i])) * 16777619u;
+    return value;
+}
+
+inline int ZefIconNameTable::find(const char *name, int length, quint32 nameHash) const
+{
+    if (mSlots.empty())
+        return -1;
+    const size_t mask = mSlots.size() - 1;
+    for (size_t slot = nameHash & mask;; slot = (slot + 1) & mask) {
+        const qint32 id = mSlots[slot];
+        if (id < 0)
+            return -1;
+        const ZefIndexedName &candidate = mNames[size_t(id)];
+        if (candidate.hash == nameHash && int(candidate.length) == length
+            && std::memcmp(mPool.constData() + candidate.offset, name, size_t(length)) == 0)
+            return id;
+    }
+}
+
+#endif
