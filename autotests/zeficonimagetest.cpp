@@ -6,9 +6,9 @@
 #include "zefpixeltext.h"
 #include "zeftestenvironment.h"
 
+#include "lookup/zeficonloader_p.h"
 #include <zeficoncolors.h>
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -408,6 +408,8 @@ private Q_SLOTS:
         // Complete and valid, but larger than any icon: decoding it would take 67 MB.
         QTest::newRow("png of 4100 by 4100")
             << "large.png" << pngDeclaring(4100, 4100) << QSize(22, 22);
+        QTest::newRow("22 px png asked for at 20000")
+            << "small.png" << pngOf(QSize(22, 22)) << QSize(20000, 20000);
         QTest::newRow("svg declaring 30000 by 30000, own size")
             << "large.svg" << stylableSvg(30000, 30000) << QSize();
         QTest::newRow("zero-byte svg") << "empty.svg" << QByteArray("") << QSize(22, 22);
@@ -419,6 +421,12 @@ private Q_SLOTS:
             << "laughs.svgz" << zefGzip(billionLaughs()) << QSize(22, 22);
         QTest::newRow("gzip bomb of zeros")
             << "zeros.svgz" << zefGzip(QByteArray(), QByteArray(1, '\0'), qint64(100) << 20)
+            << QSize(22, 22);
+        // Valid all through, but past what any icon inflates to: its start is no icon either.
+        QTest::newRow("svgz of rectangles past the cap")
+            << "rects.svgz"
+            << zefGzip("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">",
+                   "<rect width=\"3\" height=\"3\" fill=\"#f00\"/>", qint64(40) * 240000, "</svg>")
             << QSize(22, 22);
         QTest::newRow("gzip bomb of blanks inside the root")
             << "blanks.svgz"

@@ -167,6 +167,11 @@ void ZefCompressionDevice::close()
     d->stop();
 }
 
+bool ZefCompressionDevice::hasFailed() const
+{
+    return d->mState == ZefCompressionDevicePrivate::Failed;
+}
+
 bool ZefCompressionDevice::isSequential() const { return true; }
 
 bool ZefCompressionDevice::atEnd() const

@@ -28,8 +28,9 @@ public:
     };
     Q_ENUM(CompressionType)
 
-    /// Output bytes after which reading fails (64 MiB).
-    static constexpr qint64 maxDecompressedSize = 64 * 1024 * 1024;
+    /// Output bytes after which reading fails (8 MiB): forty times the largest icon of the
+    /// common themes, and about half a second of SVG parsing.
+    static constexpr qint64 maxDecompressedSize = 8 * 1024 * 1024;
 
     /// Reads @p fileName, compressed as @p type, once opened.
     ZefCompressionDevice(const QString &fileName, CompressionType type, QObject *parent = nullptr);
@@ -42,6 +43,8 @@ public:
     bool isSequential() const override;
     /// True once the stream has ended, or failed, and every byte read so far has been taken.
     bool atEnd() const override;
+    /// True once reading ended with an error, so that what was read must not be used.
+    bool hasFailed() const;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

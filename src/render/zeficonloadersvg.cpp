@@ -5,8 +5,9 @@
 // at the device size.
 #include "lookup/zeficonloader_p.h"
 
-#include "zeficontheme.h"
 #include "core/zeficonthemes_debug.h"
+#include "core/zefpixelbudget_p.h"
+#include "zeficontheme.h"
 
 #include <zefcompressiondevice.h>
 
@@ -18,10 +19,6 @@
 #include <QXmlStreamWriter>
 
 namespace {
-
-// Decoders allocate the whole image before any scaling, so a small file that declares a huge
-// size would take gigabytes. No icon comes near this (64 MiB at 32 bits per pixel).
-constexpr qint64 kMaxDecodedPixels = qint64(4096) * 4096;
 
 bool isCompressedSvg(const QString &path) { return path.endsWith(QLatin1String("svgz")); }
 
@@ -52,20 +49,38 @@ void writeStyle(QXmlStreamReader &reader, QXmlStreamWriter &writer, const QStrin
     } while (!reader.isEndElement() && !reader.atEnd() && !reader.hasError());
 }
 
-// Qt's own svgz reading inflates without a limit; the capped device bounds the memory.
+// Qt's own svgz reading inflates without a limit; the capped device bounds the memory. What
+// came before a cap or a corruption is no icon, and parsing it could still take long.
 QByteArray inflatedSvg(const QString &path)
 {
     ZefCompressionDevice device(path, ZefCompressionDevice::GZip);
-    return device.open(QIODevice::ReadOnly) ? device.readAll() : QByteArray();
+    if (!device.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray svg = device.readAll();
+    return device.hasFailed() ? QByteArray() : svg;
 }
 
-// The pixels the reader will allocate: SVG is rendered straight at the scaled size, any other
-// format is decoded at its own size first.
+bool readingFailed(const QIODevice &device)
+{
+    const auto *inflating = qobject_cast<const ZefCompressionDevice *>(&device);
+    return inflating && inflating->hasFailed();
+}
+
+qint64 pixelsOf(const QSize &size)
+{
+    return qint64(qMax(size.width(), 0)) * qMax(size.height(), 0);
+}
+
+// The pixels the reader will allocate: SVG is rendered straight at the scaled size; any other
+// format is decoded at its own size and then scaled, so the larger of the two counts.
 qint64 decodedPixels(const QImageReader &reader, const QSize &ownSize)
 {
-    const bool vector = reader.format().startsWith("svg");
-    const QSize decoded = vector && reader.scaledSize().isValid() ? reader.scaledSize() : ownSize;
-    return qint64(decoded.width()) * decoded.height();
+    const QSize scaled = reader.scaledSize();
+    if (!scaled.isValid())
+        return pixelsOf(ownSize);
+    if (reader.format().startsWith("svg"))
+        return pixelsOf(scaled);
+    return qMax(pixelsOf(ownSize), pixelsOf(scaled));
 }
 
 // Most theme SVGs carry no colour-scheme style, and the rewrite cannot change how those render,
@@ -106,7 +121,7 @@ QByteArray ZefIconLoaderPrivate::processSvg(
             writer.writeCurrentToken(reader);
     }
     buffer.close();
-    return processed;
+    return readingFailed(*device) ? QByteArray() : processed;
 }
 
 QImage ZefIconLoaderPrivate::createIconImage(const QString &path, const QSize &size, qreal scale,
@@ -140,7 +155,7 @@ QImage ZefIconLoaderPrivate::createIconImage(const QString &path, const QSize &s
         reader.setScaledSize(
             ownSize.isEmpty() ? target : ownSize.scaled(target, Qt::KeepAspectRatio));
     }
-    if (decodedPixels(reader, ownSize) > kMaxDecodedPixels) {
+    if (decodedPixels(reader, ownSize) > kZefMaxImagePixels) {
         qCDebug(ZEFICONTHEMES) << "Not decoding" << path << "of" << ownSize
                                << "pixels: larger than any icon";
         return QImage();

@@ -34,7 +34,10 @@ QByteArray svgBytes(const QString &path)
 {
     if (path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive)) {
         ZefCompressionDevice device(path, ZefCompressionDevice::GZip);
-        return device.open(QIODevice::ReadOnly) ? device.readAll() : QByteArray();
+        if (!device.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray svg = device.readAll();
+        return device.hasFailed() ? QByteArray() : svg;
     }
     QFile file(path);
     if (file.size() > ZefCompressionDevice::maxDecompressedSize || !file.open(QIODevice::ReadOnly))
