@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QDesignerCustomWidgetCollectionInterface>
 #include <QDesignerCustomWidgetInterface>
+#include <QDomDocument>
 #include <QPluginLoader>
 #include <QPointer>
-#include <QXmlStreamReader>
 
 // Qt Designer's view of the plugin: loaded from its file by Qt's plugin loader, reached through
 // the collection interface only.
@@ -67,13 +67,27 @@ private Q_SLOTS:
     {
         QDesignerCustomWidgetInterface *factory = buttonFactory();
         QVERIFY(factory);
-        QXmlStreamReader xml(factory->domXml());
-        QVERIFY(xml.readNextStartElement());
-        QCOMPARE(xml.name(), QLatin1String("widget"));
-        QCOMPARE(xml.attributes().value(QLatin1String("class")), QLatin1String("ZefIconButton"));
-        QCOMPARE(xml.attributes().value(QLatin1String("name")), QLatin1String("zeficonbutton"));
-        xml.skipCurrentElement();
-        QCOMPARE(xml.readNext(), QXmlStreamReader::EndDocument);
+        QDomDocument dom;
+        QVERIFY(dom.setContent(factory->domXml()));
+        const QDomElement widget
+            = dom.documentElement().firstChildElement(QStringLiteral("widget"));
+        QCOMPARE(widget.attribute(QStringLiteral("class")), QStringLiteral("ZefIconButton"));
+        QCOMPARE(widget.attribute(QStringLiteral("name")), QStringLiteral("zeficonbutton"));
+        // uic would otherwise hand the icon name to the translator.
+        const QDomElement icon = widget.firstChildElement(QStringLiteral("property"))
+                                     .firstChildElement(QStringLiteral("string"));
+        QCOMPARE(icon.parentNode().toElement().attribute(QStringLiteral("name")),
+            QStringLiteral("icon"));
+        QCOMPARE(icon.attribute(QStringLiteral("notr")), QStringLiteral("true"));
+        QVERIFY(!icon.text().isEmpty());
+        const QDomElement specification
+            = dom.documentElement()
+                  .firstChildElement(QStringLiteral("customwidgets"))
+                  .firstChildElement(QStringLiteral("customwidget"))
+                  .firstChildElement(QStringLiteral("propertyspecifications"))
+                  .firstChildElement(QStringLiteral("stringpropertyspecification"));
+        QCOMPARE(specification.attribute(QStringLiteral("name")), QStringLiteral("icon"));
+        QCOMPARE(specification.attribute(QStringLiteral("notr")), QStringLiteral("true"));
     }
 
     void initializedOnce()

@@ -8,6 +8,7 @@
 
 #include <zeficonbutton.h>
 #include <zeficondialog.h>
+#include <zeficonengine.h>
 #include <zeficonloader.h>
 
 #include <QApplication>
@@ -112,6 +113,19 @@ private Q_SLOTS:
         ForcedTheme forced(QStringLiteral("buttontest"));
         mLoader = std::make_unique<ZefIconLoader>();
         QCOMPARE(mLoader->currentSize(ZefIconLoader::Desktop), 48);
+    }
+
+    // A program whose Qt theme is another one still shows the library's icons on the button.
+    void showsTheLibrarysTheme()
+    {
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        ZefIconButton button(mLoader.get());
+        button.setIcon(QStringLiteral("zef-app-one"));
+        const QImage shown = button.QPushButton::icon().pixmap(32).toImage();
+        QIcon::setThemeName(QStringLiteral("buttontest"));
+        QVERIFY(!shown.isNull());
+        QCOMPARE(
+            shown, Zef::icon(QStringLiteral("zef-app-one"), mLoader.get()).pixmap(32).toImage());
     }
 
     void defaults()

@@ -38,8 +38,9 @@ void writeTheme(const QString &name, const QByteArray &directories, const QStrin
         sections += "[" + dir + "]\nSize=" + size + "\nType=Fixed\nContext="
             + (context == "apps" ? QByteArray("Applications") : context) + '\n';
     }
-    QVERIFY(zefWriteFile(zefDataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")),
-        index + '\n' + sections));
+    QVERIFY(
+        zefWriteFile(zefDataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")),
+            index + '\n' + sections));
     for (const QString &file : files)
         writePng(zefDataFile(QLatin1String("icons/") + name + QLatin1Char('/') + file),
             file.left(file.indexOf(QLatin1Char('x'))).toInt());
@@ -396,6 +397,44 @@ private Q_SLOTS:
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("edit-cut"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    void selectedIconAfterTheRun()
+    {
+        ZefIconDialog dialog(mLoader.get());
+        dialog.setup(ZefIconLoader::Desktop, ZefIconLoader::Action, true);
+        QVERIFY(dialog.selectedIcon().isEmpty());
+        whenShown([&] {
+            QVERIFY(makeCurrent(dialog, QStringLiteral("edit-copy")));
+            button(dialog, QDialogButtonBox::Ok)->click();
+        });
+        QCOMPARE(dialog.openDialog(), QStringLiteral("edit-copy"));
+        QCOMPARE(dialog.selectedIcon(), QStringLiteral("edit-copy"));
+        dialog.showDialog();
+        button(dialog, QDialogButtonBox::Cancel)->click();
+        QVERIFY(dialog.selectedIcon().isEmpty());
+    }
+
+    // A search keeps the scroll position of the longer list, where the current item of the
+    // shorter one may not be.
+    void searchKeepsTheCurrentItemInView()
+    {
+        const QString folder = zefDataFile(QStringLiteral("many"));
+        for (int i = 0; i < 300; ++i)
+            writePng(folder + QStringLiteral("/item-%1.png").arg(i, 3, 10, QLatin1Char('0')), 16);
+        ZefIconDialog dialog(mLoader.get());
+        dialog.setCustomLocation(folder);
+        dialog.setup(ZefIconLoader::Desktop, ZefIconLoader::Action, true, 0, true);
+        dialog.resize(400, 300);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListView *view = canvas(dialog);
+        QVERIFY(makeCurrent(dialog, QStringLiteral("item-000")));
+        view->scrollToBottom();
+        searchLine(dialog)->setText(QStringLiteral("item-0"));
+        QCOMPARE(view->model()->rowCount(), 100);
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("item-000"));
+        QVERIFY(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
     }
 
     void okWithoutChoice()

@@ -60,6 +60,10 @@ public:
     /// Icon (a name, or a path under "Other") made current the next time the list is filled.
     void setSelectedIcon(const QString &iconName);
 
+    /// The icon the user confirmed the last time the dialog ran, as openDialog() returned it
+    /// or newIconName() announced it; empty before that, and when the last run was cancelled.
+    QString selectedIcon() const;
+
     /// Runs the dialog modally; returns the chosen icon, or an empty text when cancelled.
     QString openDialog();
 

@@ -43,6 +43,28 @@ QWidget *ZefIconButtonQtDesignerWidgetFactory::createWidget(QWidget *parent)
     return new ZefIconButton(parent);
 }
 
+// The icon is a name, not text for people: a translation would name another icon, so the
+// property is not translatable. A sample icon shows what a dropped button is for.
+QString ZefIconButtonQtDesignerWidgetFactory::domXml() const
+{
+    return QStringLiteral(
+        "<ui language=\"c++\">\n"
+        " <widget class=\"ZefIconButton\" name=\"zeficonbutton\">\n"
+        "  <property name=\"icon\">\n"
+        "   <string notr=\"true\">document-open</string>\n"
+        "  </property>\n"
+        " </widget>\n"
+        " <customwidgets>\n"
+        "  <customwidget>\n"
+        "   <class>ZefIconButton</class>\n"
+        "   <propertyspecifications>\n"
+        "    <stringpropertyspecification name=\"icon\" notr=\"true\" type=\"singleline\"/>\n"
+        "   </propertyspecifications>\n"
+        "  </customwidget>\n"
+        " </customwidgets>\n"
+        "</ui>\n");
+}
+
 bool ZefIconButtonQtDesignerWidgetFactory::isInitialized() const { return mInitialized; }
 
 void ZefIconButtonQtDesignerWidgetFactory::initialize(QDesignerFormEditorInterface *core)

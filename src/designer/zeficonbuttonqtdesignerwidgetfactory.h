@@ -26,6 +26,8 @@ public:
     bool isContainer() const override;
     /// A button on the process-wide loader, owned by @p parent.
     QWidget *createWidget(QWidget *parent) override;
+    /// The button with a sample icon, its icon name marked as not for translation.
+    QString domXml() const override;
     bool isInitialized() const override;
     /// Only records that it ran; @p core is not needed.
     void initialize(QDesignerFormEditorInterface *core) override;

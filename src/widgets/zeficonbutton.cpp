@@ -5,6 +5,7 @@
 
 #include "widgets/zeficonbutton_p.h"
 #include "zeficondialog.h"
+#include "zeficonengine.h"
 
 #include "zeflocalizedstring.h"
 
@@ -41,7 +42,7 @@ void ZefIconButtonPrivate::takeNewName(const QString &name)
 {
     if (name.isEmpty())
         return;
-    q->QPushButton::setIcon(QIcon::fromTheme(name));
+    q->QPushButton::setIcon(Zef::icon(name, mLoader));
     mIcon = name;
     if (mUser)
         followIconFolder();
@@ -101,7 +102,7 @@ int ZefIconButton::buttonIconSize() const { return QPushButton::iconSize().heigh
 void ZefIconButton::setIcon(const QString &icon)
 {
     d->mIcon = icon;
-    QPushButton::setIcon(QIcon::fromTheme(d->mIcon));
+    QPushButton::setIcon(Zef::icon(d->mIcon, d->mLoader));
     if (d->mUser)
         d->followIconFolder();
 }

@@ -6,6 +6,7 @@
 
 #include "widgets/zeficoncanvasdelegate_p.h"
 #include "widgets/zeficondialogmodel_p.h"
+#include "zeficonengine.h"
 
 #include <zeflocalizedstring.h>
 #include <zefstandardaction.h>
@@ -89,8 +90,10 @@ void ZefIconDialogPrivate::init()
     QAction *find = ZefStandardAction::create(ZefStandardAction::Find, q);
     QObject::connect(find, &QAction::triggered, q, [this] { mUi->searchLine->setFocus(); });
     q->addAction(find);
-    QObject::connect(mUi->searchLine, &QLineEdit::textChanged, mProxyModel,
-        &QSortFilterProxyModel::setFilterFixedString);
+    QObject::connect(mUi->searchLine, &QLineEdit::textChanged, q, [this](const QString &text) {
+        mProxyModel->setFilterFixedString(text);
+        keepCurrentInView();
+    });
 
     fillContextCombo();
     QObject::connect(mUi->contextCombo, QOverload<int>::of(&QComboBox::activated), q, [this] {
@@ -152,7 +155,7 @@ void ZefIconDialogPrivate::setUpPlaceholder()
 void ZefIconDialogPrivate::setUpBrowseButton()
 {
     mBrowseButton = new QPushButton(
-        QIcon::fromTheme(QStringLiteral("folder-open")), zefi18nd(kDomain, "Browse…").toString());
+        Zef::icon(QStringLiteral("folder-open"), mLoader), zefi18nd(kDomain, "Browse…").toString());
     mUi->buttonBox->addButton(mBrowseButton, QDialogButtonBox::HelpRole);
     QObject::connect(mBrowseButton, &QPushButton::clicked, q, [this] { browse(); });
 }
@@ -249,6 +252,16 @@ bool ZefIconDialogPrivate::selectIcon(const QString &iconName)
         }
     }
     return false;
+}
+
+// Filtering keeps the view's scroll position, which may now lie past the end of a short list.
+void ZefIconDialogPrivate::keepCurrentInView()
+{
+    const QModelIndex current = mUi->canvas->currentIndex();
+    if (current.isValid())
+        mUi->canvas->scrollTo(current);
+    else
+        mUi->canvas->scrollToTop();
 }
 
 bool ZefIconDialogPrivate::isSystemIconsContext() const
@@ -385,8 +398,11 @@ void ZefIconDialog::setCustomLocation(const QString &location) { d->mCustomLocat
 
 void ZefIconDialog::setSelectedIcon(const QString &iconName) { d->mPendingSelectedIcon = iconName; }
 
+QString ZefIconDialog::selectedIcon() const { return d->mSelectedIcon; }
+
 QString ZefIconDialog::openDialog()
 {
+    d->mSelectedIcon.clear();
     if (exec() != QDialog::Accepted)
         return QString();
     return d->resultName();
@@ -394,6 +410,7 @@ QString ZefIconDialog::openDialog()
 
 void ZefIconDialog::showDialog()
 {
+    d->mSelectedIcon.clear();
     setModal(false);
     show();
 }
@@ -411,6 +428,7 @@ QString ZefIconDialog::getIcon(ZefIconLoader::Group group, ZefIconLoader::Contex
 void ZefIconDialog::slotOk()
 {
     const QString name = d->resultName();
+    d->mSelectedIcon = name;
     Q_EMIT newIconName(name);
     QDialog::accept();
 }

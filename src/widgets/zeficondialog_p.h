@@ -40,6 +40,7 @@ public:
     void sizeCanvas(int iconSize);
     void updatePlaceholderLabel();
     bool selectIcon(const QString &iconName);
+    void keepCurrentInView();
     bool isSystemIconsContext() const;
     QString iconNameOf(const QString &path) const;
     QString resultName() const;
@@ -61,6 +62,8 @@ public:
     QString mCustom;
     QString mCustomLocation;
     QString mPendingSelectedIcon;
+    /// What the user confirmed in the current or last run; empty after a cancel.
+    QString mSelectedIcon;
     QPointer<QFileDialog> mBrowseDialog;
     const std::unique_ptr<Ui::IconDialog> mUi;
 };
