@@ -7,7 +7,7 @@
 #include <zefconfig.h>
 #include <zeficonloader.h>
 #include "lookup/zeficonloader_p.h"
-#include "lookup/zeficonloaderglobaldata_p.h"
+#include "lookup/zefgenericicons_p.h"
 #include <zeficontheme.h>
 
 #include <QGuiApplication>
@@ -597,7 +597,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = dir.path() + QLatin1String("/generic-icons");
         QVERIFY(zefWriteFile(file, contents));
-        ZefIconLoaderGlobalData data;
+        ZefGenericIcons data;
         data.parseGenericIconsFiles(file);
         QCOMPARE(data.genericIconFor(key), value);
     }
@@ -616,7 +616,7 @@ private Q_SLOTS:
             QVERIFY(file.write("\ntext/x-tail:tail-icon\n") > 0);
         }
         QVERIFY(zefWriteFile(dir.path() + QLatin1String("/next"), "text/x-next:next-icon\n"));
-        ZefIconLoaderGlobalData data;
+        ZefGenericIcons data;
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression("^Reading only the first 4194304 bytes of the oversized generic "
                                "icons file \".*/huge\"$"));
@@ -632,12 +632,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(zefWriteFile(dir.path() + QLatin1String("/first"), "text/x-foo:first\n"));
         QVERIFY(zefWriteFile(dir.path() + QLatin1String("/second"), "text/x-foo:second\n"));
-        ZefIconLoaderGlobalData data;
+        ZefGenericIcons data;
         data.parseGenericIconsFiles(dir.path() + QLatin1String("/first"));
         data.parseGenericIconsFiles(dir.path() + QLatin1String("/second"));
         data.parseGenericIconsFiles(dir.path() + QLatin1String("/missing"));
         QCOMPARE(data.genericIconFor(QStringLiteral("text-x-foo")), QStringLiteral("second"));
-        QCOMPARE(ZefIconLoaderGlobalData::self()->genericIconFor(QStringLiteral("text-x-foo")),
+        QCOMPARE(ZefGenericIcons::self()->genericIconFor(QStringLiteral("text-x-foo")),
             QStringLiteral("text-x-script"));
     }
 

@@ -4,11 +4,12 @@
 #include "zeficonloader.h"
 #include "lookup/zeficonloader_p.h"
 
-#include "lookup/zeficonloaderglobaldata_p.h"
-#include "zeficontheme.h"
-#include "lookup/zeficontheme_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
+#include "lookup/zefgenericicons_p.h"
+#include "lookup/zeficonchangelistener_p.h"
+#include "lookup/zeficontheme_p.h"
+#include "zeficontheme.h"
 
 #include <zefconfig.h>
 #include <zefshareddatacache.h>
@@ -230,9 +231,10 @@ ZefIconLoader::ZefIconLoader(
     , d(new ZefIconLoaderPrivate(this))
 {
     d->m_appname = appname;
-    // Also reads the generic-icons table now rather than during the first lookup. The loader as
-    // context ends the connection with it.
-    connect(ZefIconLoaderGlobalData::self(), &ZefIconLoaderGlobalData::iconChanged, this,
+    // The generic-icons table is read now rather than during the first lookup, and before the
+    // subscription. The loader as context ends the connection with it.
+    ZefGenericIcons::self();
+    connect(ZefIconChangeListener::self(), &ZefIconChangeListener::iconChanged, this,
         [this](int group) { d->_k_refreshIcons(group); });
     d->init(d->m_appname, extraSearchPaths);
     setObjectName(appname);

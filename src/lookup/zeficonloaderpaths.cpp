@@ -8,7 +8,7 @@
 
 #include "lookup/zefdatalocations_p.h"
 #include "index/zeficondirindex_p.h"
-#include "lookup/zeficonloaderglobaldata_p.h"
+#include "lookup/zefgenericicons_p.h"
 #include "index/zeficonpathmemo_p.h"
 #include "zeficontheme.h"
 #include "core/zeficonthemes_debug.h"
@@ -170,7 +170,7 @@ QString ZefIconLoaderPrivate::findMatchingIconWithGenericFallbacks(
     const QString path = findMatchingIcon(name, size, scale);
     if (!path.isEmpty())
         return path;
-    const QString generic = ZefIconLoaderGlobalData::self()->genericIconFor(name);
+    const QString generic = ZefGenericIcons::self()->genericIconFor(name);
     return generic.isEmpty() ? QString() : findMatchingIcon(generic, size, scale);
 }
 
