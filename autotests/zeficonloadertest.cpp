@@ -50,8 +50,8 @@ QString appData(const QString &relative)
 QStringList chainNames(ZefIconLoader &loader)
 {
     QStringList names;
-    for (const auto &node : ZefIconLoaderPrivate::get(&loader)->links)
-        names << node->theme->internalName();
+    for (const ZefIconTheme *theme : ZefIconLoaderPrivate::get(&loader)->links)
+        names << theme->internalName();
     return names;
 }
 
@@ -445,7 +445,10 @@ private Q_SLOTS:
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
         // loader-c's chain is loader-c, sylvo and hicolor; only hicolor has "unknown".
         QCOMPARE(d->unknownIconPath(32, 1.0), fixture("hicolor/32x32/status/unknown.png"));
-        d->links.pop_back();
+        // The same chain without hicolor, the one theme with "unknown".
+        d->clear();
+        for (const char *name : {"loader-c", "sylvo"})
+            d->appendTheme(std::make_unique<ZefIconTheme>(QLatin1String(name)), QLatin1String(name));
         ignoreDebug("^Warning: could not find \"unknown\" icon for size 32 at scale 2$");
         QCOMPARE(loader.iconPath(QStringLiteral("missing-icon"), -32, false, 2.0), QString());
     }

@@ -54,7 +54,7 @@ void ZefIconLoaderPrivate::init(const QString &appname, const QStringList &extra
     const ZefSharedConfigPtr config = ZefSharedConfig::openConfig();
     initIconThemes();
 
-    const ZefIconTheme *sizeSource = links.empty() ? nullptr : links.front()->theme.get();
+    const ZefIconTheme *sizeSource = links.front();
     mpGroups.reset(new ZefIconGroup[ZefIconLoader::LastGroup]);
     for (int i = 0; i < ZefIconLoader::LastGroup; ++i) {
         const ZefConfigGroup group(
@@ -85,46 +85,45 @@ void ZefIconLoaderPrivate::initIconThemes()
     }
 
     const QString rootKey = theme->internalName();
-    std::unique_ptr<ZefIconThemeNode> root(new ZefIconThemeNode(std::move(theme)));
-    mpThemeRoot = root.get();
-    appendNode(std::move(root), rootKey);
+    mpThemeRoot = theme.get();
+    appendTheme(std::move(theme), rootKey);
     // The rest is built when a walk first gets past the themes before it: most lookups end in
     // the first theme, and the last one, hicolor, is the costliest to read.
-    deferBaseThemes(mpThemeRoot, m_appname);
+    deferBaseThemes(*mpThemeRoot, m_appname);
 
     searchPaths << m_appname + QLatin1String("/pics") << QStringLiteral("icons")
                 << QStringLiteral("pixmaps");
 }
 
-void ZefIconLoaderPrivate::appendNode(std::unique_ptr<ZefIconThemeNode> node, const QString &key)
+void ZefIconLoaderPrivate::appendTheme(std::unique_ptr<ZefIconTheme> theme, const QString &key)
 {
     mThemesInTree.append(key);
-    links.push_back(std::move(node));
+    links.push_back(std::move(theme));
     mPathMemo.clear();
 }
 
-void ZefIconLoaderPrivate::deferBaseThemes(ZefIconThemeNode *node, const QString &appname)
+void ZefIconLoaderPrivate::deferBaseThemes(const ZefIconTheme &theme, const QString &appname)
 {
-    // Taken from the back: the node's parents first, then Qt's fallback theme, then hicolor.
+    // Taken from the back: the theme's parents first, then Qt's fallback theme, then hicolor.
     mDeferredThemes.push_back({ZefIconTheme::defaultThemeName(), appname});
     mDeferredThemes.push_back({QIcon::fallbackThemeName(), appname});
-    deferInheritedThemes(node, appname);
+    deferInheritedThemes(theme, appname);
 }
 
-void ZefIconLoaderPrivate::deferInheritedThemes(ZefIconThemeNode *node, const QString &appname)
+void ZefIconLoaderPrivate::deferInheritedThemes(const ZefIconTheme &theme, const QString &appname)
 {
     // hicolor is added once, last, by deferBaseThemes().
-    const QStringList parents = node->theme->inherits();
+    const QStringList parents = theme.inherits();
     for (auto parent = parents.crbegin(); parent != parents.crend(); ++parent) {
         if (*parent != ZefIconTheme::defaultThemeName())
             mDeferredThemes.push_back({*parent, appname});
     }
 }
 
-void ZefIconLoaderPrivate::addBaseThemes(ZefIconThemeNode *node, const QString &appname)
+void ZefIconLoaderPrivate::addBaseThemes(const ZefIconTheme &theme, const QString &appname)
 {
     links.complete();
-    deferBaseThemes(node, appname);
+    deferBaseThemes(theme, appname);
     links.complete();
     mPathMemo.clear();
 }
@@ -143,15 +142,15 @@ bool ZefIconLoaderPrivate::buildNextDeferredTheme()
     while (!mDeferredThemes.empty()) {
         const DeferredTheme next = mDeferredThemes.back();
         mDeferredThemes.pop_back();
-        if (ZefIconThemeNode *added = buildTheme(next.name, next.appname)) {
-            deferInheritedThemes(added, next.appname);
+        if (const ZefIconTheme *added = buildTheme(next.name, next.appname)) {
+            deferInheritedThemes(*added, next.appname);
             return true;
         }
     }
     return false;
 }
 
-ZefIconThemeNode *ZefIconLoaderPrivate::buildTheme(const QString &themename, const QString &appname)
+ZefIconTheme *ZefIconLoaderPrivate::buildTheme(const QString &themename, const QString &appname)
 {
     const QString key = themename + appname;
     if (mThemesInTree.contains(key))
@@ -159,11 +158,10 @@ ZefIconThemeNode *ZefIconLoaderPrivate::buildTheme(const QString &themename, con
     std::unique_ptr<ZefIconTheme> theme(new ZefIconTheme(themename, appname, QString()));
     if (!theme->isValid())
         return nullptr;
-    std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::move(theme)));
-    ZefIconThemeNode *added = node.get();
+    ZefIconTheme *added = theme.get();
     // The key is recorded before the parents are taken, which ends inheritance cycles.
     mThemesInTree.append(key);
-    links.appendBuilt(std::move(node));
+    links.appendBuilt(std::move(theme));
     return added;
 }
 
@@ -172,13 +170,13 @@ void ZefIconLoaderPrivate::addAppThemes(const QString &appname, const QString &t
     links.complete();
     // The application's themes live in its own "hicolor" folders; the default theme is that
     // same "hicolor", so it is taken as it is, valid or not.
-    std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::unique_ptr<ZefIconTheme>(
-        new ZefIconTheme(ZefIconTheme::defaultThemeName(), appname, themeBaseDir))));
-    ZefIconThemeNode *added = node.get();
+    std::unique_ptr<ZefIconTheme> theme(
+        new ZefIconTheme(ZefIconTheme::defaultThemeName(), appname, themeBaseDir));
+    const ZefIconTheme *added = theme.get();
     if (!mThemesInTree.contains(appname))
-        appendNode(std::move(node), appname);
-    // A node that was not appended still brings its base themes, then goes with its theme.
-    addBaseThemes(added, appname);
+        appendTheme(std::move(theme), appname);
+    // A theme that was not appended still brings its base themes, and is dropped afterwards.
+    addBaseThemes(*added, appname);
 }
 
 void ZefIconLoaderPrivate::addExtraDesktopThemes()
@@ -283,17 +281,14 @@ bool ZefIconLoader::alphaBlending(ZefIconLoader::Group group) const
 
 bool ZefIconLoader::hasContext(ZefIconLoader::Context context) const
 {
-    for (const auto &node : d->links) {
-        if (node->theme->hasContext(context))
+    for (const ZefIconTheme *theme : d->links) {
+        if (theme->hasContext(context))
             return true;
     }
     return false;
 }
 
-ZefIconTheme *ZefIconLoader::theme() const
-{
-    return d->mpThemeRoot ? d->mpThemeRoot->theme.get() : nullptr;
-}
+ZefIconTheme *ZefIconLoader::theme() const { return d->mpThemeRoot; }
 
 ZefIconEffect *ZefIconLoader::iconEffect() const { return &d->mpEffect; }
 

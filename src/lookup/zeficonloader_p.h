@@ -4,12 +4,11 @@
 #ifndef ZEFICONLOADER_P_H
 #define ZEFICONLOADER_P_H
 
+#include "index/zeficonpathmemo_p.h"
+#include "lookup/zeficonthemechain_p.h"
 #include "zeficoncolors.h"
 #include "zeficoneffect.h"
 #include "zeficonloader.h"
-#include "index/zeficonpathmemo_p.h"
-#include "lookup/zeficonthemechain_p.h"
-#include "lookup/zeficonthemenode_p.h"
 
 #include <QCache>
 #include <QElapsedTimer>
@@ -58,17 +57,17 @@ public:
 
     void init(const QString &appname, const QStringList &extraSearchPaths = QStringList());
     void initIconThemes();
-    /// Adds, now, the parents of @p node, Qt's fallback theme and hicolor, with their parents.
-    void addBaseThemes(ZefIconThemeNode *node, const QString &appname);
+    /// Adds, now, the parents of @p theme, Qt's fallback theme and hicolor, with their parents.
+    void addBaseThemes(const ZefIconTheme &theme, const QString &appname);
     /// Adds, now, the theme @p themename and its parents, unless the chain has it.
     void addThemeByName(const QString &themename, const QString &appname);
     /// Queues what addBaseThemes() adds, for the chain to build when a walk needs it.
-    void deferBaseThemes(ZefIconThemeNode *node, const QString &appname);
-    void deferInheritedThemes(ZefIconThemeNode *node, const QString &appname);
+    void deferBaseThemes(const ZefIconTheme &theme, const QString &appname);
+    void deferInheritedThemes(const ZefIconTheme &theme, const QString &appname);
     /// Builds queued themes until one joins the chain; false when the queue runs out first.
     bool buildNextDeferredTheme();
     /// Appends the theme @p themename if it is valid and not in the chain yet.
-    ZefIconThemeNode *buildTheme(const QString &themename, const QString &appname);
+    ZefIconTheme *buildTheme(const QString &themename, const QString &appname);
     void addAppThemes(const QString &appname, const QString &themeBaseDir = QString());
     /// Appends the themes the system marks as desktop defaults ("default.*" links), once per init.
     void addExtraDesktopThemes();
@@ -123,7 +122,7 @@ public:
 
     QStringList mThemesInTree;
     std::unique_ptr<ZefIconGroup[]> mpGroups;
-    ZefIconThemeNode *mpThemeRoot = nullptr;
+    ZefIconTheme *mpThemeRoot = nullptr;
     QStringList searchPaths;
     ZefIconEffect mpEffect;
     /// Themes still to be built, the next one last.
@@ -147,9 +146,9 @@ public:
     QPalette mPalette;
     bool mCustomColors = false;
 
-    void appendNode(std::unique_ptr<ZefIconThemeNode> node, const QString &key);
+    void appendTheme(std::unique_ptr<ZefIconTheme> theme, const QString &key);
     QStringList queryFromChain(int group_or_size,
-        void (ZefIconThemeNode::*query)(QStringList *, int, ZefIconLoader::Context) const,
+        QStringList (ZefIconTheme::*query)(int, ZefIconLoader::Context) const,
         ZefIconLoader::Context context) const;
 };
 

@@ -3,16 +3,16 @@
 
 // Turning icon names into file paths: the chain walk with shortened and generic names,
 // the fallback folders, the application pictures, and the icon queries.
-#include "zeficonloader.h"
 #include "lookup/zeficonloader_p.h"
+#include "zeficonloader.h"
 
-#include "lookup/zefdatalocations_p.h"
-#include "index/zeficondirindex_p.h"
-#include "lookup/zefgenericicons_p.h"
-#include "index/zeficonpathmemo_p.h"
-#include "zeficontheme.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
+#include "index/zeficondirindex_p.h"
+#include "index/zeficonpathmemo_p.h"
+#include "lookup/zefdatalocations_p.h"
+#include "lookup/zefgenericicons_p.h"
+#include "zeficontheme.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,16 +59,16 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 
 // The shortened names, then the generic name, one theme after the other; then Qt's fallback
 // folders @p fallbackFolders.
-QString walkChain(const ZefIconThemeChain &links, const QString &name,
-    int size, qreal scale, const QStringList &fallbackFolders)
+QString walkChain(const ZefIconThemeChain &links, const QString &name, int size, qreal scale,
+    const QStringList &fallbackFolders)
 {
     // Once a generic name has been formed, later themes get only the name as passed in.
     bool genericFallback = name.endsWith(QLatin1String("-x-generic"));
-    for (const auto &node : links) {
+    for (const ZefIconTheme *theme : links) {
         QString current = name;
         while (!current.isEmpty()) {
             const QString path
-                = node->theme->iconPathByName(current, size, ZefIconLoader::MatchBest, scale);
+                = theme->iconPathByName(current, size, ZefIconLoader::MatchBest, scale);
             if (!path.isEmpty())
                 return path;
             if (genericFallback)
@@ -239,15 +239,15 @@ QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
 }
 
 QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,
-    void (ZefIconThemeNode::*query)(QStringList *, int, ZefIconLoader::Context) const,
+    QStringList (ZefIconTheme::*query)(int, ZefIconLoader::Context) const,
     ZefIconLoader::Context context) const
 {
     int size = 0;
     if (!sizeForGroupOrSize(group_or_size, &size))
         return QStringList();
     QStringList all;
-    for (const auto &node : links)
-        (node->*query)(&all, size, context);
+    for (const ZefIconTheme *theme : links)
+        all += (theme->*query)(size, context);
 
     // An icon of an earlier theme hides the same icon of a later one.
     QStringList result;
@@ -300,13 +300,13 @@ bool ZefIconLoader::hasIcon(const QString &name) const
 
 QStringList ZefIconLoader::queryIcons(int group_or_size, ZefIconLoader::Context context) const
 {
-    return d->queryFromChain(group_or_size, &ZefIconThemeNode::queryIcons, context);
+    return d->queryFromChain(group_or_size, &ZefIconTheme::queryIcons, context);
 }
 
 QStringList ZefIconLoader::queryIconsByContext(
     int group_or_size, ZefIconLoader::Context context) const
 {
-    return d->queryFromChain(group_or_size, &ZefIconThemeNode::queryIconsByContext, context);
+    return d->queryFromChain(group_or_size, &ZefIconTheme::queryIconsByContext, context);
 }
 
 QStringList ZefIconLoader::queryIconsByDir(const QString &iconsDir) const

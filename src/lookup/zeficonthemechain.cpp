@@ -3,6 +3,8 @@
 
 #include "lookup/zeficonthemechain_p.h"
 
+#include "zeficontheme.h"
+
 ZefIconThemeChain::const_iterator::const_iterator(const ZefIconThemeChain *chain, size_t at)
     : mChain(chain)
     , mAt(at)
@@ -27,7 +29,7 @@ ZefIconThemeChain::const_iterator ZefIconThemeChain::end() const { return {nullp
 
 bool ZefIconThemeChain::empty() const { return !reach(0); }
 
-ZefIconThemeNode *ZefIconThemeChain::front() const { return reach(0); }
+ZefIconTheme *ZefIconThemeChain::front() const { return reach(0); }
 
 void ZefIconThemeChain::push_back(Node node)
 {
@@ -40,13 +42,6 @@ void ZefIconThemeChain::appendBuilt(Node node)
 {
     QMutexLocker lock(&mMutex);
     mNodes.push_back(std::move(node));
-}
-
-void ZefIconThemeChain::pop_back()
-{
-    QMutexLocker lock(&mMutex);
-    complete();
-    mNodes.pop_back();
 }
 
 void ZefIconThemeChain::clear()
@@ -62,7 +57,7 @@ void ZefIconThemeChain::complete() const
         ;
 }
 
-ZefIconThemeNode *ZefIconThemeChain::reach(size_t at) const
+ZefIconTheme *ZefIconThemeChain::reach(size_t at) const
 {
     QMutexLocker lock(&mMutex);
     while (at >= mNodes.size()) {

@@ -4,7 +4,6 @@
 #ifndef ZEFICONTHEMECHAIN_P_H
 #define ZEFICONTHEMECHAIN_P_H
 
-#include "lookup/zeficonthemenode_p.h"
 #include "zeficonthemes_export.h"
 
 #include <QRecursiveMutex>
@@ -13,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class ZefIconTheme;
 
 // Internal to ZefIconThemes, never installed.
 
@@ -23,7 +24,7 @@
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconThemeChain
 {
 public:
-    using Node = std::unique_ptr<ZefIconThemeNode>;
+    using Node = std::unique_ptr<ZefIconTheme>;
     /// Appends the next node of the chain, or returns false when there is none. Runs under
     /// the chain's lock.
     using Grower = std::function<bool()>;
@@ -34,15 +35,15 @@ public:
         /// At node @p at of @p chain, built if need be; past the last node, or without a
         /// chain, it is the end.
         const_iterator(const ZefIconThemeChain *chain, size_t at);
-        /// The node itself, which stays where it is while the chain grows.
-        ZefIconThemeNode *operator*() const { return mNode; }
+        /// The theme itself, which stays where it is while the chain grows.
+        ZefIconTheme *operator*() const { return mNode; }
         const_iterator &operator++();
         bool operator!=(const const_iterator &other) const { return mNode != other.mNode; }
 
     private:
         const ZefIconThemeChain *mChain;
         size_t mAt;
-        ZefIconThemeNode *mNode;
+        ZefIconTheme *mNode;
     };
 
     explicit ZefIconThemeChain(Grower grower);
@@ -51,13 +52,12 @@ public:
     const_iterator begin() const;
     const_iterator end() const;
     bool empty() const;
-    ZefIconThemeNode *front() const;
+    ZefIconTheme *front() const;
 
     /// Appends @p node after the whole chain.
     void push_back(Node node);
     /// Appends @p node after the nodes built so far; for the grower.
     void appendBuilt(Node node);
-    void pop_back();
     void clear();
     /// Builds every node that is still to come.
     void complete() const;
@@ -65,7 +65,7 @@ public:
 private:
     Q_DISABLE_COPY(ZefIconThemeChain)
     /// Node @p at, building up to it if need be; null past the end.
-    ZefIconThemeNode *reach(size_t at) const;
+    ZefIconTheme *reach(size_t at) const;
 
     Grower mGrower;
     // Recursive: the grower appends, and complete() runs inside push_back().

@@ -102,8 +102,8 @@ QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group
     const ZefIconDirIndex::Scope lookup;
     // An exact size anywhere in the chain beats a nearer theme's other size.
     for (const ZefIconLoader::MatchType match : {ZefIconLoader::MatchExact, MatchBest}) {
-        for (const auto &node : d->links) {
-            const QString path = node->theme->iconPath(file, size, match);
+        for (const ZefIconTheme *theme : d->links) {
+            const QString path = theme->iconPath(file, size, match);
             if (!path.isEmpty())
                 return path;
         }
