@@ -31,7 +31,9 @@ Q_GLOBAL_STATIC(ZefIconLoader, sGlobalLoader)
 
 ZefIconLoaderPrivate::ZefIconLoaderPrivate(ZefIconLoader *qq)
     : q(qq)
-    , links([this] { return buildNextDeferredTheme(); })
+    , links([](const QString &name, const QString &appName) {
+        return std::unique_ptr<ZefIconTheme>(new ZefIconTheme(name, appName, QString()));
+    })
     , extraDesktopIconsLoaded(false)
     , mIconThemeInited(false)
 { }
@@ -89,7 +91,7 @@ void ZefIconLoaderPrivate::initIconThemes()
     appendTheme(std::move(theme), rootKey);
     // The rest is built when a walk first gets past the themes before it: most lookups end in
     // the first theme, and the last one, hicolor, is the costliest to read.
-    deferBaseThemes(*mpThemeRoot, m_appname);
+    links.deferBaseThemes(*mpThemeRoot, m_appname);
 
     searchPaths << m_appname + QLatin1String("/pics") << QStringLiteral("icons")
                 << QStringLiteral("pixmaps");
@@ -97,72 +99,8 @@ void ZefIconLoaderPrivate::initIconThemes()
 
 void ZefIconLoaderPrivate::appendTheme(std::unique_ptr<ZefIconTheme> theme, const QString &key)
 {
-    mThemesInTree.append(key);
-    links.push_back(std::move(theme));
+    links.push_back(std::move(theme), key);
     mPathMemo.clear();
-}
-
-void ZefIconLoaderPrivate::deferBaseThemes(const ZefIconTheme &theme, const QString &appname)
-{
-    // Taken from the back: the theme's parents first, then Qt's fallback theme, then hicolor.
-    mDeferredThemes.push_back({ZefIconTheme::defaultThemeName(), appname});
-    mDeferredThemes.push_back({QIcon::fallbackThemeName(), appname});
-    deferInheritedThemes(theme, appname);
-}
-
-void ZefIconLoaderPrivate::deferInheritedThemes(const ZefIconTheme &theme, const QString &appname)
-{
-    // hicolor is added once, last, by deferBaseThemes().
-    const QStringList parents = theme.inherits();
-    for (auto parent = parents.crbegin(); parent != parents.crend(); ++parent) {
-        if (*parent != ZefIconTheme::defaultThemeName())
-            mDeferredThemes.push_back({*parent, appname});
-    }
-}
-
-void ZefIconLoaderPrivate::addBaseThemes(const ZefIconTheme &theme, const QString &appname)
-{
-    links.complete();
-    deferBaseThemes(theme, appname);
-    links.complete();
-    mPathMemo.clear();
-}
-
-void ZefIconLoaderPrivate::addThemeByName(const QString &themename, const QString &appname)
-{
-    links.complete();
-    mDeferredThemes.push_back({themename, appname});
-    links.complete();
-    mPathMemo.clear();
-}
-
-bool ZefIconLoaderPrivate::buildNextDeferredTheme()
-{
-    // In the order of a depth-first walk of the inheritance, as if built all at once.
-    while (!mDeferredThemes.empty()) {
-        const DeferredTheme next = mDeferredThemes.back();
-        mDeferredThemes.pop_back();
-        if (const ZefIconTheme *added = buildTheme(next.name, next.appname)) {
-            deferInheritedThemes(*added, next.appname);
-            return true;
-        }
-    }
-    return false;
-}
-
-ZefIconTheme *ZefIconLoaderPrivate::buildTheme(const QString &themename, const QString &appname)
-{
-    const QString key = themename + appname;
-    if (mThemesInTree.contains(key))
-        return nullptr;
-    std::unique_ptr<ZefIconTheme> theme(new ZefIconTheme(themename, appname, QString()));
-    if (!theme->isValid())
-        return nullptr;
-    ZefIconTheme *added = theme.get();
-    // The key is recorded before the parents are taken, which ends inheritance cycles.
-    mThemesInTree.append(key);
-    links.appendBuilt(std::move(theme));
-    return added;
 }
 
 void ZefIconLoaderPrivate::addAppThemes(const QString &appname, const QString &themeBaseDir)
@@ -173,10 +111,11 @@ void ZefIconLoaderPrivate::addAppThemes(const QString &appname, const QString &t
     std::unique_ptr<ZefIconTheme> theme(
         new ZefIconTheme(ZefIconTheme::defaultThemeName(), appname, themeBaseDir));
     const ZefIconTheme *added = theme.get();
-    if (!mThemesInTree.contains(appname))
+    if (!links.contains(appname))
         appendTheme(std::move(theme), appname);
     // A theme that was not appended still brings its base themes, and is dropped afterwards.
-    addBaseThemes(*added, appname);
+    links.addBaseThemes(*added, appname);
+    mPathMemo.clear();
 }
 
 void ZefIconLoaderPrivate::addExtraDesktopThemes()
@@ -201,8 +140,10 @@ void ZefIconLoaderPrivate::addExtraDesktopThemes()
     }
 
     for (const QString &name : qAsConst(names)) {
-        if (name != QLatin1String("default.zef") && name != QLatin1String("default.zef4"))
-            addThemeByName(name, QString());
+        if (name != QLatin1String("default.zef") && name != QLatin1String("default.zef4")) {
+            links.addTheme(name, QString());
+            mPathMemo.clear();
+        }
     }
     extraDesktopIconsLoaded = true;
 }
@@ -210,7 +151,6 @@ void ZefIconLoaderPrivate::addExtraDesktopThemes()
 void ZefIconLoaderPrivate::clear()
 {
     links.clear();
-    mDeferredThemes.clear();
     mPathMemo.clear();
     mpThemeRoot = nullptr;
     mpGroups.reset();
@@ -220,7 +160,6 @@ void ZefIconLoaderPrivate::clear()
     m_appname.clear();
     searchPaths.clear();
     mIconThemeInited = false;
-    mThemesInTree.clear();
 }
 
 ZefIconLoader::ZefIconLoader(

@@ -57,17 +57,6 @@ public:
 
     void init(const QString &appname, const QStringList &extraSearchPaths = QStringList());
     void initIconThemes();
-    /// Adds, now, the parents of @p theme, Qt's fallback theme and hicolor, with their parents.
-    void addBaseThemes(const ZefIconTheme &theme, const QString &appname);
-    /// Adds, now, the theme @p themename and its parents, unless the chain has it.
-    void addThemeByName(const QString &themename, const QString &appname);
-    /// Queues what addBaseThemes() adds, for the chain to build when a walk needs it.
-    void deferBaseThemes(const ZefIconTheme &theme, const QString &appname);
-    void deferInheritedThemes(const ZefIconTheme &theme, const QString &appname);
-    /// Builds queued themes until one joins the chain; false when the queue runs out first.
-    bool buildNextDeferredTheme();
-    /// Appends the theme @p themename if it is valid and not in the chain yet.
-    ZefIconTheme *buildTheme(const QString &themename, const QString &appname);
     void addAppThemes(const QString &appname, const QString &themeBaseDir = QString());
     /// Appends the themes the system marks as desktop defaults ("default.*" links), once per init.
     void addExtraDesktopThemes();
@@ -120,18 +109,10 @@ public:
 
     ZefIconLoader *const q;
 
-    QStringList mThemesInTree;
     std::unique_ptr<ZefIconGroup[]> mpGroups;
     ZefIconTheme *mpThemeRoot = nullptr;
     QStringList searchPaths;
     ZefIconEffect mpEffect;
-    /// Themes still to be built, the next one last.
-    struct DeferredTheme
-    {
-        QString name;
-        QString appname;
-    };
-    std::vector<DeferredTheme> mDeferredThemes;
     ZefIconThemeChain links;
     std::unique_ptr<ZefSharedDataCache> mIconCache;
     QCache<QString, PixmapWithPath> mPixmapCache;
@@ -146,6 +127,7 @@ public:
     QPalette mPalette;
     bool mCustomColors = false;
 
+    /// Appends @p theme under @p key after the whole chain.
     void appendTheme(std::unique_ptr<ZefIconTheme> theme, const QString &key);
     QStringList queryFromChain(int group_or_size,
         QStringList (ZefIconTheme::*query)(int, ZefIconLoader::Context) const,
