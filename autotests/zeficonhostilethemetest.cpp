@@ -57,7 +57,7 @@ void dateBack(const QString &path)
 QStringList chainNames(ZefIconLoader &loader)
 {
     QStringList names;
-    for (const ZefIconTheme *theme : ZefIconLoaderPrivate::get(&loader)->links)
+    for (const ZefIconTheme *theme : ZefIconLoaderPrivate::get(&loader)->mChain)
         names << theme->internalName();
     return names;
 }

@@ -4,10 +4,10 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 
+#include "lookup/zefgenericicons_p.h"
+#include "lookup/zeficonloader_p.h"
 #include <zefconfig.h>
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
-#include "lookup/zefgenericicons_p.h"
 #include <zeficontheme.h>
 
 #include <QGuiApplication>
@@ -50,7 +50,7 @@ QString appData(const QString &relative)
 QStringList chainNames(ZefIconLoader &loader)
 {
     QStringList names;
-    for (const ZefIconTheme *theme : ZefIconLoaderPrivate::get(&loader)->links)
+    for (const ZefIconTheme *theme : ZefIconLoaderPrivate::get(&loader)->mChain)
         names << theme->internalName();
     return names;
 }
@@ -448,7 +448,8 @@ private Q_SLOTS:
         // The same chain without hicolor, the one theme with "unknown".
         d->clear();
         for (const char *name : {"loader-c", "sylvo"})
-            d->appendTheme(std::make_unique<ZefIconTheme>(QLatin1String(name)), QLatin1String(name));
+            d->appendTheme(
+                std::make_unique<ZefIconTheme>(QLatin1String(name)), QLatin1String(name));
         ignoreDebug("^Warning: could not find \"unknown\" icon for size 32 at scale 2$");
         QCOMPARE(loader.iconPath(QStringLiteral("missing-icon"), -32, false, 2.0), QString());
     }

@@ -31,10 +31,10 @@ Q_GLOBAL_STATIC(ZefIconLoader, sGlobalLoader)
 
 ZefIconLoaderPrivate::ZefIconLoaderPrivate(ZefIconLoader *qq)
     : q(qq)
-    , links([](const QString &name, const QString &appName) {
+    , mChain([](const QString &name, const QString &appName) {
         return std::unique_ptr<ZefIconTheme>(new ZefIconTheme(name, appName, QString()));
     })
-    , extraDesktopIconsLoaded(false)
+    , mExtraDesktopIconsLoaded(false)
     , mIconThemeInited(false)
 { }
 
@@ -44,26 +44,26 @@ ZefIconLoaderPrivate *ZefIconLoaderPrivate::get(ZefIconLoader *loader) { return 
 
 void ZefIconLoaderPrivate::init(const QString &appname, const QStringList &extraSearchPaths)
 {
-    extraDesktopIconsLoaded = false;
+    mExtraDesktopIconsLoaded = false;
     mIconThemeInited = false;
-    mpThemeRoot = nullptr;
-    searchPaths = extraSearchPaths;
-    m_appname = appname.isEmpty() ? QCoreApplication::applicationName() : appname;
+    mThemeRoot = nullptr;
+    mSearchPaths = extraSearchPaths;
+    mAppName = appname.isEmpty() ? QCoreApplication::applicationName() : appname;
 
-    mIconCache.reset(new ZefSharedDataCache(QStringLiteral("icon-cache"), kSharedCacheSize, 0));
-    mPixmapCache.setMaxCost(kPixmapCacheCost);
+    mCaches.mIconCache.reset(
+        new ZefSharedDataCache(QStringLiteral("icon-cache"), kSharedCacheSize, 0));
+    mCaches.mPixmapCache.setMaxCost(kPixmapCacheCost);
 
     const ZefSharedConfigPtr config = ZefSharedConfig::openConfig();
     initIconThemes();
 
-    const ZefIconTheme *sizeSource = links.front();
-    mpGroups.reset(new ZefIconGroup[ZefIconLoader::LastGroup]);
+    const ZefIconTheme *sizeSource = mChain.front();
     for (int i = 0; i < ZefIconLoader::LastGroup; ++i) {
         const ZefConfigGroup group(
             config, QLatin1String(zefGroupNames[i]) + QLatin1String("Icons"));
-        mpGroups[i].size = group.readEntry(QStringLiteral("Size"), 0);
-        if (mpGroups[i].size == 0 && sizeSource)
-            mpGroups[i].size = sizeSource->defaultSize(ZefIconLoader::Group(i));
+        mGroups[i].mSize = group.readEntry(QStringLiteral("Size"), 0);
+        if (mGroups[i].mSize == 0 && sizeSource)
+            mGroups[i].mSize = sizeSource->defaultSize(ZefIconLoader::Group(i));
     }
 }
 
@@ -75,10 +75,10 @@ void ZefIconLoaderPrivate::initIconThemes()
     mIconThemeInited = true;
 
     std::unique_ptr<ZefIconTheme> theme(
-        new ZefIconTheme(ZefIconTheme::current(), m_appname, QString()));
+        new ZefIconTheme(ZefIconTheme::current(), mAppName, QString()));
     if (!theme->isValid()) {
         qCDebug(ZEFICONTHEMES) << "Couldn't find current icon theme, falling back to default.";
-        theme.reset(new ZefIconTheme(ZefIconTheme::defaultThemeName(), m_appname, QString()));
+        theme.reset(new ZefIconTheme(ZefIconTheme::defaultThemeName(), mAppName, QString()));
         if (!theme->isValid()) {
             qCDebug(ZEFICONTHEMES)
                 << "Standard icon theme" << ZefIconTheme::defaultThemeName() << "not found!";
@@ -87,40 +87,40 @@ void ZefIconLoaderPrivate::initIconThemes()
     }
 
     const QString rootKey = theme->internalName();
-    mpThemeRoot = theme.get();
+    mThemeRoot = theme.get();
     appendTheme(std::move(theme), rootKey);
     // The rest is built when a walk first gets past the themes before it: most lookups end in
     // the first theme, and the last one, hicolor, is the costliest to read.
-    links.deferBaseThemes(*mpThemeRoot, m_appname);
+    mChain.deferBaseThemes(*mThemeRoot, mAppName);
 
-    searchPaths << m_appname + QLatin1String("/pics") << QStringLiteral("icons")
-                << QStringLiteral("pixmaps");
+    mSearchPaths << mAppName + QLatin1String("/pics") << QStringLiteral("icons")
+                 << QStringLiteral("pixmaps");
 }
 
 void ZefIconLoaderPrivate::appendTheme(std::unique_ptr<ZefIconTheme> theme, const QString &key)
 {
-    links.push_back(std::move(theme), key);
+    mChain.push_back(std::move(theme), key);
     mPathMemo.clear();
 }
 
 void ZefIconLoaderPrivate::addAppThemes(const QString &appname, const QString &themeBaseDir)
 {
-    links.complete();
+    mChain.complete();
     // The application's themes live in its own "hicolor" folders; the default theme is that
     // same "hicolor", so it is taken as it is, valid or not.
     std::unique_ptr<ZefIconTheme> theme(
         new ZefIconTheme(ZefIconTheme::defaultThemeName(), appname, themeBaseDir));
     const ZefIconTheme *added = theme.get();
-    if (!links.contains(appname))
+    if (!mChain.contains(appname))
         appendTheme(std::move(theme), appname);
     // A theme that was not appended still brings its base themes, and is dropped afterwards.
-    links.addBaseThemes(*added, appname);
+    mChain.addBaseThemes(*added, appname);
     mPathMemo.clear();
 }
 
 void ZefIconLoaderPrivate::addExtraDesktopThemes()
 {
-    if (extraDesktopIconsLoaded)
+    if (mExtraDesktopIconsLoaded)
         return;
 
     QStringList names;
@@ -141,24 +141,24 @@ void ZefIconLoaderPrivate::addExtraDesktopThemes()
 
     for (const QString &name : qAsConst(names)) {
         if (name != QLatin1String("default.zef") && name != QLatin1String("default.zef4")) {
-            links.addTheme(name, QString());
+            mChain.addTheme(name, QString());
             mPathMemo.clear();
         }
     }
-    extraDesktopIconsLoaded = true;
+    mExtraDesktopIconsLoaded = true;
 }
 
 void ZefIconLoaderPrivate::clear()
 {
-    links.clear();
+    mChain.clear();
     mPathMemo.clear();
-    mpThemeRoot = nullptr;
-    mpGroups.reset();
+    mThemeRoot = nullptr;
+    mGroups = {};
     // Only this process's handle closes; the shared contents stay for the others.
-    mIconCache.reset();
-    mPixmapCache.clear();
-    m_appname.clear();
-    searchPaths.clear();
+    mCaches.mIconCache.reset();
+    mCaches.mPixmapCache.clear();
+    mAppName.clear();
+    mSearchPaths.clear();
     mIconThemeInited = false;
 }
 
@@ -167,13 +167,13 @@ ZefIconLoader::ZefIconLoader(
     : QObject(parent)
     , d(new ZefIconLoaderPrivate(this))
 {
-    d->m_appname = appname;
+    d->mAppName = appname;
     // The generic-icons table is read now rather than during the first lookup, and before the
     // subscription. The loader as context ends the connection with it.
     ZefGenericIcons::self();
     connect(ZefIconChangeListener::self(), &ZefIconChangeListener::iconChanged, this,
         [this](int group) { d->_k_refreshIcons(group); });
-    d->init(d->m_appname, extraSearchPaths);
+    d->init(d->mAppName, extraSearchPaths);
     setObjectName(appname);
 }
 
@@ -183,19 +183,19 @@ ZefIconLoader *ZefIconLoader::global() { return sGlobalLoader(); }
 
 void ZefIconLoader::addAppDir(const QString &appname, const QString &themeBaseDir)
 {
-    d->searchPaths.append(appname + QLatin1String("/pics"));
+    d->mSearchPaths.append(appname + QLatin1String("/pics"));
     d->addAppThemes(appname, themeBaseDir);
 }
 
 void ZefIconLoader::reconfigure(const QString &appname, const QStringList &extraSearchPaths)
 {
-    if (d->mIconCache)
-        d->mIconCache->clear();
+    if (d->mCaches.mIconCache)
+        d->mCaches.mIconCache->clear();
     d->clear();
     d->init(appname, extraSearchPaths);
 }
 
-QStringList ZefIconLoader::searchPaths() const { return d->searchPaths; }
+QStringList ZefIconLoader::searchPaths() const { return d->mSearchPaths; }
 
 bool ZefIconLoaderPrivate::checkThemeGroup(ZefIconLoader::Group group)
 {
@@ -208,27 +208,27 @@ bool ZefIconLoaderPrivate::checkThemeGroup(ZefIconLoader::Group group)
 
 int ZefIconLoader::currentSize(ZefIconLoader::Group group) const
 {
-    if (!d->mpGroups || !d->checkThemeGroup(group))
+    if (!d->checkThemeGroup(group))
         return -1;
-    return d->mpGroups[group].size;
+    return d->mGroups[group].mSize;
 }
 
 bool ZefIconLoader::alphaBlending(ZefIconLoader::Group group) const
 {
-    return d->mpGroups && d->checkThemeGroup(group);
+    return d->checkThemeGroup(group);
 }
 
 bool ZefIconLoader::hasContext(ZefIconLoader::Context context) const
 {
-    for (const ZefIconTheme *theme : d->links) {
+    for (const ZefIconTheme *theme : d->mChain) {
         if (theme->hasContext(context))
             return true;
     }
     return false;
 }
 
-ZefIconTheme *ZefIconLoader::theme() const { return d->mpThemeRoot; }
+ZefIconTheme *ZefIconLoader::theme() const { return d->mThemeRoot; }
 
-ZefIconEffect *ZefIconLoader::iconEffect() const { return &d->mpEffect; }
+ZefIconEffect *ZefIconLoader::iconEffect() const { return &d->mEffect; }
 
 int IconSize(ZefIconLoader::Group group) { return ZefIconLoader::global()->currentSize(group); }

@@ -59,12 +59,12 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 
 // The shortened names, then the generic name, one theme after the other; then Qt's fallback
 // folders @p fallbackFolders.
-QString walkChain(const ZefIconThemeChain &links, const QString &name, int size, qreal scale,
+QString walkChain(const ZefIconThemeChain &chain, const QString &name, int size, qreal scale,
     const QStringList &fallbackFolders)
 {
     // Once a generic name has been formed, later themes get only the name as passed in.
     bool genericFallback = name.endsWith(QLatin1String("-x-generic"));
-    for (const ZefIconTheme *theme : links) {
+    for (const ZefIconTheme *theme : chain) {
         QString current = name;
         while (!current.isEmpty()) {
             const QString path
@@ -146,7 +146,7 @@ QString ZefIconLoaderPrivate::removeIconExtension(const QString &name) const
 
 QString ZefIconLoaderPrivate::locate(const QString &fileName) const
 {
-    return locateIn(fileName, pictureFolders(searchPaths, zefGenericDataLocations()));
+    return locateIn(fileName, pictureFolders(mSearchPaths, zefGenericDataLocations()));
 }
 
 QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
@@ -159,7 +159,7 @@ QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qr
     QString path;
     if (step.found(&path))
         return path;
-    path = walkChain(links, name, size, scale, fallbackFolders);
+    path = walkChain(mChain, name, size, scale, fallbackFolders);
     step.keep(path);
     return path;
 }
@@ -224,11 +224,11 @@ QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
     const ZefIconDirIndex::Scope lookup;
     const QStringList roots = zefGenericDataLocations();
     ZefIconPathMemo::Step step(
-        &mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0, searchPaths, roots);
+        &mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0, mSearchPaths, roots);
     QString path;
     if (step.found(&path))
         return path;
-    const QVector<PictureFolder> folders = pictureFolders(searchPaths, roots);
+    const QVector<PictureFolder> folders = pictureFolders(mSearchPaths, roots);
     for (const char *extension : {".png", ".svgz", ".svg", ".xpm"}) {
         path = locateIn(name + QLatin1String(extension), folders);
         if (!path.isEmpty())
@@ -246,7 +246,7 @@ QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,
     if (!sizeForGroupOrSize(group_or_size, &size))
         return QStringList();
     QStringList all;
-    for (const ZefIconTheme *theme : links)
+    for (const ZefIconTheme *theme : mChain)
         all += (theme->*query)(size, context);
 
     // An icon of an earlier theme hides the same icon of a later one.

@@ -62,12 +62,10 @@ ZefPixmapSequence ZefIconLoader::loadPixmapSequence(const QString &iconName, int
 QStringList ZefIconLoader::loadAnimated(
     const QString &name, ZefIconLoader::Group group, int size) const
 {
-    if (!d->mpGroups)
-        return QStringList();
     d->initIconThemes();
     group = animationGroup(group, size, false, kFramesInvalidGroup);
     if (size == 0)
-        size = d->mpGroups[group].size;
+        size = d->mGroups[group].mSize;
 
     const ZefIconDirIndex::Scope lookup;
     const QString firstFrame = d->findMatchingIcon(name + QLatin1String("/0001"), size, 1.0);
@@ -90,19 +88,17 @@ QStringList ZefIconLoader::loadAnimated(
 
 QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group, int size) const
 {
-    if (!d->mpGroups)
-        return QString();
     group = animationGroup(group, size, true, kMovieInvalidGroup);
     const QString file = name + QLatin1String(".mng");
     if (group == ZefIconLoader::User)
         return d->locate(file);
     if (size == 0)
-        size = d->mpGroups[group].size;
+        size = d->mGroups[group].mSize;
 
     const ZefIconDirIndex::Scope lookup;
     // An exact size anywhere in the chain beats a nearer theme's other size.
     for (const ZefIconLoader::MatchType match : {ZefIconLoader::MatchExact, MatchBest}) {
-        for (const ZefIconTheme *theme : d->links) {
+        for (const ZefIconTheme *theme : d->mChain) {
             const QString path = theme->iconPath(file, size, match);
             if (!path.isEmpty())
                 return path;
