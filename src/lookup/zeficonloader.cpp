@@ -197,25 +197,16 @@ void ZefIconLoader::reconfigure(const QString &appname, const QStringList &extra
 
 QStringList ZefIconLoader::searchPaths() const { return d->mSearchPaths; }
 
-bool ZefIconLoaderPrivate::checkThemeGroup(ZefIconLoader::Group group)
-{
-    if (zefIsThemeGroup(group))
-        return true;
-    qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group
-                           << ", should be one of ZefIconLoader::Group";
-    return false;
-}
-
 int ZefIconLoader::currentSize(ZefIconLoader::Group group) const
 {
-    if (!d->checkThemeGroup(group))
+    if (!zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtDebugMsg, ZefGroupText::Named))
         return -1;
     return d->mGroups[group].mSize;
 }
 
 bool ZefIconLoader::alphaBlending(ZefIconLoader::Group group) const
 {
-    return d->checkThemeGroup(group);
+    return zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtDebugMsg, ZefGroupText::Named);
 }
 
 bool ZefIconLoader::hasContext(ZefIconLoader::Context context) const

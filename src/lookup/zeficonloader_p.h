@@ -54,8 +54,6 @@ public:
     bool sizeForGroupOrSize(int group_or_size, int *size) const;
     /// The first application picture of @p name in the search paths, by extension order.
     QString locateUserIcon(const QString &name) const;
-    /// Whether @p group is a theme group; reports it on the library's category otherwise.
-    static bool checkThemeGroup(ZefIconLoader::Group group);
     bool shouldCheckForUnknownIcons();
     /// Applies a change notification for @p group: re-reads the settings, rebuilds the loader,
     /// forgets the availability answers and emits iconChanged(@p group). The name is that of

@@ -208,10 +208,8 @@ QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
 
 bool ZefIconLoaderPrivate::sizeForGroupOrSize(int group_or_size, int *size) const
 {
-    if (group_or_size >= ZefIconLoader::LastGroup) {
-        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group_or_size;
+    if (!zefCheckGroup(group_or_size, ZefGroupRange::OrSize, QtDebugMsg, ZefGroupText::NumberOnly))
         return false;
-    }
     if (group_or_size >= 0)
         *size = q->currentSize(ZefIconLoader::Group(group_or_size));
     else // -INT_MIN does not exist; the largest size stands in for it.

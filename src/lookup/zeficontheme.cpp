@@ -3,13 +3,13 @@
 
 #include "zeficontheme.h"
 
-#include "index/zeffolderchecks_p.h"
-#include "index/zeficondirindex_p.h"
-#include "lookup/zeficontheme_p.h"
-#include "lookup/zeficonthemedir_p.h"
-#include "index/zeficonthemeindex_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
+#include "index/zeffolderchecks_p.h"
+#include "index/zeficondirindex_p.h"
+#include "index/zeficonthemeindex_p.h"
+#include "lookup/zeficontheme_p.h"
+#include "lookup/zeficonthemedir_p.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -94,11 +94,7 @@ bool contextMatches(const ZefIconThemeDir &dir, ZefIconLoader::Context context)
 
 bool isValidGroup(ZefIconLoader::Group group)
 {
-    if (zefIsThemeGroup(group))
-        return true;
-    qCWarning(ZEFICONTHEMES) << "Invalid icon group:" << group
-                             << ", should be one of ZefIconLoader::Group";
-    return false;
+    return zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtWarningMsg, ZefGroupText::Named);
 }
 
 } // namespace

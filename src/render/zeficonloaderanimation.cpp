@@ -16,22 +16,15 @@
 
 namespace {
 
-// Both texts are kept apart: the frame lookup has always written its group message with a
-// trailing blank.
-constexpr char kFramesInvalidGroup[] = "Invalid icon group: ";
-constexpr char kMovieInvalidGroup[] = "Invalid icon group:";
-
 // The group an animation is looked up for: an invalid group, and NoGroup without a size, mean
 // Desktop. User passes only where @p allowUser is set.
 ZefIconLoader::Group animationGroup(
-    ZefIconLoader::Group group, int size, bool allowUser, const char *invalidGroupText)
+    ZefIconLoader::Group group, int size, bool allowUser, ZefGroupText invalidGroupText)
 {
-    const bool valid = group == ZefIconLoader::NoGroup || zefIsThemeGroup(group);
-    if (!valid && !(allowUser && group == ZefIconLoader::User)) {
-        qCDebug(ZEFICONTHEMES) << invalidGroupText << group
-                               << ", should be one of ZefIconLoader::Group";
+    const ZefGroupRange range
+        = allowUser ? ZefGroupRange::OrNoGroupOrUser : ZefGroupRange::OrNoGroup;
+    if (!zefCheckGroup(group, range, QtDebugMsg, invalidGroupText))
         return ZefIconLoader::Desktop;
-    }
     if (size == 0 && group == ZefIconLoader::NoGroup) {
         qCDebug(ZEFICONTHEMES) << "Neither size nor group specified!";
         return ZefIconLoader::Desktop;
@@ -63,7 +56,7 @@ QStringList ZefIconLoader::loadAnimated(
     const QString &name, ZefIconLoader::Group group, int size) const
 {
     d->initIconThemes();
-    group = animationGroup(group, size, false, kFramesInvalidGroup);
+    group = animationGroup(group, size, false, ZefGroupText::NamedWideColon);
     if (size == 0)
         size = d->mGroups[group].mSize;
 
@@ -88,7 +81,7 @@ QStringList ZefIconLoader::loadAnimated(
 
 QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group, int size) const
 {
-    group = animationGroup(group, size, true, kMovieInvalidGroup);
+    group = animationGroup(group, size, true, ZefGroupText::Named);
     const QString file = name + QLatin1String(".mng");
     if (group == ZefIconLoader::User)
         return d->locate(file);

@@ -6,8 +6,9 @@
 #include "zeficonloader.h"
 #include "lookup/zeficonloader_p.h"
 
-#include "index/zeficondirindex_p.h"
 #include "core/zeficonthemes_debug.h"
+#include "core/zeficonvocabulary_p.h"
+#include "index/zeficondirindex_p.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -105,11 +106,8 @@ void ZefIconLoaderPrivate::normalizeIconMetadata(
         size = QSize(-1, -1);
     if (group == ZefIconLoader::User)
         return;
-    if (group < ZefIconLoader::NoGroup || group >= ZefIconLoader::LastGroup) {
-        qCWarning(ZEFICONTHEMES) << "Invalid icon group:" << group
-                                 << ", should be one of ZefIconLoader::Group";
+    if (!zefCheckGroup(group, ZefGroupRange::OrNoGroup, QtWarningMsg, ZefGroupText::Named))
         group = ZefIconLoader::Desktop;
-    }
     if (!size.isNull())
         return;
     if (group == ZefIconLoader::NoGroup) {
