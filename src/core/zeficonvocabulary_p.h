@@ -19,6 +19,14 @@ constexpr const char *zefGroupNames[ZefIconLoader::LastGroup]
 constexpr const char *zefStateNames[ZefIconLoader::SelectedState]
     = {"Default", "Active", "Disabled"};
 
+/// Icon file suffixes in a lookup's order of preference, for a theme that names none and for the
+/// application's pictures. Bitmaps come first, since they are drawn for their size.
+inline constexpr const char *kZefPreferredIconSuffixes[] = {".png", ".svgz", ".svg", ".xpm"};
+
+/// Icon file suffixes in the order Qt tries them in its fallback folders, so that both find the
+/// same file there; listings, where the order does not matter, use it too.
+inline constexpr const char *kZefIconSuffixes[] = {".png", ".svg", ".svgz", ".xpm"};
+
 /// True for Desktop to Dialog; the unsigned comparison puts negative values outside.
 constexpr bool zefIsThemeGroup(int group)
 {

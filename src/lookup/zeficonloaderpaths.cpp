@@ -46,9 +46,8 @@ const QSet<QString> &mediaTypes()
 
 QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 {
-    static const char *const extensions[] = {".png", ".svg", ".svgz", ".xpm"};
     for (const QString &folder : folders) {
-        for (const char *extension : extensions) {
+        for (const char *extension : kZefIconSuffixes) {
             const QString path = folder + QLatin1Char('/') + name + QLatin1String(extension);
             if (ZefIconDirIndex::exists(path))
                 return path;
@@ -227,7 +226,7 @@ QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
     if (step.found(&path))
         return path;
     const QVector<PictureFolder> folders = pictureFolders(mSearchPaths, roots);
-    for (const char *extension : {".png", ".svgz", ".svg", ".xpm"}) {
+    for (const char *extension : kZefPreferredIconSuffixes) {
         path = locateIn(name + QLatin1String(extension), folders);
         if (!path.isEmpty())
             break;
@@ -309,11 +308,11 @@ QStringList ZefIconLoader::queryIconsByContext(
 
 QStringList ZefIconLoader::queryIconsByDir(const QString &iconsDir) const
 {
-    const QDir dir(iconsDir);
+    QStringList filters;
+    for (const char *suffix : kZefIconSuffixes)
+        filters.append(QLatin1Char('*') + QLatin1String(suffix));
     const QStringList files
-        = dir.entryList(QStringList {QStringLiteral("*.png"), QStringLiteral("*.xpm"),
-                            QStringLiteral("*.svg"), QStringLiteral("*.svgz")},
-            QDir::Files, QDir::Name | QDir::IgnoreCase);
+        = QDir(iconsDir).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
     QStringList paths;
     paths.reserve(files.size());
     for (const QString &file : files)

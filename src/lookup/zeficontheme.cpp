@@ -87,6 +87,14 @@ int clampToInt(qreal value)
     return int(value);
 }
 
+QStringList preferredSuffixes()
+{
+    QStringList suffixes;
+    for (const char *suffix : kZefPreferredIconSuffixes)
+        suffixes.append(QLatin1String(suffix));
+    return suffixes;
+}
+
 bool contextMatches(const ZefIconThemeDir &dir, ZefIconLoader::Context context)
 {
     return context == ZefIconLoader::Any || dir.context() == context;
@@ -150,9 +158,7 @@ void ZefIconThemePrivate::readMainGroup(const QString &mainGroup)
     followsColorScheme = group.readEntry("FollowsColorScheme", false);
     example = group.readPathEntry("Example", QString());
     screenshot = group.readPathEntry("ScreenShot", QString());
-    mExtensions = group.readEntry("ZEF-Extensions",
-        QStringList {QStringLiteral(".png"), QStringLiteral(".svgz"), QStringLiteral(".svg"),
-            QStringLiteral(".xpm")});
+    mExtensions = group.readEntry("ZEF-Extensions", preferredSuffixes());
 }
 
 void ZefIconThemePrivate::buildDirectories(const QString &mainGroup, const QStringList &baseFolders)

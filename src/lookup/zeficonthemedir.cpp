@@ -3,9 +3,9 @@
 
 #include "lookup/zeficonthemedir_p.h"
 
+#include "core/zeficonthemes_debug.h"
 #include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindex_p.h"
-#include "core/zeficonthemes_debug.h"
 
 #include <zefconfig.h>
 #include <zeflocalizedstring.h>
@@ -36,8 +36,8 @@ constexpr ContextName sContextNames[] = {
     {"Status", ZefIconLoader::StatusIcon},
 };
 
-// The suffixes are compared by hand: name filters compile four regular expressions for every
-// folder listed, which costs more than listing a small folder.
+// Matched without regard to case, and by hand: name filters compile four regular expressions for
+// every folder listed, which costs more than listing a small folder.
 bool hasIconSuffix(const QString &fileName)
 {
     for (const char *suffix : kZefIconSuffixes) {

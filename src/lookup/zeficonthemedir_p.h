@@ -4,6 +4,7 @@
 #ifndef ZEFICONTHEMEDIR_P_H
 #define ZEFICONTHEMEDIR_P_H
 
+#include "core/zeficonvocabulary_p.h"
 #include "zeficonloader.h"
 #include "zeficonthemes_export.h"
 
@@ -11,9 +12,6 @@
 #include <QStringList>
 
 class ZefConfigGroup;
-
-/// The suffixes of the files a directory lists as icons, matched without regard to case.
-inline constexpr const char *kZefIconSuffixes[] = {".png", ".svg", ".svgz", ".xpm"};
 
 // Internal to ZefIconThemes, never installed.
 
