@@ -92,8 +92,8 @@ QString walkChain(const ZefIconThemeChain &chain, const QString &name, int size,
 // takes only files below the data locations; a folder given as absolute takes any entry.
 struct PictureFolder
 {
-    QString path;
-    bool filesOnly;
+    QString mPath;
+    bool mFilesOnly;
 };
 
 // The relative folders of @p searchPaths below each of @p roots, the others as they are.
@@ -119,8 +119,8 @@ QVector<PictureFolder> pictureFolders(const QStringList &searchPaths, const QStr
 QString locateIn(const QString &fileName, const QVector<PictureFolder> &folders)
 {
     for (const PictureFolder &folder : folders) {
-        const QString path = folder.path + QLatin1Char('/') + fileName;
-        if (folder.filesOnly ? ZefIconDirIndex::isFile(path) : ZefIconDirIndex::exists(path))
+        const QString path = folder.mPath + QLatin1Char('/') + fileName;
+        if (folder.mFilesOnly ? ZefIconDirIndex::isFile(path) : ZefIconDirIndex::exists(path))
             return path;
     }
     return QString();

@@ -104,8 +104,8 @@ bool ZefIconThemeChain::buildNext() const
     while (!mDeferred.empty()) {
         const Deferred next = mDeferred.back();
         mDeferred.pop_back();
-        if (const ZefIconTheme *added = build(next.name, next.appName)) {
-            deferInheritedThemes(*added, next.appName);
+        if (const ZefIconTheme *added = build(next.mName, next.mAppName)) {
+            deferInheritedThemes(*added, next.mAppName);
             return true;
         }
     }

@@ -76,8 +76,8 @@ private:
     /// A theme still to be built.
     struct Deferred
     {
-        QString name;
-        QString appName;
+        QString mName;
+        QString mAppName;
     };
 
     /// Theme @p at, building up to it if need be; null past the end.

@@ -12,15 +12,15 @@ namespace {
 
 struct MenuIcon
 {
-    int action;
-    const char *icon;
+    int mAction;
+    const char *mIcon;
 };
 
 void assignIcons(const QList<QAction *> &actions, std::initializer_list<MenuIcon> icons)
 {
     for (const MenuIcon &entry : icons) {
-        if (QAction *action = actions[entry.action])
-            action->setIcon(QIcon::fromTheme(QLatin1String(entry.icon)));
+        if (QAction *action = actions[entry.mAction])
+            action->setIcon(QIcon::fromTheme(QLatin1String(entry.mIcon)));
     }
 }
 
