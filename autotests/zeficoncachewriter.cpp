@@ -17,6 +17,7 @@ int main(int argc, char **argv)
     QPixmap pixmap(9, 5);
     pixmap.fill(Qt::magenta);
     ZefIconLoader loader;
-    ZefIconLoaderPrivate::get(&loader)->insertCachedPixmapWithPath(args.at(1), pixmap, args.at(2));
+    ZefIconLoaderPrivate::get(&loader)->mCaches.insertCachedPixmapWithPath(
+        args.at(1), pixmap, args.at(2));
     return 0;
 }

@@ -57,8 +57,8 @@ void dateBack(const QString &path)
 QStringList chainNames(ZefIconLoader &loader)
 {
     QStringList names;
-    for (const auto &node : ZefIconLoaderPrivate::get(&loader)->links)
-        names << node->theme->internalName();
+    for (const ZefIconTheme *theme : ZefIconLoaderPrivate::get(&loader)->mChain)
+        names << theme->internalName();
     return names;
 }
 

@@ -93,9 +93,9 @@ private Q_SLOTS:
         const QString fingerprint
             = loader.iconEffect()->fingerprint(ZefIconLoader::Toolbar, ZefIconLoader::DefaultState);
         QVERIFY(!fingerprint.isEmpty());
-        const QString key = ZefIconLoaderPrivate::get(&loader)->makeCacheKey(
-            QStringLiteral("edit-copy"), ZefIconLoader::Toolbar, QStringList(), QSize(22, 22), 1.0,
-            ZefIconLoader::DefaultState, whiteWithText(QColor(0x23, 0x26, 0x29)));
+        const QString key = ZefIconLoaderCaches::makeCacheKey(QStringLiteral("edit-copy"),
+            ZefIconLoader::Toolbar, QStringList(), QSize(22, 22), 1.0, ZefIconLoader::DefaultState,
+            whiteWithText(QColor(0x23, 0x26, 0x29)), *loader.iconEffect(), loader.theme());
         QCOMPARE(key,
             QLatin1String("$zefico_edit-copy_22@1.0_") + fingerprint
                 + QLatin1String("_ff232629ffffffffffffffffffffffff"));
@@ -151,9 +151,9 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         ForcedTheme forced(theme);
         ZefIconLoader loader;
-        QCOMPARE(ZefIconLoaderPrivate::get(&loader)->makeCacheKey(QStringLiteral("n"),
-                     ZefIconLoader::Group(group), overlays, size, scale, state,
-                     ZefIconColors(QColor(Qt::white))),
+        QCOMPARE(ZefIconLoaderCaches::makeCacheKey(QStringLiteral("n"), ZefIconLoader::Group(group),
+                     overlays, size, scale, state, ZefIconColors(QColor(Qt::white)),
+                     *loader.iconEffect(), loader.theme()),
             expected);
     }
 
@@ -183,8 +183,8 @@ private Q_SLOTS:
         ForcedTheme forced(QStringLiteral("cache-plain"));
         ZefIconLoader loader;
         const auto key = [&](const ZefIconColors &colors) {
-            return ZefIconLoaderPrivate::get(&loader)->makeCacheKey(QStringLiteral("n"),
-                ZefIconLoader::Desktop, QStringList(), QSize(22, 22), 1.0, 0, colors);
+            return ZefIconLoaderCaches::makeCacheKey(QStringLiteral("n"), ZefIconLoader::Desktop,
+                QStringList(), QSize(22, 22), 1.0, 0, colors, *loader.iconEffect(), loader.theme());
         };
         ZefIconColors changed {QColor(Qt::white)};
         (changed.*setters[role])(QColor(Qt::blue));
@@ -251,12 +251,12 @@ private Q_SLOTS:
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
         const QString key = QStringLiteral("in-process-hit");
         const QPixmap stored = solidPixmap(5, 7, Qt::green);
-        d->insertCachedPixmapWithPath(key, stored, QStringLiteral("/some/file.png"));
+        d->mCaches.insertCachedPixmapWithPath(key, stored, QStringLiteral("/some/file.png"));
         // Emptied behind the loader's back: a hit now can only come from the process.
-        d->mIconCache->clear();
+        d->mCaches.mIconCache->clear();
         QPixmap pixmap;
         QString path;
-        QVERIFY(d->findCachedPixmapWithPath(key, pixmap, path));
+        QVERIFY(d->mCaches.findCachedPixmapWithPath(key, pixmap, path));
         QCOMPARE(pixmap.cacheKey(), stored.cacheKey());
         QCOMPARE(path, QStringLiteral("/some/file.png"));
     }
@@ -266,17 +266,17 @@ private Q_SLOTS:
         ZefIconLoader loader;
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
         const QString key = QStringLiteral("shared-only");
-        QVERIFY(d->mIconCache->insert(
+        QVERIFY(d->mCaches.mIconCache->insert(
             key, streamed(QStringLiteral("/from/elsewhere.png"), solidPixmap(6, 4, Qt::blue))));
-        QVERIFY(!d->mPixmapCache.contains(key));
+        QVERIFY(!d->mCaches.mPixmapCache.contains(key));
 
         QPixmap pixmap;
         QString path;
-        QVERIFY(d->findCachedPixmapWithPath(key, pixmap, path));
+        QVERIFY(d->mCaches.findCachedPixmapWithPath(key, pixmap, path));
         QCOMPARE(pixmap.size(), QSize(6, 4));
         QCOMPARE(pixmap.toImage().pixelColor(0, 0), QColor(Qt::blue));
         QCOMPARE(path, QStringLiteral("/from/elsewhere.png"));
-        QVERIFY(d->mPixmapCache.contains(key));
+        QVERIFY(d->mCaches.mPixmapCache.contains(key));
     }
 
     void nullPixmapAndNullPathRoundTrip()
@@ -284,11 +284,11 @@ private Q_SLOTS:
         ZefIconLoader loader;
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
         const QString key = QStringLiteral("fallback-entry");
-        d->insertCachedPixmapWithPath(key, QPixmap(), QString());
-        d->mPixmapCache.clear();
+        d->mCaches.insertCachedPixmapWithPath(key, QPixmap(), QString());
+        d->mCaches.mPixmapCache.clear();
         QPixmap pixmap = solidPixmap(1, 1, Qt::red);
         QString path = QStringLiteral("before");
-        QVERIFY(d->findCachedPixmapWithPath(key, pixmap, path));
+        QVERIFY(d->mCaches.findCachedPixmapWithPath(key, pixmap, path));
         QVERIFY(pixmap.isNull());
         QVERIFY(path.isEmpty());
     }
@@ -298,7 +298,7 @@ private Q_SLOTS:
         ZefIconLoader loader;
         QPixmap pixmap = solidPixmap(1, 1, Qt::red);
         QString path = QStringLiteral("untouched");
-        QVERIFY(!ZefIconLoaderPrivate::get(&loader)->findCachedPixmapWithPath(
+        QVERIFY(!ZefIconLoaderPrivate::get(&loader)->mCaches.findCachedPixmapWithPath(
             QStringLiteral("in-neither"), pixmap, path));
         QCOMPARE(pixmap.size(), QSize(1, 1));
         QCOMPARE(path, QStringLiteral("untouched"));
@@ -327,13 +327,13 @@ private Q_SLOTS:
         ZefIconLoader loader;
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
         const QString key = QStringLiteral("corrupt");
-        d->mIconCache->insert(key, value);
+        d->mCaches.mIconCache->insert(key, value);
         QPixmap pixmap = solidPixmap(1, 1, Qt::red);
         QString path = QStringLiteral("untouched");
-        QVERIFY(!d->findCachedPixmapWithPath(key, pixmap, path));
+        QVERIFY(!d->mCaches.findCachedPixmapWithPath(key, pixmap, path));
         QCOMPARE(pixmap.size(), QSize(1, 1));
         QCOMPARE(path, QStringLiteral("untouched"));
-        QVERIFY(!d->mPixmapCache.contains(key));
+        QVERIFY(!d->mCaches.mPixmapCache.contains(key));
     }
 
     void valueWrittenByAnotherProcess()
@@ -347,7 +347,7 @@ private Q_SLOTS:
         ZefIconLoader loader;
         QPixmap pixmap;
         QString path;
-        QVERIFY(ZefIconLoaderPrivate::get(&loader)->findCachedPixmapWithPath(
+        QVERIFY(ZefIconLoaderPrivate::get(&loader)->mCaches.findCachedPixmapWithPath(
             QStringLiteral("from-another-process"), pixmap, path));
         QCOMPARE(path, QStringLiteral("/written/there.png"));
         QCOMPARE(pixmap.size(), QSize(9, 5));
@@ -359,27 +359,28 @@ private Q_SLOTS:
         ZefIconLoader loader;
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
         // 3300 x 3300 costs more than the 10 485 760 the in-process cache holds.
-        d->insertCachedPixmapWithPath(
+        d->mCaches.insertCachedPixmapWithPath(
             QStringLiteral("oversized"), solidPixmap(3300, 3300, Qt::red), QString());
-        QVERIFY(!d->mPixmapCache.contains(QStringLiteral("oversized")));
-        QVERIFY(d->mIconCache->find(QStringLiteral("oversized"), nullptr));
+        QVERIFY(!d->mCaches.mPixmapCache.contains(QStringLiteral("oversized")));
+        QVERIFY(d->mCaches.mIconCache->find(QStringLiteral("oversized"), nullptr));
     }
 
     void clearAndReconfigure()
     {
         ZefIconLoader loader;
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
-        d->insertCachedPixmapWithPath(QStringLiteral("before-clear"), solidPixmap(2, 2, Qt::red));
+        d->mCaches.insertCachedPixmapWithPath(
+            QStringLiteral("before-clear"), solidPixmap(2, 2, Qt::red));
         d->clear();
-        QCOMPARE(d->mPixmapCache.count(), 0);
+        QCOMPARE(d->mCaches.mPixmapCache.count(), 0);
         d->init(QString());
         // The shared contents survive a clear() of one loader.
-        QVERIFY(d->mIconCache->find(QStringLiteral("before-clear"), nullptr));
+        QVERIFY(d->mCaches.mIconCache->find(QStringLiteral("before-clear"), nullptr));
 
         loader.reconfigure(QString());
         QPixmap pixmap;
         QString path;
-        QVERIFY(!d->findCachedPixmapWithPath(QStringLiteral("before-clear"), pixmap, path));
+        QVERIFY(!d->mCaches.findCachedPixmapWithPath(QStringLiteral("before-clear"), pixmap, path));
     }
 };
 

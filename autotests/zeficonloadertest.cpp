@@ -4,10 +4,10 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 
+#include "lookup/zefgenericicons_p.h"
+#include "lookup/zeficonloader_p.h"
 #include <zefconfig.h>
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
-#include "lookup/zeficonloaderglobaldata_p.h"
 #include <zeficontheme.h>
 
 #include <QGuiApplication>
@@ -50,8 +50,8 @@ QString appData(const QString &relative)
 QStringList chainNames(ZefIconLoader &loader)
 {
     QStringList names;
-    for (const auto &node : ZefIconLoaderPrivate::get(&loader)->links)
-        names << node->theme->internalName();
+    for (const ZefIconTheme *theme : ZefIconLoaderPrivate::get(&loader)->mChain)
+        names << theme->internalName();
     return names;
 }
 
@@ -445,7 +445,11 @@ private Q_SLOTS:
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
         // loader-c's chain is loader-c, sylvo and hicolor; only hicolor has "unknown".
         QCOMPARE(d->unknownIconPath(32, 1.0), fixture("hicolor/32x32/status/unknown.png"));
-        d->links.pop_back();
+        // The same chain without hicolor, the one theme with "unknown".
+        d->clear();
+        for (const char *name : {"loader-c", "sylvo"})
+            d->appendTheme(
+                std::make_unique<ZefIconTheme>(QLatin1String(name)), QLatin1String(name));
         ignoreDebug("^Warning: could not find \"unknown\" icon for size 32 at scale 2$");
         QCOMPARE(loader.iconPath(QStringLiteral("missing-icon"), -32, false, 2.0), QString());
     }
@@ -597,7 +601,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = dir.path() + QLatin1String("/generic-icons");
         QVERIFY(zefWriteFile(file, contents));
-        ZefIconLoaderGlobalData data;
+        ZefGenericIcons data;
         data.parseGenericIconsFiles(file);
         QCOMPARE(data.genericIconFor(key), value);
     }
@@ -616,7 +620,7 @@ private Q_SLOTS:
             QVERIFY(file.write("\ntext/x-tail:tail-icon\n") > 0);
         }
         QVERIFY(zefWriteFile(dir.path() + QLatin1String("/next"), "text/x-next:next-icon\n"));
-        ZefIconLoaderGlobalData data;
+        ZefGenericIcons data;
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression("^Reading only the first 4194304 bytes of the oversized generic "
                                "icons file \".*/huge\"$"));
@@ -632,12 +636,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(zefWriteFile(dir.path() + QLatin1String("/first"), "text/x-foo:first\n"));
         QVERIFY(zefWriteFile(dir.path() + QLatin1String("/second"), "text/x-foo:second\n"));
-        ZefIconLoaderGlobalData data;
+        ZefGenericIcons data;
         data.parseGenericIconsFiles(dir.path() + QLatin1String("/first"));
         data.parseGenericIconsFiles(dir.path() + QLatin1String("/second"));
         data.parseGenericIconsFiles(dir.path() + QLatin1String("/missing"));
         QCOMPARE(data.genericIconFor(QStringLiteral("text-x-foo")), QStringLiteral("second"));
-        QCOMPARE(ZefIconLoaderGlobalData::self()->genericIconFor(QStringLiteral("text-x-foo")),
+        QCOMPARE(ZefGenericIcons::self()->genericIconFor(QStringLiteral("text-x-foo")),
             QStringLiteral("text-x-script"));
     }
 

@@ -129,12 +129,13 @@ void writeCacheSeeds()
     {
         ZefIconLoader loader(QStringLiteral("zeffuzz"));
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
-        d->insertCachedPixmapWithPath(QStringLiteral("stored"),
+        d->mCaches.insertCachedPixmapWithPath(QStringLiteral("stored"),
             QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 16)),
             QStringLiteral("/usr/share/icons/hicolor/16x16/apps/zef.png"));
-        d->insertCachedPixmapWithPath(QStringLiteral("large"),
+        d->mCaches.insertCachedPixmapWithPath(QStringLiteral("large"),
             QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 160)), QString());
-        d->insertCachedPixmapWithPath(QStringLiteral("null"), QPixmap(), QStringLiteral("/x"));
+        d->mCaches.insertCachedPixmapWithPath(
+            QStringLiteral("null"), QPixmap(), QStringLiteral("/x"));
         ZefSharedDataCache cache(QStringLiteral("icon-cache"), 0);
         for (const char *key : {"stored", "large", "null"}) {
             QByteArray value;

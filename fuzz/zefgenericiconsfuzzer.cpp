@@ -5,7 +5,7 @@
 #include "zeffuzzenvironment.h"
 #include "zeffuzzfiles.h"
 
-#include "lookup/zeficonloaderglobaldata_p.h"
+#include "lookup/zefgenericicons_p.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     files.mount();
 
     // A fresh table per input: one kept across inputs would grow without end.
-    ZefIconLoaderGlobalData globalData;
+    ZefGenericIcons globalData;
     globalData.parseGenericIconsFiles(QStringLiteral(":/zeffuzz/generic-icons"));
     // A second file replaces the keys of the first.
     globalData.parseGenericIconsFiles(QStringLiteral(":/zeffuzz/generic-icons"));

@@ -3,9 +3,11 @@
 
 // The two pixmap caches: their shared key, the in-process cache and the value format of the
 // cache shared with the other processes.
-#include "lookup/zeficonloader_p.h"
+#include "cache/zeficonloadercache_p.h"
 
 #include "cache/zeficonpngstream_p.h"
+#include "zeficoncolors.h"
+#include "zeficoneffect.h"
 #include "zeficontheme.h"
 
 #include <zefshareddatacache.h>
@@ -133,9 +135,13 @@ void uintToHex(quint32 colorData, QChar *buffer)
     }
 }
 
-QString ZefIconLoaderPrivate::makeCacheKey(const QString &name, ZefIconLoader::Group group,
+ZefIconLoaderCaches::ZefIconLoaderCaches() = default;
+
+ZefIconLoaderCaches::~ZefIconLoaderCaches() = default;
+
+QString ZefIconLoaderCaches::makeCacheKey(const QString &name, ZefIconLoader::Group group,
     const QStringList &overlays, const QSize &size, qreal scale, int state,
-    const ZefIconColors &colors) const
+    const ZefIconColors &colors, const ZefIconEffect &effect, const ZefIconTheme *theme)
 {
     KeyBuffer key;
     appendLatin1(key, group == ZefIconLoader::User ? "$zeficou_" : "$zefico_");
@@ -153,21 +159,18 @@ QString ZefIconLoaderPrivate::makeCacheKey(const QString &name, ZefIconLoader::G
     if (group < 0)
         appendLatin1(key, "noeffect");
     else
-        appendText(key, mpEffect.fingerprint(group, state));
+        appendText(key, effect.fingerprint(group, state));
     key.append(QLatin1Char('_'));
     appendColor(key, colors.text());
     appendColor(key, colors.highlight());
     appendColor(key, colors.highlightedText());
     appendColor(key, colors.background());
-    if (state == ZefIconLoader::SelectedState) {
-        const ZefIconTheme *current = q->theme();
-        if (current && current->followsColorScheme())
-            appendLatin1(key, "_selected");
-    }
+    if (state == ZefIconLoader::SelectedState && theme && theme->followsColorScheme())
+        appendLatin1(key, "_selected");
     return QString(key.constData(), key.size());
 }
 
-void ZefIconLoaderPrivate::insertCachedPixmapWithPath(
+void ZefIconLoaderCaches::insertCachedPixmapWithPath(
     const QString &key, const QPixmap &pixmap, const QString &path)
 {
     QByteArray value;
@@ -181,13 +184,13 @@ void ZefIconLoaderPrivate::insertCachedPixmapWithPath(
     keepInProcess(key, pixmap, path);
 }
 
-void ZefIconLoaderPrivate::keepInProcess(
+void ZefIconLoaderCaches::keepInProcess(
     const QString &key, const QPixmap &pixmap, const QString &path)
 {
     mPixmapCache.insert(key, new PixmapWithPath {pixmap, path}, pixmapCost(pixmap));
 }
 
-bool ZefIconLoaderPrivate::findCachedPixmapWithPath(
+bool ZefIconLoaderCaches::findCachedPixmapWithPath(
     const QString &key, QPixmap &pixmap, QString &path)
 {
     if (const PixmapWithPath *hit = mPixmapCache.object(key)) {

@@ -14,15 +14,15 @@ namespace {
 // What Qt's answer on Unix is made of.
 struct Inputs
 {
-    QByteArray dataHome;
-    QByteArray dataDirs;
-    QByteArray home;
-    bool testMode = false;
+    QByteArray mDataHome;
+    QByteArray mDataDirs;
+    QByteArray mHome;
+    bool mTestMode = false;
 
     bool operator==(const Inputs &other) const
     {
-        return dataHome == other.dataHome && dataDirs == other.dataDirs && home == other.home
-            && testMode == other.testMode;
+        return mDataHome == other.mDataHome && mDataDirs == other.mDataDirs && mHome == other.mHome
+            && mTestMode == other.mTestMode;
     }
 };
 

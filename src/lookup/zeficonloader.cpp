@@ -4,11 +4,12 @@
 #include "zeficonloader.h"
 #include "lookup/zeficonloader_p.h"
 
-#include "lookup/zeficonloaderglobaldata_p.h"
-#include "zeficontheme.h"
-#include "lookup/zeficontheme_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
+#include "lookup/zefgenericicons_p.h"
+#include "lookup/zeficonchangelistener_p.h"
+#include "lookup/zeficontheme_p.h"
+#include "zeficontheme.h"
 
 #include <zefconfig.h>
 #include <zefshareddatacache.h>
@@ -30,8 +31,10 @@ Q_GLOBAL_STATIC(ZefIconLoader, sGlobalLoader)
 
 ZefIconLoaderPrivate::ZefIconLoaderPrivate(ZefIconLoader *qq)
     : q(qq)
-    , links([this] { return buildNextDeferredTheme(); })
-    , extraDesktopIconsLoaded(false)
+    , mChain([](const QString &name, const QString &appName) {
+        return std::unique_ptr<ZefIconTheme>(new ZefIconTheme(name, appName, QString()));
+    })
+    , mExtraDesktopIconsLoaded(false)
     , mIconThemeInited(false)
 { }
 
@@ -41,26 +44,26 @@ ZefIconLoaderPrivate *ZefIconLoaderPrivate::get(ZefIconLoader *loader) { return 
 
 void ZefIconLoaderPrivate::init(const QString &appname, const QStringList &extraSearchPaths)
 {
-    extraDesktopIconsLoaded = false;
+    mExtraDesktopIconsLoaded = false;
     mIconThemeInited = false;
-    mpThemeRoot = nullptr;
-    searchPaths = extraSearchPaths;
-    m_appname = appname.isEmpty() ? QCoreApplication::applicationName() : appname;
+    mThemeRoot = nullptr;
+    mSearchPaths = extraSearchPaths;
+    mAppName = appname.isEmpty() ? QCoreApplication::applicationName() : appname;
 
-    mIconCache.reset(new ZefSharedDataCache(QStringLiteral("icon-cache"), kSharedCacheSize, 0));
-    mPixmapCache.setMaxCost(kPixmapCacheCost);
+    mCaches.mIconCache.reset(
+        new ZefSharedDataCache(QStringLiteral("icon-cache"), kSharedCacheSize, 0));
+    mCaches.mPixmapCache.setMaxCost(kPixmapCacheCost);
 
     const ZefSharedConfigPtr config = ZefSharedConfig::openConfig();
     initIconThemes();
 
-    const ZefIconTheme *sizeSource = links.empty() ? nullptr : links.front()->theme.get();
-    mpGroups.reset(new ZefIconGroup[ZefIconLoader::LastGroup]);
+    const ZefIconTheme *sizeSource = mChain.front();
     for (int i = 0; i < ZefIconLoader::LastGroup; ++i) {
         const ZefConfigGroup group(
             config, QLatin1String(zefGroupNames[i]) + QLatin1String("Icons"));
-        mpGroups[i].size = group.readEntry(QStringLiteral("Size"), 0);
-        if (mpGroups[i].size == 0 && sizeSource)
-            mpGroups[i].size = sizeSource->defaultSize(ZefIconLoader::Group(i));
+        mGroups[i].mSize = group.readEntry(QStringLiteral("Size"), 0);
+        if (mGroups[i].mSize == 0 && sizeSource)
+            mGroups[i].mSize = sizeSource->defaultSize(ZefIconLoader::Group(i));
     }
 }
 
@@ -72,10 +75,10 @@ void ZefIconLoaderPrivate::initIconThemes()
     mIconThemeInited = true;
 
     std::unique_ptr<ZefIconTheme> theme(
-        new ZefIconTheme(ZefIconTheme::current(), m_appname, QString()));
+        new ZefIconTheme(ZefIconTheme::current(), mAppName, QString()));
     if (!theme->isValid()) {
         qCDebug(ZEFICONTHEMES) << "Couldn't find current icon theme, falling back to default.";
-        theme.reset(new ZefIconTheme(ZefIconTheme::defaultThemeName(), m_appname, QString()));
+        theme.reset(new ZefIconTheme(ZefIconTheme::defaultThemeName(), mAppName, QString()));
         if (!theme->isValid()) {
             qCDebug(ZEFICONTHEMES)
                 << "Standard icon theme" << ZefIconTheme::defaultThemeName() << "not found!";
@@ -84,105 +87,40 @@ void ZefIconLoaderPrivate::initIconThemes()
     }
 
     const QString rootKey = theme->internalName();
-    std::unique_ptr<ZefIconThemeNode> root(new ZefIconThemeNode(std::move(theme)));
-    mpThemeRoot = root.get();
-    appendNode(std::move(root), rootKey);
+    mThemeRoot = theme.get();
+    appendTheme(std::move(theme), rootKey);
     // The rest is built when a walk first gets past the themes before it: most lookups end in
     // the first theme, and the last one, hicolor, is the costliest to read.
-    deferBaseThemes(mpThemeRoot, m_appname);
+    mChain.deferBaseThemes(*mThemeRoot, mAppName);
 
-    searchPaths << m_appname + QLatin1String("/pics") << QStringLiteral("icons")
-                << QStringLiteral("pixmaps");
+    mSearchPaths << mAppName + QLatin1String("/pics") << QStringLiteral("icons")
+                 << QStringLiteral("pixmaps");
 }
 
-void ZefIconLoaderPrivate::appendNode(std::unique_ptr<ZefIconThemeNode> node, const QString &key)
+void ZefIconLoaderPrivate::appendTheme(std::unique_ptr<ZefIconTheme> theme, const QString &key)
 {
-    mThemesInTree.append(key);
-    links.push_back(std::move(node));
+    mChain.push_back(std::move(theme), key);
     mPathMemo.clear();
-}
-
-void ZefIconLoaderPrivate::deferBaseThemes(ZefIconThemeNode *node, const QString &appname)
-{
-    // Taken from the back: the node's parents first, then Qt's fallback theme, then hicolor.
-    mDeferredThemes.push_back({ZefIconTheme::defaultThemeName(), appname});
-    mDeferredThemes.push_back({QIcon::fallbackThemeName(), appname});
-    deferInheritedThemes(node, appname);
-}
-
-void ZefIconLoaderPrivate::deferInheritedThemes(ZefIconThemeNode *node, const QString &appname)
-{
-    // hicolor is added once, last, by deferBaseThemes().
-    const QStringList parents = node->theme->inherits();
-    for (auto parent = parents.crbegin(); parent != parents.crend(); ++parent) {
-        if (*parent != ZefIconTheme::defaultThemeName())
-            mDeferredThemes.push_back({*parent, appname});
-    }
-}
-
-void ZefIconLoaderPrivate::addBaseThemes(ZefIconThemeNode *node, const QString &appname)
-{
-    links.complete();
-    deferBaseThemes(node, appname);
-    links.complete();
-    mPathMemo.clear();
-}
-
-void ZefIconLoaderPrivate::addThemeByName(const QString &themename, const QString &appname)
-{
-    links.complete();
-    mDeferredThemes.push_back({themename, appname});
-    links.complete();
-    mPathMemo.clear();
-}
-
-bool ZefIconLoaderPrivate::buildNextDeferredTheme()
-{
-    // In the order of a depth-first walk of the inheritance, as if built all at once.
-    while (!mDeferredThemes.empty()) {
-        const DeferredTheme next = mDeferredThemes.back();
-        mDeferredThemes.pop_back();
-        if (ZefIconThemeNode *added = buildTheme(next.name, next.appname)) {
-            deferInheritedThemes(added, next.appname);
-            return true;
-        }
-    }
-    return false;
-}
-
-ZefIconThemeNode *ZefIconLoaderPrivate::buildTheme(const QString &themename, const QString &appname)
-{
-    const QString key = themename + appname;
-    if (mThemesInTree.contains(key))
-        return nullptr;
-    std::unique_ptr<ZefIconTheme> theme(new ZefIconTheme(themename, appname, QString()));
-    if (!theme->isValid())
-        return nullptr;
-    std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::move(theme)));
-    ZefIconThemeNode *added = node.get();
-    // The key is recorded before the parents are taken, which ends inheritance cycles.
-    mThemesInTree.append(key);
-    links.appendBuilt(std::move(node));
-    return added;
 }
 
 void ZefIconLoaderPrivate::addAppThemes(const QString &appname, const QString &themeBaseDir)
 {
-    links.complete();
+    mChain.complete();
     // The application's themes live in its own "hicolor" folders; the default theme is that
     // same "hicolor", so it is taken as it is, valid or not.
-    std::unique_ptr<ZefIconThemeNode> node(new ZefIconThemeNode(std::unique_ptr<ZefIconTheme>(
-        new ZefIconTheme(ZefIconTheme::defaultThemeName(), appname, themeBaseDir))));
-    ZefIconThemeNode *added = node.get();
-    if (!mThemesInTree.contains(appname))
-        appendNode(std::move(node), appname);
-    // A node that was not appended still brings its base themes, then goes with its theme.
-    addBaseThemes(added, appname);
+    std::unique_ptr<ZefIconTheme> theme(
+        new ZefIconTheme(ZefIconTheme::defaultThemeName(), appname, themeBaseDir));
+    const ZefIconTheme *added = theme.get();
+    if (!mChain.contains(appname))
+        appendTheme(std::move(theme), appname);
+    // A theme that was not appended still brings its base themes, and is dropped afterwards.
+    mChain.addBaseThemes(*added, appname);
+    mPathMemo.clear();
 }
 
 void ZefIconLoaderPrivate::addExtraDesktopThemes()
 {
-    if (extraDesktopIconsLoaded)
+    if (mExtraDesktopIconsLoaded)
         return;
 
     QStringList names;
@@ -202,26 +140,26 @@ void ZefIconLoaderPrivate::addExtraDesktopThemes()
     }
 
     for (const QString &name : qAsConst(names)) {
-        if (name != QLatin1String("default.zef") && name != QLatin1String("default.zef4"))
-            addThemeByName(name, QString());
+        if (name != QLatin1String("default.zef") && name != QLatin1String("default.zef4")) {
+            mChain.addTheme(name, QString());
+            mPathMemo.clear();
+        }
     }
-    extraDesktopIconsLoaded = true;
+    mExtraDesktopIconsLoaded = true;
 }
 
 void ZefIconLoaderPrivate::clear()
 {
-    links.clear();
-    mDeferredThemes.clear();
+    mChain.clear();
     mPathMemo.clear();
-    mpThemeRoot = nullptr;
-    mpGroups.reset();
+    mThemeRoot = nullptr;
+    mGroups = {};
     // Only this process's handle closes; the shared contents stay for the others.
-    mIconCache.reset();
-    mPixmapCache.clear();
-    m_appname.clear();
-    searchPaths.clear();
+    mCaches.mIconCache.reset();
+    mCaches.mPixmapCache.clear();
+    mAppName.clear();
+    mSearchPaths.clear();
     mIconThemeInited = false;
-    mThemesInTree.clear();
 }
 
 ZefIconLoader::ZefIconLoader(
@@ -229,12 +167,13 @@ ZefIconLoader::ZefIconLoader(
     : QObject(parent)
     , d(new ZefIconLoaderPrivate(this))
 {
-    d->m_appname = appname;
-    // Also reads the generic-icons table now rather than during the first lookup. The loader as
-    // context ends the connection with it.
-    connect(ZefIconLoaderGlobalData::self(), &ZefIconLoaderGlobalData::iconChanged, this,
+    d->mAppName = appname;
+    // The generic-icons table is read now rather than during the first lookup, and before the
+    // subscription. The loader as context ends the connection with it.
+    ZefGenericIcons::self();
+    connect(ZefIconChangeListener::self(), &ZefIconChangeListener::iconChanged, this,
         [this](int group) { d->_k_refreshIcons(group); });
-    d->init(d->m_appname, extraSearchPaths);
+    d->init(d->mAppName, extraSearchPaths);
     setObjectName(appname);
 }
 
@@ -244,55 +183,43 @@ ZefIconLoader *ZefIconLoader::global() { return sGlobalLoader(); }
 
 void ZefIconLoader::addAppDir(const QString &appname, const QString &themeBaseDir)
 {
-    d->searchPaths.append(appname + QLatin1String("/pics"));
+    d->mSearchPaths.append(appname + QLatin1String("/pics"));
     d->addAppThemes(appname, themeBaseDir);
 }
 
 void ZefIconLoader::reconfigure(const QString &appname, const QStringList &extraSearchPaths)
 {
-    if (d->mIconCache)
-        d->mIconCache->clear();
+    if (d->mCaches.mIconCache)
+        d->mCaches.mIconCache->clear();
     d->clear();
     d->init(appname, extraSearchPaths);
 }
 
-QStringList ZefIconLoader::searchPaths() const { return d->searchPaths; }
-
-bool ZefIconLoaderPrivate::checkThemeGroup(ZefIconLoader::Group group)
-{
-    if (zefIsThemeGroup(group))
-        return true;
-    qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group
-                           << ", should be one of ZefIconLoader::Group";
-    return false;
-}
+QStringList ZefIconLoader::searchPaths() const { return d->mSearchPaths; }
 
 int ZefIconLoader::currentSize(ZefIconLoader::Group group) const
 {
-    if (!d->mpGroups || !d->checkThemeGroup(group))
+    if (!zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtDebugMsg, ZefGroupText::Named))
         return -1;
-    return d->mpGroups[group].size;
+    return d->mGroups[group].mSize;
 }
 
 bool ZefIconLoader::alphaBlending(ZefIconLoader::Group group) const
 {
-    return d->mpGroups && d->checkThemeGroup(group);
+    return zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtDebugMsg, ZefGroupText::Named);
 }
 
 bool ZefIconLoader::hasContext(ZefIconLoader::Context context) const
 {
-    for (const auto &node : d->links) {
-        if (node->theme->hasContext(context))
+    for (const ZefIconTheme *theme : d->mChain) {
+        if (theme->hasContext(context))
             return true;
     }
     return false;
 }
 
-ZefIconTheme *ZefIconLoader::theme() const
-{
-    return d->mpThemeRoot ? d->mpThemeRoot->theme.get() : nullptr;
-}
+ZefIconTheme *ZefIconLoader::theme() const { return d->mThemeRoot; }
 
-ZefIconEffect *ZefIconLoader::iconEffect() const { return &d->mpEffect; }
+ZefIconEffect *ZefIconLoader::iconEffect() const { return &d->mEffect; }
 
 int IconSize(ZefIconLoader::Group group) { return ZefIconLoader::global()->currentSize(group); }

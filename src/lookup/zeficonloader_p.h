@@ -4,48 +4,26 @@
 #ifndef ZEFICONLOADER_P_H
 #define ZEFICONLOADER_P_H
 
+#include "cache/zeficonloadercache_p.h"
+#include "index/zeficonpathmemo_p.h"
+#include "lookup/zeficonthemechain_p.h"
+#include "render/zeficonloaderpalette_p.h"
 #include "zeficoncolors.h"
 #include "zeficoneffect.h"
 #include "zeficonloader.h"
-#include "index/zeficonpathmemo_p.h"
-#include "lookup/zeficonthemechain_p.h"
-#include "lookup/zeficonthemenode_p.h"
 
-#include <QCache>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
-#include <QPalette>
-#include <QPixmap>
 
-#include <memory>
-#include <vector>
+#include <array>
 
-class ZefSharedDataCache;
-
-/// Writes @p colorData as eight lower-case hexadecimal digits, most significant first, into
-/// @p buffer, which must hold eight characters.
-ZEFICONTHEMES_TESTS_EXPORT void uintToHex(quint32 colorData, QChar *buffer);
-
-/// Reads a value of the shared icon cache, written by any process of the desktop. False, with
-/// @p path and @p pixmap untouched, for bytes that are not such a value.
-ZEFICONTHEMES_TESTS_EXPORT bool zefReadCacheValue(
-    const QByteArray &value, QString *path, QPixmap *pixmap);
-
-// Internal to ZefIconThemes, never installed, free to change.
+// Internal to ZefIconThemes, never installed.
 
 /// The current size of one theme group; 0 when none is set.
 struct ZefIconGroup
 {
-    int size = 0;
-};
-
-/// One finished pixmap of the in-process cache and the file it came from (empty for the
-/// "unknown" fallback icon).
-struct PixmapWithPath
-{
-    QPixmap pixmap;
-    QString path;
+    int mSize = 0;
 };
 
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconLoaderPrivate
@@ -58,17 +36,8 @@ public:
 
     void init(const QString &appname, const QStringList &extraSearchPaths = QStringList());
     void initIconThemes();
-    /// Adds, now, the parents of @p node, Qt's fallback theme and hicolor, with their parents.
-    void addBaseThemes(ZefIconThemeNode *node, const QString &appname);
-    /// Adds, now, the theme @p themename and its parents, unless the chain has it.
-    void addThemeByName(const QString &themename, const QString &appname);
-    /// Queues what addBaseThemes() adds, for the chain to build when a walk needs it.
-    void deferBaseThemes(ZefIconThemeNode *node, const QString &appname);
-    void deferInheritedThemes(ZefIconThemeNode *node, const QString &appname);
-    /// Builds queued themes until one joins the chain; false when the queue runs out first.
-    bool buildNextDeferredTheme();
-    /// Appends the theme @p themename if it is valid and not in the chain yet.
-    ZefIconThemeNode *buildTheme(const QString &themename, const QString &appname);
+    /// Appends @p theme under @p key after the whole chain.
+    void appendTheme(std::unique_ptr<ZefIconTheme> theme, const QString &key);
     void addAppThemes(const QString &appname, const QString &themeBaseDir = QString());
     /// Appends the themes the system marks as desktop defaults ("default.*" links), once per init.
     void addExtraDesktopThemes();
@@ -85,11 +54,10 @@ public:
     bool sizeForGroupOrSize(int group_or_size, int *size) const;
     /// The first application picture of @p name in the search paths, by extension order.
     QString locateUserIcon(const QString &name) const;
-    /// Whether @p group is a theme group; reports it on the library's category otherwise.
-    static bool checkThemeGroup(ZefIconLoader::Group group);
     bool shouldCheckForUnknownIcons();
     /// Applies a change notification for @p group: re-reads the settings, rebuilds the loader,
-    /// forgets the availability answers and emits iconChanged(@p group).
+    /// forgets the availability answers and emits iconChanged(@p group). The name is that of
+    /// the private slot the public header declares, which is part of the meta-object.
     void _k_refreshIcons(int group);
 
     /// The SVG at @p path with every "current-color-scheme" style replaced by the stylesheet
@@ -103,53 +71,32 @@ public:
     QImage createIconImage(const QString &path, const QSize &size, qreal scale,
         ZefIconLoader::States state, const ZefIconColors &colors);
 
-    /// The key of both pixmap caches for one request.
-    QString makeCacheKey(const QString &name, ZefIconLoader::Group group,
-        const QStringList &overlays, const QSize &size, qreal scale, int state,
-        const ZefIconColors &colors) const;
-    /// Stores @p pixmap and @p path under @p key in the shared and the in-process cache.
-    void insertCachedPixmapWithPath(
-        const QString &key, const QPixmap &pixmap, const QString &path = QString());
-    /// Fills @p pixmap and @p path from the in-process cache, else from the shared cache
-    /// (promoting the entry); false, with both untouched, when neither holds @p key.
-    bool findCachedPixmapWithPath(const QString &key, QPixmap &pixmap, QString &path);
-    /// Stores @p pixmap and @p path under @p key in the in-process cache only.
-    void keepInProcess(const QString &key, const QPixmap &pixmap, const QString &path);
-
     /// Corrects an invalid state, size or group of a pipeline request in place.
     void normalizeIconMetadata(ZefIconLoader::Group &group, QSize &size, int &state) const;
 
     ZefIconLoader *const q;
 
-    QStringList mThemesInTree;
-    std::unique_ptr<ZefIconGroup[]> mpGroups;
-    ZefIconThemeNode *mpThemeRoot = nullptr;
-    QStringList searchPaths;
-    ZefIconEffect mpEffect;
-    /// Themes still to be built, the next one last.
-    struct DeferredTheme
-    {
-        QString name;
-        QString appname;
-    };
-    std::vector<DeferredTheme> mDeferredThemes;
-    ZefIconThemeChain links;
-    std::unique_ptr<ZefSharedDataCache> mIconCache;
-    QCache<QString, PixmapWithPath> mPixmapCache;
-    bool extraDesktopIconsLoaded : 1;
+    // Finding files: the theme chain and what it is built from.
+    ZefIconThemeChain mChain;
+    ZefIconTheme *mThemeRoot = nullptr;
+    QString mAppName;
+    QStringList mSearchPaths;
+    bool mExtraDesktopIconsLoaded : 1;
     bool mIconThemeInited : 1;
-    QString m_appname;
-    QHash<QString, QString> mIconAvailability;
     /// Whole chain walks and picture searches, remembered while nothing they rest on changes.
     mutable ZefIconPathMemo mPathMemo;
+    /// hasIcon()'s answers; a missing icon is asked again once the re-check period is over.
+    QHash<QString, QString> mIconAvailability;
     QElapsedTimer mLastUnknownIconCheck;
-    ZefIconColors mColors;
-    QPalette mPalette;
-    bool mCustomColors = false;
 
-    void appendNode(std::unique_ptr<ZefIconThemeNode> node, const QString &key);
+    // Making pixmaps: the sizes of the groups, their effects, the colours and the caches.
+    std::array<ZefIconGroup, ZefIconLoader::LastGroup> mGroups;
+    ZefIconEffect mEffect;
+    ZefCustomPalette mCustomPalette;
+    ZefIconLoaderCaches mCaches;
+
     QStringList queryFromChain(int group_or_size,
-        void (ZefIconThemeNode::*query)(QStringList *, int, ZefIconLoader::Context) const,
+        QStringList (ZefIconTheme::*query)(int, ZefIconLoader::Context) const,
         ZefIconLoader::Context context) const;
 };
 

@@ -3,16 +3,16 @@
 
 // Turning icon names into file paths: the chain walk with shortened and generic names,
 // the fallback folders, the application pictures, and the icon queries.
-#include "zeficonloader.h"
 #include "lookup/zeficonloader_p.h"
+#include "zeficonloader.h"
 
-#include "lookup/zefdatalocations_p.h"
-#include "index/zeficondirindex_p.h"
-#include "lookup/zeficonloaderglobaldata_p.h"
-#include "index/zeficonpathmemo_p.h"
-#include "zeficontheme.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
+#include "index/zeficondirindex_p.h"
+#include "index/zeficonpathmemo_p.h"
+#include "lookup/zefdatalocations_p.h"
+#include "lookup/zefgenericicons_p.h"
+#include "zeficontheme.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,9 +46,8 @@ const QSet<QString> &mediaTypes()
 
 QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 {
-    static const char *const extensions[] = {".png", ".svg", ".svgz", ".xpm"};
     for (const QString &folder : folders) {
-        for (const char *extension : extensions) {
+        for (const char *extension : kZefIconSuffixes) {
             const QString path = folder + QLatin1Char('/') + name + QLatin1String(extension);
             if (ZefIconDirIndex::exists(path))
                 return path;
@@ -59,16 +58,16 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 
 // The shortened names, then the generic name, one theme after the other; then Qt's fallback
 // folders @p fallbackFolders.
-QString walkChain(const ZefIconThemeChain &links, const QString &name,
-    int size, qreal scale, const QStringList &fallbackFolders)
+QString walkChain(const ZefIconThemeChain &chain, const QString &name, int size, qreal scale,
+    const QStringList &fallbackFolders)
 {
     // Once a generic name has been formed, later themes get only the name as passed in.
     bool genericFallback = name.endsWith(QLatin1String("-x-generic"));
-    for (const auto &node : links) {
+    for (const ZefIconTheme *theme : chain) {
         QString current = name;
         while (!current.isEmpty()) {
             const QString path
-                = node->theme->iconPathByName(current, size, ZefIconLoader::MatchBest, scale);
+                = theme->iconPathByName(current, size, ZefIconLoader::MatchBest, scale);
             if (!path.isEmpty())
                 return path;
             if (genericFallback)
@@ -93,8 +92,8 @@ QString walkChain(const ZefIconThemeChain &links, const QString &name,
 // takes only files below the data locations; a folder given as absolute takes any entry.
 struct PictureFolder
 {
-    QString path;
-    bool filesOnly;
+    QString mPath;
+    bool mFilesOnly;
 };
 
 // The relative folders of @p searchPaths below each of @p roots, the others as they are.
@@ -120,8 +119,8 @@ QVector<PictureFolder> pictureFolders(const QStringList &searchPaths, const QStr
 QString locateIn(const QString &fileName, const QVector<PictureFolder> &folders)
 {
     for (const PictureFolder &folder : folders) {
-        const QString path = folder.path + QLatin1Char('/') + fileName;
-        if (folder.filesOnly ? ZefIconDirIndex::isFile(path) : ZefIconDirIndex::exists(path))
+        const QString path = folder.mPath + QLatin1Char('/') + fileName;
+        if (folder.mFilesOnly ? ZefIconDirIndex::isFile(path) : ZefIconDirIndex::exists(path))
             return path;
     }
     return QString();
@@ -146,7 +145,7 @@ QString ZefIconLoaderPrivate::removeIconExtension(const QString &name) const
 
 QString ZefIconLoaderPrivate::locate(const QString &fileName) const
 {
-    return locateIn(fileName, pictureFolders(searchPaths, zefGenericDataLocations()));
+    return locateIn(fileName, pictureFolders(mSearchPaths, zefGenericDataLocations()));
 }
 
 QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
@@ -159,7 +158,7 @@ QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qr
     QString path;
     if (step.found(&path))
         return path;
-    path = walkChain(links, name, size, scale, fallbackFolders);
+    path = walkChain(mChain, name, size, scale, fallbackFolders);
     step.keep(path);
     return path;
 }
@@ -170,7 +169,7 @@ QString ZefIconLoaderPrivate::findMatchingIconWithGenericFallbacks(
     const QString path = findMatchingIcon(name, size, scale);
     if (!path.isEmpty())
         return path;
-    const QString generic = ZefIconLoaderGlobalData::self()->genericIconFor(name);
+    const QString generic = ZefGenericIcons::self()->genericIconFor(name);
     return generic.isEmpty() ? QString() : findMatchingIcon(generic, size, scale);
 }
 
@@ -208,10 +207,8 @@ QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
 
 bool ZefIconLoaderPrivate::sizeForGroupOrSize(int group_or_size, int *size) const
 {
-    if (group_or_size >= ZefIconLoader::LastGroup) {
-        qCDebug(ZEFICONTHEMES) << "Invalid icon group:" << group_or_size;
+    if (!zefCheckGroup(group_or_size, ZefGroupRange::OrSize, QtDebugMsg, ZefGroupText::NumberOnly))
         return false;
-    }
     if (group_or_size >= 0)
         *size = q->currentSize(ZefIconLoader::Group(group_or_size));
     else // -INT_MIN does not exist; the largest size stands in for it.
@@ -224,12 +221,12 @@ QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
     const ZefIconDirIndex::Scope lookup;
     const QStringList roots = zefGenericDataLocations();
     ZefIconPathMemo::Step step(
-        &mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0, searchPaths, roots);
+        &mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0, mSearchPaths, roots);
     QString path;
     if (step.found(&path))
         return path;
-    const QVector<PictureFolder> folders = pictureFolders(searchPaths, roots);
-    for (const char *extension : {".png", ".svgz", ".svg", ".xpm"}) {
+    const QVector<PictureFolder> folders = pictureFolders(mSearchPaths, roots);
+    for (const char *extension : kZefPreferredIconSuffixes) {
         path = locateIn(name + QLatin1String(extension), folders);
         if (!path.isEmpty())
             break;
@@ -239,15 +236,15 @@ QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
 }
 
 QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,
-    void (ZefIconThemeNode::*query)(QStringList *, int, ZefIconLoader::Context) const,
+    QStringList (ZefIconTheme::*query)(int, ZefIconLoader::Context) const,
     ZefIconLoader::Context context) const
 {
     int size = 0;
     if (!sizeForGroupOrSize(group_or_size, &size))
         return QStringList();
     QStringList all;
-    for (const auto &node : links)
-        (node->*query)(&all, size, context);
+    for (const ZefIconTheme *theme : mChain)
+        all += (theme->*query)(size, context);
 
     // An icon of an earlier theme hides the same icon of a later one.
     QStringList result;
@@ -300,22 +297,22 @@ bool ZefIconLoader::hasIcon(const QString &name) const
 
 QStringList ZefIconLoader::queryIcons(int group_or_size, ZefIconLoader::Context context) const
 {
-    return d->queryFromChain(group_or_size, &ZefIconThemeNode::queryIcons, context);
+    return d->queryFromChain(group_or_size, &ZefIconTheme::queryIcons, context);
 }
 
 QStringList ZefIconLoader::queryIconsByContext(
     int group_or_size, ZefIconLoader::Context context) const
 {
-    return d->queryFromChain(group_or_size, &ZefIconThemeNode::queryIconsByContext, context);
+    return d->queryFromChain(group_or_size, &ZefIconTheme::queryIconsByContext, context);
 }
 
 QStringList ZefIconLoader::queryIconsByDir(const QString &iconsDir) const
 {
-    const QDir dir(iconsDir);
+    QStringList filters;
+    for (const char *suffix : kZefIconSuffixes)
+        filters.append(QLatin1Char('*') + QLatin1String(suffix));
     const QStringList files
-        = dir.entryList(QStringList {QStringLiteral("*.png"), QStringLiteral("*.xpm"),
-                            QStringLiteral("*.svg"), QStringLiteral("*.svgz")},
-            QDir::Files, QDir::Name | QDir::IgnoreCase);
+        = QDir(iconsDir).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
     QStringList paths;
     paths.reserve(files.size());
     for (const QString &file : files)

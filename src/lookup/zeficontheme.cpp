@@ -3,13 +3,13 @@
 
 #include "zeficontheme.h"
 
-#include "index/zeffolderchecks_p.h"
-#include "index/zeficondirindex_p.h"
-#include "lookup/zeficontheme_p.h"
-#include "lookup/zeficonthemedir_p.h"
-#include "index/zeficonthemeindex_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
+#include "index/zeffolderchecks_p.h"
+#include "index/zeficondirindex_p.h"
+#include "index/zeficonthemeindex_p.h"
+#include "lookup/zeficontheme_p.h"
+#include "lookup/zeficonthemedir_p.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -87,6 +87,14 @@ int clampToInt(qreal value)
     return int(value);
 }
 
+QStringList preferredSuffixes()
+{
+    QStringList suffixes;
+    for (const char *suffix : kZefPreferredIconSuffixes)
+        suffixes.append(QLatin1String(suffix));
+    return suffixes;
+}
+
 bool contextMatches(const ZefIconThemeDir &dir, ZefIconLoader::Context context)
 {
     return context == ZefIconLoader::Any || dir.context() == context;
@@ -94,11 +102,7 @@ bool contextMatches(const ZefIconThemeDir &dir, ZefIconLoader::Context context)
 
 bool isValidGroup(ZefIconLoader::Group group)
 {
-    if (zefIsThemeGroup(group))
-        return true;
-    qCWarning(ZEFICONTHEMES) << "Invalid icon group:" << group
-                             << ", should be one of ZefIconLoader::Group";
-    return false;
+    return zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtWarningMsg, ZefGroupText::Named);
 }
 
 } // namespace
@@ -119,7 +123,7 @@ bool zefHasThemeIndex(const QString &folder)
 }
 
 ZefIconThemePrivate::ZefIconThemePrivate()
-    : m_iconGroups {{
+    : mIconGroups {{
         {ZefIconLoader::Desktop, zefGroupNames[ZefIconLoader::Desktop], 32, {}},
         {ZefIconLoader::Toolbar, zefGroupNames[ZefIconLoader::Toolbar], 22, {}},
         {ZefIconLoader::MainToolbar, zefGroupNames[ZefIconLoader::MainToolbar], 22, {}},
@@ -127,18 +131,14 @@ ZefIconThemePrivate::ZefIconThemePrivate()
         {ZefIconLoader::Panel, zefGroupNames[ZefIconLoader::Panel], 48, {}},
         {ZefIconLoader::Dialog, zefGroupNames[ZefIconLoader::Dialog], 32, {}},
     }}
-    , followsColorScheme(false)
+    , mFollowsColorScheme(false)
 { }
 
-ZefIconThemePrivate::~ZefIconThemePrivate()
-{
-    qDeleteAll(mDirs);
-    qDeleteAll(mScaledDirs);
-}
+ZefIconThemePrivate::~ZefIconThemePrivate() = default;
 
 void ZefIconThemePrivate::readMainGroup(const QString &mainGroup)
 {
-    const ZefConfigGroup group(sharedConfig, mainGroup);
+    const ZefConfigGroup group(mSharedConfig, mainGroup);
     mName = group.readEntry("Name", QString());
     mDesc = group.readEntry("Comment", QString());
     mDepth = group.readEntry("DisplayDepth", 32);
@@ -150,18 +150,16 @@ void ZefIconThemePrivate::readMainGroup(const QString &mainGroup)
                 parent = QStringLiteral("hicolor");
         }
     }
-    hidden = group.readEntry("Hidden", false);
-    followsColorScheme = group.readEntry("FollowsColorScheme", false);
-    example = group.readPathEntry("Example", QString());
-    screenshot = group.readPathEntry("ScreenShot", QString());
-    mExtensions = group.readEntry("ZEF-Extensions",
-        QStringList {QStringLiteral(".png"), QStringLiteral(".svgz"), QStringLiteral(".svg"),
-            QStringLiteral(".xpm")});
+    mHidden = group.readEntry("Hidden", false);
+    mFollowsColorScheme = group.readEntry("FollowsColorScheme", false);
+    mExample = group.readPathEntry("Example", QString());
+    mScreenshot = group.readPathEntry("ScreenShot", QString());
+    mExtensions = group.readEntry("ZEF-Extensions", preferredSuffixes());
 }
 
 void ZefIconThemePrivate::buildDirectories(const QString &mainGroup, const QStringList &baseFolders)
 {
-    const ZefConfigGroup group(sharedConfig, mainGroup);
+    const ZefConfigGroup group(mSharedConfig, mainGroup);
     const QStringList sections = group.readPathEntry("Directories", QStringList())
         + group.readPathEntry("ScaledDirectories", QStringList());
     QVector<QString> folders;
@@ -176,31 +174,28 @@ void ZefIconThemePrivate::buildDirectories(const QString &mainGroup, const QStri
     QSet<QString> usedFolders;
     int at = 0;
     for (const QString &section : sections) {
-        const ZefConfigGroup sectionGroup(sharedConfig, section);
+        const ZefConfigGroup sectionGroup(mSharedConfig, section);
         for (const QString &base : baseFolders) {
             const QString &folder = folders[at];
             if (!existing[at++] || usedFolders.contains(folder))
                 continue;
             usedFolders.insert(folder);
-            auto *dir = new ZefIconThemeDir(base, section, sectionGroup);
+            auto dir = std::make_unique<ZefIconThemeDir>(base, section, sectionGroup);
             if (!dir->isValid())
-                delete dir;
-            else if (dir->scale() > 1)
-                mScaledDirs.append(dir);
-            else
-                mDirs.append(dir);
+                continue;
+            (dir->scale() > 1 ? mScaledDirs : mDirs).push_back(std::move(dir));
         }
     }
 }
 
 void ZefIconThemePrivate::readGroups(const QString &mainGroup)
 {
-    const ZefConfigGroup group(sharedConfig, mainGroup);
-    for (GroupInfo &info : m_iconGroups) {
-        info.defaultSize = group.readEntry(
-            QLatin1String(info.name) + QLatin1String("Default"), info.defaultSize);
-        info.availableSizes
-            = group.readEntry(QLatin1String(info.name) + QLatin1String("Sizes"), QList<int>());
+    const ZefConfigGroup group(mSharedConfig, mainGroup);
+    for (ZefIconGroupInfo &info : mIconGroups) {
+        info.mDefaultSize = group.readEntry(
+            QLatin1String(info.mName) + QLatin1String("Default"), info.mDefaultSize);
+        info.mAvailableSizes
+            = group.readEntry(QLatin1String(info.mName) + QLatin1String("Sizes"), QList<int>());
     }
 }
 
@@ -216,18 +211,18 @@ QString ZefIconThemePrivate::lookup(const QString &name, int size, ZefIconLoader
     return iconPath(mDirs, name, clampToInt(size * scale), 1.0, match, present);
 }
 
-QString ZefIconThemePrivate::iconPath(const QVector<ZefIconThemeDir *> &dirs, const QString &name,
-    int size, qreal scale, ZefIconLoader::MatchType match, const ZefDirPresence &present) const
+QString ZefIconThemePrivate::iconPath(const ZefIconThemeDirs &dirs, const QString &name, int size,
+    qreal scale, ZefIconLoader::MatchType match, const ZefDirPresence &present) const
 {
     // A file that no directory holds needs no walk.
     if (!present.any())
         return QString();
-    const int first = &dirs == &mScaledDirs ? mDirs.size() : 0;
+    const int first = &dirs == &mScaledDirs ? int(mDirs.size()) : 0;
     const int integerScale = clampToInt(std::ceil(scale));
     qint64 delta = -std::numeric_limits<int>::max();
     QString path;
-    for (int i = 0; i < dirs.size(); ++i) {
-        const ZefIconThemeDir *dir = dirs[i];
+    for (int i = 0; i < int(dirs.size()); ++i) {
+        const ZefIconThemeDir *dir = dirs[i].get();
         if (dir->scale() != integerScale)
             continue;
         if (match == ZefIconLoader::MatchExact) {
@@ -269,8 +264,8 @@ void ZefIconThemePrivate::buildIndex()
     QVector<const ZefIconThemeDir *> all;
     all.reserve(mDirs.size() + mScaledDirs.size());
     for (const auto *dirs : {&mDirs, &mScaledDirs}) {
-        for (const ZefIconThemeDir *dir : *dirs)
-            all.append(dir);
+        for (const auto &dir : *dirs)
+            all.append(dir.get());
     }
     mIndex.reset(new ZefIconThemeIndex(all));
 }
@@ -305,7 +300,7 @@ ZefIconTheme::ZefIconTheme(const QString &name, const QString &appName, const QS
         d->buildIndex();
         return;
     }
-    d->sharedConfig = ZefSharedConfig::openConfig(indexFile, ZefConfig::SimpleConfig);
+    d->mSharedConfig = ZefSharedConfig::openConfig(indexFile, ZefConfig::SimpleConfig);
     d->readMainGroup(mainGroup);
     d->buildDirectories(mainGroup, baseFolders);
     d->readGroups(mainGroup);
@@ -320,34 +315,34 @@ QString ZefIconTheme::internalName() const { return d->mInternalName; }
 
 QString ZefIconTheme::description() const { return d->mDesc; }
 
-QString ZefIconTheme::example() const { return d->example; }
+QString ZefIconTheme::example() const { return d->mExample; }
 
-QString ZefIconTheme::screenshot() const { return d->screenshot; }
+QString ZefIconTheme::screenshot() const { return d->mScreenshot; }
 
 QString ZefIconTheme::dir() const { return d->mDir; }
 
 QStringList ZefIconTheme::inherits() const { return d->mInherits; }
 
-bool ZefIconTheme::isValid() const { return !d->mDirs.isEmpty() || !d->mScaledDirs.isEmpty(); }
+bool ZefIconTheme::isValid() const { return !d->mDirs.empty() || !d->mScaledDirs.empty(); }
 
-bool ZefIconTheme::isHidden() const { return d->hidden; }
+bool ZefIconTheme::isHidden() const { return d->mHidden; }
 
 int ZefIconTheme::depth() const { return d->mDepth; }
 
-bool ZefIconTheme::followsColorScheme() const { return d->followsColorScheme; }
+bool ZefIconTheme::followsColorScheme() const { return d->mFollowsColorScheme; }
 
 int ZefIconTheme::defaultSize(ZefIconLoader::Group group) const
 {
     if (!isValidGroup(group))
         return -1;
-    return d->m_iconGroups[group].defaultSize;
+    return d->mIconGroups[group].mDefaultSize;
 }
 
 QList<int> ZefIconTheme::querySizes(ZefIconLoader::Group group) const
 {
     if (!isValidGroup(group))
         return QList<int>();
-    return d->m_iconGroups[group].availableSizes;
+    return d->mIconGroups[group].mAvailableSizes;
 }
 
 QString ZefIconTheme::iconPath(
@@ -393,7 +388,7 @@ QStringList ZefIconTheme::queryIcons(int size, ZefIconLoader::Context context) c
     QStringList result;
     int index = 0;
     for (const auto *dirs : {&d->mDirs, &d->mScaledDirs}) {
-        for (const ZefIconThemeDir *dir : *dirs) {
+        for (const auto &dir : *dirs) {
             if (contextMatches(*dir, context) && servesSize(*dir, size, true))
                 result += d->mIndex->iconList(index);
             ++index;
@@ -409,7 +404,7 @@ QStringList ZefIconTheme::queryIconsByContext(int size, ZefIconLoader::Context c
     std::array<QStringList, bucketCount> buckets;
     int index = 0;
     for (const auto *dirs : {&d->mDirs, &d->mScaledDirs}) {
-        for (const ZefIconThemeDir *dir : *dirs) {
+        for (const auto &dir : *dirs) {
             if (contextMatches(*dir, context)) {
                 const qint64 distance = std::abs(qint64(dir->size()) - size);
                 buckets[std::min<qint64>(distance, bucketCount - 1)] += d->mIndex->iconList(index);
@@ -426,7 +421,7 @@ QStringList ZefIconTheme::queryIconsByContext(int size, ZefIconLoader::Context c
 bool ZefIconTheme::hasContext(ZefIconLoader::Context context) const
 {
     for (const auto *dirs : {&d->mDirs, &d->mScaledDirs}) {
-        for (const ZefIconThemeDir *dir : *dirs) {
+        for (const auto &dir : *dirs) {
             if (contextMatches(*dir, context))
                 return true;
         }

@@ -9,10 +9,10 @@
 #include <zefconfig.h>
 
 #include <QStringList>
-#include <QVector>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class ZefIconThemeDir;
 class ZefIconThemeIndex;
@@ -21,13 +21,16 @@ class ZefDirPresence;
 // Internal to ZefIconThemes, never installed.
 
 /// Per icon group: the default size and the available sizes of a theme.
-struct GroupInfo
+struct ZefIconGroupInfo
 {
-    ZefIconLoader::Group type;
-    const char *name;
-    int defaultSize;
-    QList<int> availableSizes;
+    ZefIconLoader::Group mType;
+    const char *mName;
+    int mDefaultSize;
+    QList<int> mAvailableSizes;
 };
+
+/// The directories of a theme, which owns them.
+using ZefIconThemeDirs = std::vector<std::unique_ptr<ZefIconThemeDir>>;
 
 class ZefIconThemePrivate
 {
@@ -40,8 +43,8 @@ public:
         const ZefDirPresence &present) const;
     /// The best file for @p name among @p dirs; the matching step of both lookup stages.
     /// Only the directories that @p present says may hold it are looked at.
-    QString iconPath(const QVector<ZefIconThemeDir *> &dirs, const QString &name, int size,
-        qreal scale, ZefIconLoader::MatchType match, const ZefDirPresence &present) const;
+    QString iconPath(const ZefIconThemeDirs &dirs, const QString &name, int size, qreal scale,
+        ZefIconLoader::MatchType match, const ZefDirPresence &present) const;
     /// The file @p name in @p dir, the directory numbered @p index for @p present.
     QString fileIn(const ZefIconThemeDir &dir, int index, const ZefDirPresence &present,
         const QString &name) const;
@@ -51,12 +54,12 @@ public:
     void buildDirectories(const QString &mainGroup, const QStringList &baseFolders);
     void readGroups(const QString &mainGroup);
 
-    QString example;
-    QString screenshot;
-    bool hidden = false;
-    ZefSharedConfigPtr sharedConfig;
+    QString mExample;
+    QString mScreenshot;
+    bool mHidden = false;
+    ZefSharedConfigPtr mSharedConfig;
 
-    std::array<GroupInfo, ZefIconLoader::LastGroup> m_iconGroups;
+    std::array<ZefIconGroupInfo, ZefIconLoader::LastGroup> mIconGroups;
 
     int mDepth = 32;
     QString mDir;
@@ -65,11 +68,11 @@ public:
     QString mDesc;
     QStringList mInherits;
     QStringList mExtensions;
-    QVector<ZefIconThemeDir *> mDirs;
-    QVector<ZefIconThemeDir *> mScaledDirs;
+    ZefIconThemeDirs mDirs;
+    ZefIconThemeDirs mScaledDirs;
     /// Which directories hold a file, from memory; over mDirs followed by mScaledDirs.
     std::unique_ptr<ZefIconThemeIndex> mIndex;
-    bool followsColorScheme : 1;
+    bool mFollowsColorScheme : 1;
 };
 
 /// The roots below which themes live, in search order: ":/icons", then every existing

@@ -3,20 +3,24 @@
 
 #include "lookup/zeficonthemechain_p.h"
 
+#include "zeficontheme.h"
+
+#include <QIcon>
+
 ZefIconThemeChain::const_iterator::const_iterator(const ZefIconThemeChain *chain, size_t at)
     : mChain(chain)
     , mAt(at)
-    , mNode(chain ? chain->reach(at) : nullptr)
+    , mTheme(chain ? chain->reach(at) : nullptr)
 { }
 
 ZefIconThemeChain::const_iterator &ZefIconThemeChain::const_iterator::operator++()
 {
-    mNode = mChain->reach(++mAt);
+    mTheme = mChain->reach(++mAt);
     return *this;
 }
 
-ZefIconThemeChain::ZefIconThemeChain(Grower grower)
-    : mGrower(std::move(grower))
+ZefIconThemeChain::ZefIconThemeChain(Builder builder)
+    : mBuilder(std::move(builder))
 { }
 
 ZefIconThemeChain::~ZefIconThemeChain() = default;
@@ -27,47 +31,109 @@ ZefIconThemeChain::const_iterator ZefIconThemeChain::end() const { return {nullp
 
 bool ZefIconThemeChain::empty() const { return !reach(0); }
 
-ZefIconThemeNode *ZefIconThemeChain::front() const { return reach(0); }
+ZefIconTheme *ZefIconThemeChain::front() const { return reach(0); }
 
-void ZefIconThemeChain::push_back(Node node)
+bool ZefIconThemeChain::contains(const QString &key) const
+{
+    QMutexLocker lock(&mMutex);
+    return mKeys.contains(key);
+}
+
+void ZefIconThemeChain::push_back(Theme theme, const QString &key)
+{
+    QMutexLocker lock(&mMutex);
+    // The key counts before the rest is built: a queued theme of the same key is left out.
+    mKeys.append(key);
+    complete();
+    mThemes.push_back(std::move(theme));
+}
+
+void ZefIconThemeChain::deferBaseThemes(const ZefIconTheme &theme, const QString &appName)
+{
+    QMutexLocker lock(&mMutex);
+    // Taken from the back: the theme's parents first, then Qt's fallback theme, then hicolor.
+    mDeferred.push_back({ZefIconTheme::defaultThemeName(), appName});
+    mDeferred.push_back({QIcon::fallbackThemeName(), appName});
+    deferInheritedThemes(theme, appName);
+}
+
+void ZefIconThemeChain::addBaseThemes(const ZefIconTheme &theme, const QString &appName)
 {
     QMutexLocker lock(&mMutex);
     complete();
-    mNodes.push_back(std::move(node));
+    deferBaseThemes(theme, appName);
+    complete();
 }
 
-void ZefIconThemeChain::appendBuilt(Node node)
-{
-    QMutexLocker lock(&mMutex);
-    mNodes.push_back(std::move(node));
-}
-
-void ZefIconThemeChain::pop_back()
+void ZefIconThemeChain::addTheme(const QString &name, const QString &appName)
 {
     QMutexLocker lock(&mMutex);
     complete();
-    mNodes.pop_back();
+    mDeferred.push_back({name, appName});
+    complete();
 }
 
 void ZefIconThemeChain::clear()
 {
     QMutexLocker lock(&mMutex);
-    mNodes.clear();
+    mThemes.clear();
+    mDeferred.clear();
+    mKeys.clear();
 }
 
 void ZefIconThemeChain::complete() const
 {
     QMutexLocker lock(&mMutex);
-    while (mGrower())
+    while (buildNext())
         ;
 }
 
-ZefIconThemeNode *ZefIconThemeChain::reach(size_t at) const
+ZefIconTheme *ZefIconThemeChain::reach(size_t at) const
 {
     QMutexLocker lock(&mMutex);
-    while (at >= mNodes.size()) {
-        if (!mGrower())
+    while (at >= mThemes.size()) {
+        if (!buildNext())
             return nullptr;
     }
-    return mNodes[at].get();
+    return mThemes[at].get();
+}
+
+bool ZefIconThemeChain::buildNext() const
+{
+    // In the order of a depth-first walk of the inheritance, as if built all at once.
+    while (!mDeferred.empty()) {
+        const Deferred next = mDeferred.back();
+        mDeferred.pop_back();
+        if (const ZefIconTheme *added = build(next.mName, next.mAppName)) {
+            deferInheritedThemes(*added, next.mAppName);
+            return true;
+        }
+    }
+    return false;
+}
+
+ZefIconTheme *ZefIconThemeChain::build(const QString &name, const QString &appName) const
+{
+    const QString key = name + appName;
+    if (mKeys.contains(key))
+        return nullptr;
+    Theme theme = mBuilder(name, appName);
+    if (!theme->isValid())
+        return nullptr;
+    ZefIconTheme *added = theme.get();
+    // The key is recorded before the parents are taken, which ends inheritance cycles.
+    mKeys.append(key);
+    mThemes.push_back(std::move(theme));
+    return added;
+}
+
+void ZefIconThemeChain::deferInheritedThemes(
+    const ZefIconTheme &theme, const QString &appName) const
+{
+    // hicolor is added once, last, by deferBaseThemes().
+    const QStringList parents = theme.inherits();
+    for (auto parent = parents.crbegin(); parent != parents.crend(); ++parent) {
+        if (*parent != ZefIconTheme::defaultThemeName())
+            mDeferred.push_back({*parent, appName});
+    }
 }

@@ -3,9 +3,9 @@
 
 #include "lookup/zeficonthemedir_p.h"
 
+#include "core/zeficonthemes_debug.h"
 #include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindex_p.h"
-#include "core/zeficonthemes_debug.h"
 
 #include <zefconfig.h>
 #include <zeflocalizedstring.h>
@@ -17,8 +17,8 @@ namespace {
 
 struct ContextName
 {
-    const char *keyword;
-    ZefIconLoader::Context context;
+    const char *mKeyword;
+    ZefIconLoader::Context mContext;
 };
 
 constexpr ContextName sContextNames[] = {
@@ -36,8 +36,8 @@ constexpr ContextName sContextNames[] = {
     {"Status", ZefIconLoader::StatusIcon},
 };
 
-// The suffixes are compared by hand: name filters compile four regular expressions for every
-// folder listed, which costs more than listing a small folder.
+// Matched without regard to case, and by hand: name filters compile four regular expressions for
+// every folder listed, which costs more than listing a small folder.
 bool hasIconSuffix(const QString &fileName)
 {
     for (const char *suffix : kZefIconSuffixes) {
@@ -58,7 +58,7 @@ ZefIconThemeDir::ZefIconThemeDir(
     mScale = config.readEntry(QStringLiteral("Scale"), 1);
     if (mSize == 0)
         return;
-    mbValid = readContext(config) && readType(config);
+    mValid = readContext(config) && readType(config);
 }
 
 bool ZefIconThemeDir::readContext(const ZefConfigGroup &config)
@@ -67,8 +67,8 @@ bool ZefIconThemeDir::readContext(const ZefConfigGroup &config)
     if (context.isEmpty())
         return true;
     for (const ContextName &entry : sContextNames) {
-        if (context == QLatin1String(entry.keyword)) {
-            mContext = entry.context;
+        if (context == QLatin1String(entry.mKeyword)) {
+            mContext = entry.mContext;
             return true;
         }
     }
@@ -111,7 +111,7 @@ bool ZefIconThemeDir::hasFile(const QString &fileName) const
 
 QString ZefIconThemeDir::iconPath(const QString &name) const
 {
-    if (!mbValid || !hasFile(name))
+    if (!mValid || !hasFile(name))
         return QString();
     return ZefLocalizedString::localizedFilePath(constructFileName(name));
 }

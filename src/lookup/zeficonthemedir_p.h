@@ -4,6 +4,7 @@
 #ifndef ZEFICONTHEMEDIR_P_H
 #define ZEFICONTHEMEDIR_P_H
 
+#include "core/zeficonvocabulary_p.h"
 #include "zeficonloader.h"
 #include "zeficonthemes_export.h"
 
@@ -11,9 +12,6 @@
 #include <QStringList>
 
 class ZefConfigGroup;
-
-/// The suffixes of the files a directory lists as icons, matched without regard to case.
-inline constexpr const char *kZefIconSuffixes[] = {".png", ".svg", ".svgz", ".xpm"};
 
 // Internal to ZefIconThemes, never installed.
 
@@ -25,7 +23,7 @@ public:
     /// in "/"). A section that is not understood leaves the directory invalid.
     ZefIconThemeDir(const QString &basedir, const QString &themedir, const ZefConfigGroup &config);
 
-    bool isValid() const { return mbValid; }
+    bool isValid() const { return mValid; }
     ZefIconLoader::Type type() const { return mType; }
     ZefIconLoader::Context context() const { return mContext; }
     int size() const { return mSize; }
@@ -51,7 +49,7 @@ private:
     bool readType(const ZefConfigGroup &config);
     bool hasFile(const QString &fileName) const;
 
-    bool mbValid = false;
+    bool mValid = false;
     ZefIconLoader::Type mType = ZefIconLoader::Fixed;
     ZefIconLoader::Context mContext = ZefIconLoader::Any;
     int mSize = 0;

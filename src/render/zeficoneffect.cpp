@@ -34,12 +34,7 @@ bool checkSlot(int group, int state)
                                  << ", should be one of ZefIconLoader::States";
         return false;
     }
-    if (!zefIsThemeGroup(group)) {
-        qCWarning(ZEFICONTHEMES) << "Invalid icon group:" << group
-                                 << ", should be one of ZefIconLoader::Group";
-        return false;
-    }
-    return true;
+    return zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtWarningMsg, ZefGroupText::Numbered);
 }
 
 bool checkEffect(int effect)

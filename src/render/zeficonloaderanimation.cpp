@@ -18,22 +18,15 @@
 
 namespace {
 
-// Both texts are kept apart: the frame lookup has always written its group message with a
-// trailing blank.
-constexpr char kFramesInvalidGroup[] = "Invalid icon group: ";
-constexpr char kMovieInvalidGroup[] = "Invalid icon group:";
-
 // The group an animation is looked up for: an invalid group, and NoGroup without a size, mean
 // Desktop. User passes only where @p allowUser is set.
 ZefIconLoader::Group animationGroup(
-    ZefIconLoader::Group group, int size, bool allowUser, const char *invalidGroupText)
+    ZefIconLoader::Group group, int size, bool allowUser, ZefGroupText invalidGroupText)
 {
-    const bool valid = group == ZefIconLoader::NoGroup || zefIsThemeGroup(group);
-    if (!valid && !(allowUser && group == ZefIconLoader::User)) {
-        qCDebug(ZEFICONTHEMES) << invalidGroupText << group
-                               << ", should be one of ZefIconLoader::Group";
+    const ZefGroupRange range
+        = allowUser ? ZefGroupRange::OrNoGroupOrUser : ZefGroupRange::OrNoGroup;
+    if (!zefCheckGroup(group, range, QtDebugMsg, invalidGroupText))
         return ZefIconLoader::Desktop;
-    }
     if (size == 0 && group == ZefIconLoader::NoGroup) {
         qCDebug(ZEFICONTHEMES) << "Neither size nor group specified!";
         return ZefIconLoader::Desktop;
@@ -64,12 +57,10 @@ ZefPixmapSequence ZefIconLoader::loadPixmapSequence(const QString &iconName, int
 QStringList ZefIconLoader::loadAnimated(
     const QString &name, ZefIconLoader::Group group, int size) const
 {
-    if (!d->mpGroups)
-        return QStringList();
     d->initIconThemes();
-    group = animationGroup(group, size, false, kFramesInvalidGroup);
+    group = animationGroup(group, size, false, ZefGroupText::NamedWideColon);
     if (size == 0)
-        size = d->mpGroups[group].size;
+        size = d->mGroups[group].mSize;
 
     const ZefIconDirIndex::Scope lookup;
     const QString firstFrame = d->findMatchingIcon(name + QLatin1String("/0001"), size, 1.0);
@@ -92,20 +83,18 @@ QStringList ZefIconLoader::loadAnimated(
 
 QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group, int size) const
 {
-    if (!d->mpGroups)
-        return QString();
-    group = animationGroup(group, size, true, kMovieInvalidGroup);
+    group = animationGroup(group, size, true, ZefGroupText::Named);
     const QString file = name + QLatin1String(".mng");
     if (group == ZefIconLoader::User)
         return d->locate(file);
     if (size == 0)
-        size = d->mpGroups[group].size;
+        size = d->mGroups[group].mSize;
 
     const ZefIconDirIndex::Scope lookup;
     // An exact size anywhere in the chain beats a nearer theme's other size.
     for (const ZefIconLoader::MatchType match : {ZefIconLoader::MatchExact, MatchBest}) {
-        for (const auto &node : d->links) {
-            const QString path = node->theme->iconPath(file, size, match);
+        for (const ZefIconTheme *theme : d->mChain) {
+            const QString path = theme->iconPath(file, size, match);
             if (!path.isEmpty())
                 return path;
         }

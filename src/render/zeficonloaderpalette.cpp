@@ -8,16 +8,16 @@
 
 void ZefIconLoader::setCustomPalette(const QPalette &palette)
 {
-    d->mPalette = palette;
-    d->mColors = ZefIconColors(palette);
-    d->mCustomColors = true;
+    d->mCustomPalette.mPalette = palette;
+    d->mCustomPalette.mColors = ZefIconColors(palette);
+    d->mCustomPalette.mActive = true;
 }
 
 QPalette ZefIconLoader::customPalette() const
 {
-    return d->mCustomColors ? d->mPalette : QPalette();
+    return d->mCustomPalette.mActive ? d->mCustomPalette.mPalette : QPalette();
 }
 
-void ZefIconLoader::resetPalette() { d->mCustomColors = false; }
+void ZefIconLoader::resetPalette() { d->mCustomPalette.mActive = false; }
 
-bool ZefIconLoader::hasCustomPalette() const { return d->mCustomColors; }
+bool ZefIconLoader::hasCustomPalette() const { return d->mCustomPalette.mActive; }

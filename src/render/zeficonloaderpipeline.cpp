@@ -6,8 +6,9 @@
 #include "zeficonloader.h"
 #include "lookup/zeficonloader_p.h"
 
-#include "index/zeficondirindex_p.h"
 #include "core/zeficonthemes_debug.h"
+#include "core/zeficonvocabulary_p.h"
+#include "index/zeficondirindex_p.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -105,18 +106,15 @@ void ZefIconLoaderPrivate::normalizeIconMetadata(
         size = QSize(-1, -1);
     if (group == ZefIconLoader::User)
         return;
-    if (group < ZefIconLoader::NoGroup || group >= ZefIconLoader::LastGroup) {
-        qCWarning(ZEFICONTHEMES) << "Invalid icon group:" << group
-                                 << ", should be one of ZefIconLoader::Group";
+    if (!zefCheckGroup(group, ZefGroupRange::OrNoGroup, QtWarningMsg, ZefGroupText::Named))
         group = ZefIconLoader::Desktop;
-    }
     if (!size.isNull())
         return;
     if (group == ZefIconLoader::NoGroup) {
         qWarning() << "Neither size nor group specified!";
         group = ZefIconLoader::Desktop;
     }
-    size = QSize(mpGroups[group].size, mpGroups[group].size);
+    size = QSize(mGroups[group].mSize, mGroups[group].mSize);
 }
 
 QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group group, qreal scale,
@@ -140,17 +138,18 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
 
     d->normalizeIconMetadata(group, size, state);
     const ZefIconColors chosenColors = colors ? *colors
-        : d->mCustomColors                    ? d->mColors
+        : d->mCustomPalette.mActive           ? d->mCustomPalette.mColors
                                               : applicationColors();
-    const QString key = d->makeCacheKey(name, group, overlays, size, scale, state, chosenColors);
+    const QString key = ZefIconLoaderCaches::makeCacheKey(
+        name, group, overlays, size, scale, state, chosenColors, d->mEffect, theme());
 
     QPixmap pixmap;
     QString path;
-    if (d->findCachedPixmapWithPath(key, pixmap, path)) {
+    if (d->mCaches.findCachedPixmapWithPath(key, pixmap, path)) {
         if (pixmap.devicePixelRatio() != scale) {
             pixmap.setDevicePixelRatio(scale);
             // Setting the ratio copies the pixels; keep the copy, so later hits share it.
-            d->keepInProcess(key, pixmap, path);
+            d->mCaches.keepInProcess(key, pixmap, path);
         }
         if (path_store)
             *path_store = path;
@@ -185,7 +184,7 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
     if (!path.isEmpty())
         image = d->createIconImage(path, size, scale, ZefIconLoader::States(state), chosenColors);
     if (group >= ZefIconLoader::FirstGroup && group < ZefIconLoader::LastGroup)
-        image = d->mpEffect.apply(image, group, state);
+        image = d->mEffect.apply(image, group, state);
     if (faviconOverlay)
         paintFavicon(image, name);
 
@@ -195,7 +194,7 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
     // The cache records a fallback, never the path of the "unknown" icon.
     if (unknownIcon)
         path.clear();
-    d->insertCachedPixmapWithPath(key, pixmap, path);
+    d->mCaches.insertCachedPixmapWithPath(key, pixmap, path);
     if (path_store)
         *path_store = path;
     return pixmap;
@@ -263,7 +262,7 @@ QPixmap ZefIconLoader::loadMimeTypeIcon(const QString &_iconName, ZefIconLoader:
     if (slash != -1)
         iconName[slash] = QLatin1Char('-');
 
-    if (!d->extraDesktopIconsLoaded) {
+    if (!d->mExtraDesktopIconsLoaded) {
         const QPixmap pixmap = loadIcon(iconName, group, size, state, overlays, path_store, true);
         if (!pixmap.isNull())
             return pixmap;

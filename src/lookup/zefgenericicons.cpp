@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
-#include "lookup/zeficonloaderglobaldata_p.h"
+#include "lookup/zefgenericicons_p.h"
 
 #include "core/zeficonthemes_debug.h"
 
@@ -20,21 +20,20 @@ constexpr int kMaxLineBytes = 1024;
 
 } // namespace
 
-Q_GLOBAL_STATIC(ZefIconLoaderGlobalData, sGlobalData)
+Q_GLOBAL_STATIC(ZefGenericIcons, sGenericIcons)
 
-ZefIconLoaderGlobalData::ZefIconLoaderGlobalData()
+ZefGenericIcons::ZefGenericIcons()
 {
     // Qt lists the user's folder first, so the system file of lowest priority is read last.
     const QStringList files = QStandardPaths::locateAll(
         QStandardPaths::GenericDataLocation, QStringLiteral("mime/generic-icons"));
     for (const QString &file : files)
         parseGenericIconsFiles(file);
-    subscribeToChanges();
 }
 
-ZefIconLoaderGlobalData *ZefIconLoaderGlobalData::self() { return sGlobalData(); }
+const ZefGenericIcons *ZefGenericIcons::self() { return sGenericIcons(); }
 
-void ZefIconLoaderGlobalData::parseGenericIconsFiles(const QString &fileName)
+void ZefGenericIcons::parseGenericIconsFiles(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -45,8 +44,7 @@ void ZefIconLoaderGlobalData::parseGenericIconsFiles(const QString &fileName)
     // A line that starts within the bound is still read to its end. Qt sets aside all it is
     // asked for, so a small file is asked for its size.
     const qint64 bound = kMaxGenericIconsBytes + kMaxLineBytes;
-    const QByteArray contents
-        = file.read(file.size() > 0 ? std::min(file.size(), bound) : bound);
+    const QByteArray contents = file.read(file.size() > 0 ? std::min(file.size(), bound) : bound);
     const bool whole = file.atEnd();
     const char *const begin = contents.constData();
     const qint64 size = contents.size();
@@ -64,7 +62,7 @@ void ZefIconLoaderGlobalData::parseGenericIconsFiles(const QString &fileName)
     }
 }
 
-void ZefIconLoaderGlobalData::addGenericIconsLine(const char *begin, const char *end)
+void ZefGenericIcons::addGenericIconsLine(const char *begin, const char *end)
 {
     if (end > begin && end[-1] == '\n')
         end -= end - begin > 1 && end[-2] == '\r' ? 2 : 1;
@@ -77,10 +75,10 @@ void ZefIconLoaderGlobalData::addGenericIconsLine(const char *begin, const char 
     const int slash = key.indexOf(QLatin1Char('/'));
     if (slash >= 0)
         key[slash] = QLatin1Char('-');
-    m_genericIcons.insert(key, QString::fromLatin1(colon + 1, int(end - colon - 1)));
+    mGenericIcons.insert(key, QString::fromLatin1(colon + 1, int(end - colon - 1)));
 }
 
-QString ZefIconLoaderGlobalData::genericIconFor(const QString &icon) const
+QString ZefGenericIcons::genericIconFor(const QString &icon) const
 {
-    return m_genericIcons.value(icon);
+    return mGenericIcons.value(icon);
 }

@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#ifndef ZEFICONLOADERCACHE_P_H
+#define ZEFICONLOADERCACHE_P_H
+
+#include "zeficonloader.h"
+#include "zeficonthemes_export.h"
+
+#include <QCache>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSize;
+class ZefIconColors;
+class ZefIconEffect;
+class ZefIconTheme;
+class ZefSharedDataCache;
+
+// Internal to ZefIconThemes, never installed.
+
+/// Writes @p colorData as eight lower-case hexadecimal digits, most significant first, into
+/// @p buffer, which must hold eight characters.
+ZEFICONTHEMES_TESTS_EXPORT void uintToHex(quint32 colorData, QChar *buffer);
+
+/// Reads a value of the shared icon cache, written by any process of the desktop. False, with
+/// @p path and @p pixmap untouched, for bytes that are not such a value.
+ZEFICONTHEMES_TESTS_EXPORT bool zefReadCacheValue(
+    const QByteArray &value, QString *path, QPixmap *pixmap);
+
+/// One finished pixmap of the in-process cache and the file it came from (empty for the
+/// "unknown" fallback icon).
+struct PixmapWithPath
+{
+    QPixmap pixmap;
+    QString path;
+};
+
+/// A loader's two pixmap caches: its own, in the process, and its handle of the one that all
+/// processes of the desktop share.
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconLoaderCaches
+{
+public:
+    ZefIconLoaderCaches();
+    ~ZefIconLoaderCaches();
+
+    /// The key of both caches for one request; @p effect and the current theme @p theme
+    /// (null for none) are part of it.
+    static QString makeCacheKey(const QString &name, ZefIconLoader::Group group,
+        const QStringList &overlays, const QSize &size, qreal scale, int state,
+        const ZefIconColors &colors, const ZefIconEffect &effect, const ZefIconTheme *theme);
+    /// Stores @p pixmap and @p path under @p key in the shared and the in-process cache.
+    void insertCachedPixmapWithPath(
+        const QString &key, const QPixmap &pixmap, const QString &path = QString());
+    /// Fills @p pixmap and @p path from the in-process cache, else from the shared cache
+    /// (promoting the entry); false, with both untouched, when neither holds @p key.
+    bool findCachedPixmapWithPath(const QString &key, QPixmap &pixmap, QString &path);
+    /// Stores @p pixmap and @p path under @p key in the in-process cache only.
+    void keepInProcess(const QString &key, const QPixmap &pixmap, const QString &path);
+
+    /// The shared cache; null while the loader is not set up.
+    std::unique_ptr<ZefSharedDataCache> mIconCache;
+    QCache<QString, PixmapWithPath> mPixmapCache;
+
+private:
+    Q_DISABLE_COPY(ZefIconLoaderCaches)
+};
+
+#endif
