@@ -80,14 +80,14 @@ private Q_SLOTS:
             QStringLiteral("icon"));
         QCOMPARE(icon.attribute(QStringLiteral("notr")), QStringLiteral("true"));
         QVERIFY(!icon.text().isEmpty());
-        const QDomElement specification
+        const QDomElement iconProperty
             = dom.documentElement()
                   .firstChildElement(QStringLiteral("customwidgets"))
                   .firstChildElement(QStringLiteral("customwidget"))
                   .firstChildElement(QStringLiteral("propertyspecifications"))
                   .firstChildElement(QStringLiteral("stringpropertyspecification"));
-        QCOMPARE(specification.attribute(QStringLiteral("name")), QStringLiteral("icon"));
-        QCOMPARE(specification.attribute(QStringLiteral("notr")), QStringLiteral("true"));
+        QCOMPARE(iconProperty.attribute(QStringLiteral("name")), QStringLiteral("icon"));
+        QCOMPARE(iconProperty.attribute(QStringLiteral("notr")), QStringLiteral("true"));
     }
 
     void initializedOnce()

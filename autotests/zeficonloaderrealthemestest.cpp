@@ -90,9 +90,12 @@ private Q_SLOTS:
         QTest::newRow("Papirus, missing name")
             << "Papirus" << QStringList {"folder", "zef-no-such-icon", "user-home"} << 1
             << QStringList {"Papirus/48x48/places/folder.svg"};
-        // Adwaita keeps its action icons in "Legacy" folders, which themes do not serve.
-        QTest::newRow("Adwaita") << "Adwaita" << QStringList {"user-home", "document-open"} << 1
-                                 << QStringList {"Adwaita/48x48/places/user-home.png"};
+        // Adwaita keeps its classic action icons in folders of context "Legacy".
+        QTest::newRow("Adwaita") << "Adwaita"
+                                 << QStringList {"user-home", "document-open", "edit-copy"} << 0
+                                 << QStringList {"Adwaita/48x48/places/user-home.png",
+                                        "Adwaita/48x48/legacy/document-open.png",
+                                        "Adwaita/48x48/legacy/edit-copy.png"};
     }
 
     void finderTool()

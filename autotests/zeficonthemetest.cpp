@@ -399,7 +399,9 @@ private Q_SLOTS:
             user + QLatin1String("16x16/actions/both.png"));
         QCOMPARE(theme.iconPath(QStringLiteral("systemonly.png"), 16, ZefIconLoader::MatchExact),
             system + QLatin1String("16x16/actions/systemonly.png"));
-        QCOMPARE(theme.queryIcons(16).size(), 3);
+        // The folder of unknown context lists its icon under Any, never under a named context.
+        QCOMPARE(theme.queryIcons(16).size(), 5);
+        QCOMPARE(theme.queryIcons(16, ZefIconLoader::Action).size(), 3);
         QDir(user).removeRecursively();
     }
 
@@ -532,6 +534,26 @@ private Q_SLOTS:
         QVERIFY(!theme.hasContext(ZefIconLoader::Any));
     }
 
+    // GNOME's Adwaita keeps document-save, edit-copy and the other classic names here.
+    void legacyContextServesLookups()
+    {
+        const QString folder = userIcons() + QLatin1String("theme-legacyctx/");
+        QDir(folder).removeRecursively();
+        zefWriteFile(folder + QLatin1String("index.theme"),
+            "[Icon Theme]\nName=L\nDirectories=16x16/legacy,16x16/actions\n"
+            "[16x16/legacy]\nSize=16\nContext=Legacy\nType=Fixed\n"
+            "[16x16/actions]\nSize=16\nContext=Actions\nType=Fixed\n");
+        zefWriteFile(folder + QLatin1String("16x16/legacy/edit-copy.png"), QByteArray());
+        zefWriteFile(folder + QLatin1String("16x16/actions/go-up.png"), QByteArray());
+        const ZefIconTheme theme(QStringLiteral("theme-legacyctx"));
+        QCOMPARE(theme.iconPathByName(QStringLiteral("edit-copy"), 16, ZefIconLoader::MatchExact),
+            folder + QLatin1String("16x16/legacy/edit-copy.png"));
+        QCOMPARE(theme.queryIcons(16).size(), 2);
+        QCOMPARE(theme.queryIcons(16, ZefIconLoader::Action),
+            QStringList {folder + QLatin1String("16x16/actions/go-up.png")});
+        QDir(folder).removeRecursively();
+    }
+
     void malformed_data()
     {
         QTest::addColumn<QByteArray>("index");
@@ -552,17 +574,17 @@ private Q_SLOTS:
         QTest::newRow("huge scalable")
             << head + "Size=1\nType=Scalable\nMinSize=-2147483648\nMaxSize=2147483647\n"
             << QString() << true;
-        QTest::newRow("unknown context")
+        QTest::newRow("unknown context kept, said")
             << head + "Size=16\nContext=Toys\n"
-            << "Invalid Context= \"Toys\" line for icon theme: " << false;
+            << "Invalid Context= \"Toys\" line for icon theme: " << true;
         QTest::newRow("context is case-sensitive") << head + "Size=16\nContext=actions\n"
-                                                   << "Invalid Context= \"actions\"" << false;
-        QTest::newRow("stock context dropped silently") << head + "Size=16\nContext=Stock\n"
-                                                        << QString() << false;
-        QTest::newRow("legacy context dropped silently") << head + "Size=16\nContext=Legacy\n"
-                                                         << QString() << false;
-        QTest::newRow("ui context dropped silently") << head + "Size=16\nContext=UI\n"
-                                                     << QString() << false;
+                                                   << "Invalid Context= \"actions\"" << true;
+        QTest::newRow("stock context kept silently") << head + "Size=16\nContext=Stock\n"
+                                                     << QString() << true;
+        QTest::newRow("legacy context kept silently") << head + "Size=16\nContext=Legacy\n"
+                                                      << QString() << true;
+        QTest::newRow("ui context kept silently") << head + "Size=16\nContext=UI\n"
+                                                  << QString() << true;
         QTest::newRow("unknown type") << head + "Size=16\nType=Elastic\n"
                                       << "Invalid Type= \"Elastic\" line for icon theme: " << false;
         QTest::newRow("type is case-sensitive") << head + "Size=16\nType=fixed\n"

@@ -5,6 +5,8 @@
 # Takes the README's pictures of the icon dialog and the icon button from this machine's
 # Papirus theme, offscreen: builds and installs the library into a private prefix, builds
 # examples/ against it and runs iconwidgetshots, which writes the PNGs into docs/screenshots.
+# Then pictures the Qt-only qtonlytoolbar under the platform theme "zef" with Adwaita and with
+# Papirus, and once without it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -30,3 +32,21 @@ HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" \
     XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK" QT_QPA_PLATFORM=offscreen \
     LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= \
     "$BUILD/examples/iconwidgetshots" "$OUT"
+
+# The Qt-only program: the theme reaches it only through the platform theme.
+PLUGINS="$(dirname "$(find "$STAGE" -type d -name platformthemes | head -n 1)")"
+shoot_toolbar() {
+    local picture="$1" theme="$2"
+    shift 2
+    rm -rf "$WORK/cache"/*
+    printf '[Icons]\nTheme=%s\n' "$theme" > "$WORK/config/zefglobals"
+    env HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" \
+        XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK" QT_QPA_PLATFORM=offscreen \
+        LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= "$@" "$BUILD/examples/qtonlytoolbar" "$OUT/$picture"
+}
+for theme in Adwaita Papirus; do
+    lower="$(echo "$theme" | tr '[:upper:]' '[:lower:]')"
+    shoot_toolbar "qtonly-zef-$lower.png" "$theme" QT_PLUGIN_PATH="$PLUGINS" QT_QPA_PLATFORMTHEME=zef
+done
+shoot_toolbar qtonly-plain.png Papirus
+echo "Pictures written to $OUT"

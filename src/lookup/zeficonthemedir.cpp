@@ -72,13 +72,14 @@ bool ZefIconThemeDir::readContext(const ZefConfigGroup &config)
             return true;
         }
     }
-    // Contexts of old desktops that carry no icons a lookup could use.
-    if (context == QLatin1String("Stock") || context == QLatin1String("Legacy")
-        || context == QLatin1String("UI"))
-        return false;
-    qCDebug(ZEFICONTHEMES) << "Invalid Context=" << context
-                           << "line for icon theme: " << constructFileName(QString());
-    return false;
+    // A context only describes a folder's icons: one of another desktop ("Stock", "UI"),
+    // GNOME's "Legacy" (where Adwaita keeps document-save and edit-copy) or an unknown one
+    // still serves lookups, as context Any, and stays out of the named contexts' listings.
+    if (context != QLatin1String("Stock") && context != QLatin1String("Legacy")
+        && context != QLatin1String("UI"))
+        qCDebug(ZEFICONTHEMES) << "Invalid Context=" << context
+                               << "line for icon theme: " << constructFileName(QString());
+    return true;
 }
 
 bool ZefIconThemeDir::readType(const ZefConfigGroup &config)
