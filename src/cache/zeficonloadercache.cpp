@@ -13,8 +13,11 @@
 #include <zefshareddatacache.h>
 
 #include <QDataStream>
+#include <QFile>
 #include <QVarLengthArray>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -170,18 +173,55 @@ QString ZefIconLoaderCaches::makeCacheKey(const QString &name, ZefIconLoader::Gr
     return QString(key.constData(), key.size());
 }
 
+QString ZefIconLoaderCaches::sharedKey(
+    const QString &key, const QString &path, const ZefIconTheme *theme)
+{
+    KeyBuffer shared;
+    appendText(shared, key);
+    shared.append(QLatin1Char('|'));
+    // The current theme decides whether a stylable SVG is recoloured.
+    if (theme) {
+        appendText(shared, theme->internalName());
+        appendLatin1(shared, theme->followsColorScheme() ? "+c" : "-c");
+    }
+    shared.append(QLatin1Char('|'));
+    if (path.isEmpty()) {
+        appendLatin1(shared, "none");
+        return QString(shared.constData(), shared.size());
+    }
+    // Another program's resources may hold another picture under the same name.
+    if (path.startsWith(QLatin1Char(':')))
+        return QString();
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QString();
+    appendText(shared, path);
+    for (const quint64 part : {quint64(info.st_dev), quint64(info.st_ino), quint64(info.st_size),
+             quint64(info.st_mtim.tv_sec), quint64(info.st_mtim.tv_nsec)}) {
+        shared.append(QLatin1Char(':'));
+        appendText(shared, QString::number(part, 16));
+    }
+    return QString(shared.constData(), shared.size());
+}
+
+void ZefIconLoaderCaches::insert(
+    const QString &key, const QString &sharedKey, const QPixmap &pixmap, const QString &path)
+{
+    if (mIconCache && !sharedKey.isEmpty()) {
+        QByteArray value;
+        QDataStream stream(&value, QIODevice::WriteOnly);
+        stream.setVersion(kStreamVersion);
+        stream << path;
+        writePixmap(stream, pixmap);
+        mIconCache->insert(sharedKey, value);
+    }
+    keepInProcess(key, pixmap, path);
+}
+
 void ZefIconLoaderCaches::insertCachedPixmapWithPath(
     const QString &key, const QPixmap &pixmap, const QString &path)
 {
-    QByteArray value;
-    QDataStream stream(&value, QIODevice::WriteOnly);
-    stream.setVersion(kStreamVersion);
-    stream << path;
-    writePixmap(stream, pixmap);
-    if (mIconCache)
-        mIconCache->insert(key, value);
-
-    keepInProcess(key, pixmap, path);
+    insert(key, key, pixmap, path);
 }
 
 void ZefIconLoaderCaches::keepInProcess(
@@ -190,17 +230,31 @@ void ZefIconLoaderCaches::keepInProcess(
     mPixmapCache.insert(key, new PixmapWithPath {pixmap, path}, pixmapCost(pixmap));
 }
 
+bool ZefIconLoaderCaches::findInProcess(const QString &key, QPixmap &pixmap, QString &path)
+{
+    const PixmapWithPath *hit = mPixmapCache.object(key);
+    if (!hit)
+        return false;
+    path = hit->path;
+    pixmap = hit->pixmap;
+    return true;
+}
+
 bool ZefIconLoaderCaches::findCachedPixmapWithPath(
     const QString &key, QPixmap &pixmap, QString &path)
 {
-    if (const PixmapWithPath *hit = mPixmapCache.object(key)) {
-        path = hit->path;
-        pixmap = hit->pixmap;
+    if (findInProcess(key, pixmap, path))
         return true;
-    }
+    if (!findShared(key, pixmap, path))
+        return false;
+    keepInProcess(key, pixmap, path);
+    return true;
+}
 
+bool ZefIconLoaderCaches::findShared(const QString &sharedKey, QPixmap &pixmap, QString &path)
+{
     QByteArray value;
-    if (!mIconCache || !mIconCache->find(key, &value))
+    if (sharedKey.isEmpty() || !mIconCache || !mIconCache->find(sharedKey, &value))
         return false;
     QString storedPath;
     QPixmap storedPixmap;
@@ -209,6 +263,5 @@ bool ZefIconLoaderCaches::findCachedPixmapWithPath(
 
     pixmap = storedPixmap;
     path = storedPath;
-    keepInProcess(key, storedPixmap, storedPath);
     return true;
 }

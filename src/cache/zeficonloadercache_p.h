@@ -52,11 +52,28 @@ public:
     static QString makeCacheKey(const QString &name, ZefIconLoader::Group group,
         const QStringList &overlays, const QSize &size, qreal scale, int state,
         const ZefIconColors &colors, const ZefIconEffect &effect, const ZefIconTheme *theme);
-    /// Stores @p pixmap and @p path under @p key in the shared and the in-process cache.
+    /// The key in the shared cache of what @p key draws from the file @p path (empty: nothing
+    /// was found) while @p theme is current: other processes, other themes and later
+    /// versions of the file share the cache, so the key names the theme and the file's
+    /// identity, size and modification time. Empty, for "keep it in this process only", when
+    /// the file cannot be named so (a resource, or a file that is gone).
+    static QString sharedKey(const QString &key, const QString &path, const ZefIconTheme *theme);
+
+    /// Stores @p pixmap and @p path under @p key in the in-process cache and, unless
+    /// @p sharedKey is empty, under @p sharedKey in the shared cache.
+    void insert(
+        const QString &key, const QString &sharedKey, const QPixmap &pixmap, const QString &path);
+    /// Fills @p pixmap and @p path from the in-process cache; false, with both untouched,
+    /// when it does not hold @p key.
+    bool findInProcess(const QString &key, QPixmap &pixmap, QString &path);
+    /// Fills @p pixmap and @p path from the shared cache's entry under @p sharedKey; false,
+    /// with both untouched, when there is none or @p sharedKey is empty.
+    bool findShared(const QString &sharedKey, QPixmap &pixmap, QString &path);
+
+    /// insert(), and findInProcess() else findShared() and keepInProcess(), with @p key for
+    /// both caches.
     void insertCachedPixmapWithPath(
         const QString &key, const QPixmap &pixmap, const QString &path = QString());
-    /// Fills @p pixmap and @p path from the in-process cache, else from the shared cache
-    /// (promoting the entry); false, with both untouched, when neither holds @p key.
     bool findCachedPixmapWithPath(const QString &key, QPixmap &pixmap, QString &path);
     /// Stores @p pixmap and @p path under @p key in the in-process cache only.
     void keepInProcess(const QString &key, const QPixmap &pixmap, const QString &path);

@@ -3,8 +3,8 @@
 
 // Turning a request into a finished pixmap: normalising it, the caches, resolving and
 // rendering the file, the group's effect, web-site icons and emblems.
-#include "zeficonloader.h"
 #include "lookup/zeficonloader_p.h"
+#include "zeficonloader.h"
 
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
@@ -145,7 +145,7 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
 
     QPixmap pixmap;
     QString path;
-    if (d->mCaches.findCachedPixmapWithPath(key, pixmap, path)) {
+    if (d->mCaches.findInProcess(key, pixmap, path)) {
         if (pixmap.devicePixelRatio() != scale) {
             pixmap.setDevicePixelRatio(scale);
             // Setting the ratio copies the pixels; keep the copy, so later hits share it.
@@ -179,6 +179,23 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
         path = d->unknownIconPath(side, scale);
         unknownIcon = true;
     }
+    // The cache records a fallback, never the path of the "unknown" icon.
+    const QString storedPath = unknownIcon ? QString() : path;
+
+    // Another process's pixmap stands for a render only when it was drawn from this very file
+    // for this theme. Emblems and favicons add files of their own: kept in this process only.
+    const QString sharedKey = overlays.isEmpty() && !faviconOverlay
+        ? ZefIconLoaderCaches::sharedKey(key, path, theme())
+        : QString();
+    QString sharedPath;
+    if (d->mCaches.findShared(sharedKey, pixmap, sharedPath) && sharedPath == storedPath) {
+        if (pixmap.devicePixelRatio() != scale)
+            pixmap.setDevicePixelRatio(scale);
+        d->mCaches.keepInProcess(key, pixmap, storedPath);
+        if (path_store)
+            *path_store = storedPath;
+        return storedPath.isEmpty() && canReturnNull ? QPixmap() : pixmap;
+    }
 
     QImage image;
     if (!path.isEmpty())
@@ -191,12 +208,9 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
     pixmap = QPixmap::fromImage(image);
     if (!overlays.isEmpty())
         drawOverlays(overlays, pixmap, group, state);
-    // The cache records a fallback, never the path of the "unknown" icon.
-    if (unknownIcon)
-        path.clear();
-    d->mCaches.insertCachedPixmapWithPath(key, pixmap, path);
+    d->mCaches.insert(key, sharedKey, pixmap, storedPath);
     if (path_store)
-        *path_store = path;
+        *path_store = storedPath;
     return pixmap;
 }
 
