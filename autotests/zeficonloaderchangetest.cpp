@@ -7,11 +7,15 @@
 #include <zeficonloader.h>
 #include <zeficontheme.h>
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QWidget>
+#include <QWindow>
 #include <private/qguiapplication_p.h>
 #include <private/qiconloader_p.h>
 #include <qpa/qplatformtheme.h>
@@ -117,6 +121,38 @@ void sendChangeSignal(const QVariantList &arguments)
     QVERIFY(QDBusConnection::sessionBus().send(message));
 }
 
+/// Debug output of the library's category for one scope.
+struct DebugOutput
+{
+    DebugOutput() { QLoggingCategory::setFilterRules(QStringLiteral("zef.iconthemes.debug=true")); }
+    ~DebugOutput() { QLoggingCategory::setFilterRules(QString()); }
+};
+
+/// A widget that counts its paints.
+class PaintCounter : public QWidget
+{
+public:
+    int mPaints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++mPaints; }
+};
+
+/// A window of its own, as a Qt Quick scene is, that counts the repaints it is asked for.
+class UpdateCounter : public QWindow
+{
+public:
+    int mUpdates = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++mUpdates;
+        return QWindow::event(event);
+    }
+};
+
 QString themeName(const ZefIconLoader &loader)
 {
     return loader.theme() ? loader.theme()->internalName() : QString();
@@ -173,11 +209,8 @@ private Q_SLOTS:
             << kGlobals << emitter << QStringList {"0"} << 0;
         QTest::newRow("Dialog, the application's own settings")
             << kOwnSettings << emitter << QStringList {"5"} << 5;
-        QTest::newRow("42 from a program without the library")
-            << kGlobals << dbusSend << (signal + QStringList {"int32:42"}) << 42;
-        QTest::newRow("most negative number")
-            << kGlobals << dbusSend << (signal + QStringList {"int32:-2147483648"})
-            << std::numeric_limits<int>::min();
+        QTest::newRow("Panel from a program without the library")
+            << kGlobals << dbusSend << (signal + QStringList {"int32:4"}) << 4;
     }
 
     void changeFromAnotherProcess()
@@ -246,8 +279,75 @@ private Q_SLOTS:
         logSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
         sendChangeSignal(arguments);
         // One connection's messages arrive in order: when this one is in, the other was seen.
-        sendChangeSignal({77});
-        QTRY_COMPARE(log, refreshLog(QStringLiteral("global"), 77));
+        sendChangeSignal({3});
+        QTRY_COMPARE(log, refreshLog(QStringLiteral("global"), 3));
+    }
+
+    // Any process may send any number: an application's slot may index a table with it.
+    void groupOutsideTheEnumIgnored_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::newRow("42") << 42;
+        QTest::newRow("LastGroup, no group") << int(ZefIconLoader::LastGroup);
+        QTest::newRow("below NoGroup") << -2;
+        QTest::newRow("most negative number") << std::numeric_limits<int>::min();
+    }
+
+    void groupOutsideTheEnumIgnored()
+    {
+        QFETCH(int, group);
+        const DebugOutput debug;
+        QTest::ignoreMessage(QtDebugMsg,
+            qPrintable(QStringLiteral("Ignoring an icon change notice for group %1 , which is "
+                                      "none of ZefIconLoader::Group")
+                           .arg(group)));
+        QObject context;
+        QStringList log;
+        logSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        sendChangeSignal({group});
+        sendChangeSignal({int(ZefIconLoader::Small)});
+        QTRY_COMPARE(log, refreshLog(QStringLiteral("global"), ZefIconLoader::Small));
+    }
+
+    // A flood from another process: one rebuild for what came in together, every group
+    // announced once, and the last notice delivered.
+    void burstOfNoticesCoalesced()
+    {
+        QObject context;
+        QStringList log;
+        logSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        for (int i = 0; i < 2000; ++i)
+            sendChangeSignal({i % 2});
+        sendChangeSignal({int(ZefIconLoader::Dialog)});
+        QTRY_VERIFY(log.contains(QStringLiteral("global icons 5")));
+        QTest::qWait(250);
+        const int rebuilds = log.count(QStringLiteral("global settings"));
+        QVERIFY2(rebuilds >= 1 && rebuilds < 20, qPrintable(log.join(QLatin1String(", "))));
+        QCOMPARE(log.count(),
+            rebuilds + log.count(QStringLiteral("global icons 0"))
+                + log.count(QStringLiteral("global icons 1"))
+                + log.count(QStringLiteral("global icons 5")));
+        QVERIFY(log.count(QStringLiteral("global icons 0")) <= rebuilds);
+        QCOMPARE(log.last(), QStringLiteral("global icons 5"));
+    }
+
+    // Icons drawn on demand ask the rebuilt loader at their next paint; the windows must paint.
+    void visibleWindowsRepaint()
+    {
+        PaintCounter widget;
+        widget.resize(40, 40);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        UpdateCounter window;
+        window.resize(40, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(150);
+        const int paints = widget.mPaints;
+        const int updates = window.mUpdates;
+        sendChangeSignal({int(ZefIconLoader::Toolbar)});
+        QTRY_VERIFY(widget.mPaints > paints);
+        QTRY_VERIFY(window.mUpdates > updates);
     }
 
     void qtIconThemeRefresh_data()
@@ -284,6 +384,6 @@ private Q_SLOTS:
     }
 };
 
-ZEF_TEST_GUI_MAIN(ZefIconLoaderChangeTest)
+ZEF_TEST_WIDGETS_MAIN(ZefIconLoaderChangeTest)
 
 #include "zeficonloaderchangetest.moc"

@@ -94,6 +94,18 @@ bool closeTo(const QColor &a, const QColor &b)
 
 } // namespace
 
+/// Counts the requests Qt Quick makes.
+class CountingProvider : public ZefQuickIconProvider
+{
+public:
+    QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override
+    {
+        ++mRequests;
+        return ZefQuickIconProvider::requestPixmap(id, size, requestedSize);
+    }
+    int mRequests = 0;
+};
+
 class ZefQuickIconProviderTest : public QObject
 {
     Q_OBJECT
@@ -233,6 +245,43 @@ private Q_SLOTS:
         QSize size(7, 7);
         QVERIFY(provider.requestPixmap(id, &size, requested).isNull());
         QCOMPARE(size, QSize(7, 7));
+    }
+
+    // After a change of the icon settings the scene's images are asked for again, with their
+    // bindings in place.
+    void imagesAskedAgainAfterARebuild()
+    {
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        QQuickView view;
+        auto *provider = new CountingProvider;
+        view.engine()->addImageProvider(QStringLiteral("icon"), provider);
+        const QString scene = ZefTestEnvironment::instance()->root() + QLatin1String("/bound.qml");
+        QVERIFY(zefWriteFile(scene,
+            "import QtQuick 2.15\nRectangle {\n  width: 32; height: 32\n"
+            "  property string name: \"edit-copy\"\n"
+            "  Image { objectName: \"bound\"; source: \"image://icon/\" + parent.name; "
+            "sourceSize: \"16x16\" }\n}\n"));
+        view.setSource(QUrl::fromLocalFile(scene));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *image = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("bound"));
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), kImageReady);
+        const int requests = provider->mRequests;
+        QVERIFY(requests > 0);
+
+        ZefIconLoader::global()->newIconLoader();
+        QTRY_VERIFY(provider->mRequests > requests);
+        QTRY_COMPARE(image->property("status").toInt(), kImageReady);
+        QCOMPARE(image->property("source").toUrl(), QUrl(QStringLiteral("image://icon/edit-copy")));
+        // The binding still follows its inputs.
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("Failed to get image from provider: "
+                                              "image://icon/zef-missing")));
+        view.rootObject()->setProperty("name", QStringLiteral("zef-missing"));
+        QCOMPARE(
+            image->property("source").toUrl(), QUrl(QStringLiteral("image://icon/zef-missing")));
     }
 
     void imageElements()

@@ -11,10 +11,18 @@
 #include "zeficonengine.h"
 #include "zeficonloader.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
+#include <QUrl>
+
+#include <utility>
+#include <vector>
 
 /// Shows theme icons in QML scenes.
 ///
@@ -24,7 +32,9 @@
 /// and "selected"; any other word gives the default state); with three parts or more only the
 /// first counts and no effect is applied. The icon is drawn by the process-wide loader, as
 /// Zef::icon() draws it, so it shows the library's theme in every application and keeps to the
-/// loader's limits; the loader also gives the default size and the effects.
+/// loader's limits; the loader also gives the default size and the effects. When the
+/// process-wide loader is rebuilt, after a change of the icon settings, every image of the
+/// visible scenes that comes from such a provider is asked for again.
 /// Everything is inline, so the class needs no library of its own, but its users link
 /// Qt5::Quick.
 class ZefQuickIconProvider : public QQuickImageProvider
@@ -32,7 +42,10 @@ class ZefQuickIconProvider : public QQuickImageProvider
 public:
     ZefQuickIconProvider()
         : QQuickImageProvider(QQmlImageProviderBase::Pixmap)
-    { }
+    {
+        QObject::connect(ZefIconLoader::global(), &ZefIconLoader::iconLoaderSettingsChanged,
+            &mContext, &ZefQuickIconProvider::reloadImages);
+    }
 
     /// The pixmap of the icon named by @p id at @p requestedSize when it is valid (0 by 0
     /// included), else at *@p size when that is valid, else at the Desktop group's size. A
@@ -58,6 +71,42 @@ public:
     }
 
 private:
+    // Qt Quick keeps a picture by its URL, so the images are emptied, the scene's unused
+    // pictures dropped, and the same URLs set again. A write from C++ keeps QML's bindings.
+    static void reloadImages()
+    {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        for (QWindow *window : windows) {
+            auto *scene = qobject_cast<QQuickWindow *>(window);
+            if (!scene)
+                continue;
+            std::vector<std::pair<QQuickItem *, QUrl>> images;
+            collectImages(scene->contentItem(), &images);
+            if (images.empty())
+                continue;
+            for (const auto &image : images)
+                image.first->setProperty("source", QUrl());
+            scene->releaseResources();
+            for (const auto &image : images)
+                image.first->setProperty("source", image.second);
+        }
+    }
+
+    static void collectImages(QQuickItem *item, std::vector<std::pair<QQuickItem *, QUrl>> *images)
+    {
+        const QVariant source = item->property("source");
+        if (source.userType() == QMetaType::QUrl) {
+            const QUrl url = source.toUrl();
+            QQmlEngine *engine = qmlEngine(item);
+            if (url.scheme() == QLatin1String("image") && engine
+                && dynamic_cast<ZefQuickIconProvider *>(engine->imageProvider(url.host())))
+                images->emplace_back(item, url);
+        }
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children)
+            collectImages(child, images);
+    }
+
     static QSize pixmapSize(const QSize *size, const QSize &requestedSize)
     {
         if (requestedSize.isValid())
@@ -78,6 +127,9 @@ private:
             return ZefIconLoader::SelectedState;
         return ZefIconLoader::DefaultState;
     }
+
+    /// Ends the connection to the loader with the provider.
+    QObject mContext;
 };
 
 #endif

@@ -5,16 +5,49 @@
 
 #include "core/zeficonthemes_debug.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QWidget>
+#include <QWindow>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
 QString changePath() { return QStringLiteral("/ZefIconLoader"); }
 QString changeInterface() { return QStringLiteral("org.zeficonthemes.ZefIconLoader"); }
 QString changeMember() { return QStringLiteral("iconChanged"); }
+
+// Any process of the user may send a notice: a flood of them must not hold the event loop
+// by rebuilding every loader for each.
+constexpr int kCooldownMs = 100;
+
+// A notice passes its group on to the application's slots, which may index tables with it.
+bool isAnnouncedGroup(int group)
+{
+    return (group >= ZefIconLoader::NoGroup && group < ZefIconLoader::LastGroup)
+        || group == ZefIconLoader::User;
+}
+
+// Icons drawn on demand, Zef::icon() and the platform theme's, ask the rebuilt loaders at
+// their next paint; nothing else tells the windows to paint.
+void repaintWindows()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget *widget : widgets)
+            widget->update();
+    }
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        for (QWindow *window : windows) {
+            if (window->isVisible())
+                window->requestUpdate();
+        }
+    }
+}
 
 } // namespace
 
@@ -25,8 +58,36 @@ ZefIconChangeListener::ZefIconChangeListener()
     // Any sender: whoever changed the settings announces it. The bus lets only processes of
     // this user in, and the worst a message can do is make the loaders rebuild. Qt delivers
     // only messages of exactly one 32-bit integer, so a wrong type or count never arrives.
+    mCooldown.setSingleShot(true);
+    mCooldown.setInterval(kCooldownMs);
+    connect(&mCooldown, &QTimer::timeout, this, &ZefIconChangeListener::deliver);
     QDBusConnection::sessionBus().connect(QString(), changePath(), changeInterface(),
-        changeMember(), QStringLiteral("i"), this, SIGNAL(iconChanged(int)));
+        changeMember(), QStringLiteral("i"), this, SLOT(takeNotice(int)));
+}
+
+void ZefIconChangeListener::takeNotice(int group)
+{
+    if (!isAnnouncedGroup(group)) {
+        qCDebug(ZEFICONTHEMES) << "Ignoring an icon change notice for group" << group
+                               << ", which is none of ZefIconLoader::Group";
+        return;
+    }
+    if (!mPending.contains(group))
+        mPending.append(group);
+    if (!mCooldown.isActive())
+        deliver();
+}
+
+void ZefIconChangeListener::deliver()
+{
+    if (mPending.isEmpty())
+        return;
+    const QVector<int> groups = std::exchange(mPending, {});
+    mCooldown.start();
+    Q_EMIT iconChanged(groups.first());
+    for (int i = 1; i < groups.size(); ++i)
+        Q_EMIT alsoChanged(groups.at(i));
+    repaintWindows();
 }
 
 ZefIconChangeListener *ZefIconChangeListener::self() { return sChangeListener(); }

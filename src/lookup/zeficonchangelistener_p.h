@@ -8,6 +8,8 @@
 #include "zeficonthemes_export.h"
 
 #include <QObject>
+#include <QTimer>
+#include <QVector>
 
 // Internal to ZefIconThemes, never installed.
 
@@ -29,8 +31,24 @@ public:
     void emitChange(ZefIconLoader::Group group);
 
 Q_SIGNALS:
-    /// A change signal arrived from the session bus, sent by any process, this one included.
+    /// Change signals arrived from the session bus, sent by any process, this one included:
+    /// @p group is the first group they announced. Loaders rebuild on it.
     void iconChanged(int group);
+    /// Another group announced by the same burst of signals, after iconChanged(): the
+    /// loaders are rebuilt already.
+    void alsoChanged(int group);
+
+private Q_SLOTS:
+    /// One change signal of the bus. A burst of them makes one rebuild at most every
+    /// kCooldownMs, and the last of them is never lost.
+    void takeNotice(int group);
+
+private:
+    void deliver();
+
+    QTimer mCooldown;
+    /// Groups announced since the last delivery, in the order they first came.
+    QVector<int> mPending;
 };
 
 #endif

@@ -173,6 +173,8 @@ ZefIconLoader::ZefIconLoader(
     ZefGenericIcons::self();
     connect(ZefIconChangeListener::self(), &ZefIconChangeListener::iconChanged, this,
         [this](int group) { d->_k_refreshIcons(group); });
+    connect(ZefIconChangeListener::self(), &ZefIconChangeListener::alsoChanged, this,
+        &ZefIconLoader::iconChanged);
     d->init(d->mAppName, extraSearchPaths);
     setObjectName(appname);
 }
