@@ -6,6 +6,7 @@
 #include "lookup/zeficonloader_p.h"
 #include "zeficonloader.h"
 
+#include "core/zeficonname_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
 #include "index/zeficondirindex_p.h"
@@ -264,6 +265,8 @@ QString ZefIconLoader::iconPath(
     const QString &_name, int group_or_size, bool canReturnNull, qreal scale) const
 {
     const ZefIconDirIndex::Scope lookup;
+    if (!zefIsUsableIconName(_name))
+        return QString();
     // Absolute paths, resources and "prefix:" search paths are already files.
     if (_name.isEmpty() || !QDir::isRelativePath(_name))
         return _name;

@@ -6,6 +6,7 @@
 #include "lookup/zeficonloader_p.h"
 #include "zeficonloader.h"
 
+#include "core/zeficonname_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
 #include "index/zeficondirindex_p.h"
@@ -58,6 +59,8 @@ QStringList ZefIconLoader::loadAnimated(
     const QString &name, ZefIconLoader::Group group, int size) const
 {
     d->initIconThemes();
+    if (!zefIsUsableIconName(name))
+        return QStringList();
     group = animationGroup(group, size, false, ZefGroupText::NamedWideColon);
     if (size == 0)
         size = d->mGroups[group].mSize;
@@ -83,6 +86,8 @@ QStringList ZefIconLoader::loadAnimated(
 
 QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group, int size) const
 {
+    if (!zefIsUsableIconName(name))
+        return QString();
     group = animationGroup(group, size, true, ZefGroupText::Named);
     const QString file = name + QLatin1String(".mng");
     if (group == ZefIconLoader::User)

@@ -6,8 +6,10 @@
 #include "lookup/zeficonloader_p.h"
 #include "zeficonloader.h"
 
+#include "core/zeficonname_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
+#include "core/zefpixelbudget_p.h"
 #include "index/zeficondirindex_p.h"
 
 #include <QDir>
@@ -17,6 +19,9 @@
 #include <QStandardPaths>
 
 namespace {
+
+// Emblems are drawn into four corners; names past these are never looked up.
+constexpr int kMostOverlaysLookedAt = 16;
 
 // Web-site icons are drawn into the corner of "text-html" only when there is room for it.
 constexpr int kLargestPlainFavicon = 22;
@@ -121,8 +126,9 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
     const QSize &_size, int state, const QStringList &overlays, QString *path_store,
     bool canReturnNull, const std::optional<ZefIconColors> &colors) const
 {
-    if (_size.width() < 0 || _size.height() < 0 || _name.isEmpty())
+    if (_size.width() < 0 || _size.height() < 0 || _name.isEmpty() || !zefIsUsableIconName(_name))
         return QPixmap();
+    scale = zefSaneRatio(scale);
 
     QString name = _name;
     QSize size = _size;
@@ -137,6 +143,11 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
         return QPixmap();
 
     d->normalizeIconMetadata(group, size, state);
+    if (!zefWithinPixelBudget(size, scale)) {
+        qCWarning(ZEFICONTHEMES) << "Not loading icon" << name << "at" << size << "times" << scale
+                                 << "pixels: larger than any icon";
+        return QPixmap();
+    }
     const ZefIconColors chosenColors = colors ? *colors
         : d->mCustomPalette.mActive           ? d->mCustomPalette.mColors
                                               : applicationColors();
@@ -249,7 +260,9 @@ void ZefIconLoader::drawOverlays(
         painter.begin(&pixmap);
 
     int slot = 0;
-    for (const QString &overlay : overlays) {
+    // Four corners: a caller's list longer than a few names is a damaged or hostile one, and
+    // each name not found would cost a whole lookup.
+    for (const QString &overlay : overlays.mid(0, kMostOverlaysLookedAt)) {
         if (overlay.isEmpty()) {
             ++slot;
             continue;
