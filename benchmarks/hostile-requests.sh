@@ -1,0 +1,24 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
+# Wall time and peak memory of each hostile request of zefhostilerequests, for one build tree:
+#   benchmarks/hostile-requests.sh BUILD_DIR [CASE...]
+# Each case runs in a fresh process under /usr/bin/time and a time limit; the case's own line
+# gives the time of the request alone, without laying out its files.
+set -euo pipefail
+BUILD="$1"
+shift
+PROGRAM="$BUILD/bin/zefhostilerequests"
+LIMIT="${LIMIT:-120}"
+if [ $# -eq 0 ]; then
+    set -- engine-32-at-1000 engine-100-at-400 png-at-20000 svgz-60mib-rects svgz-2gib-blanks \
+        name-20000-dashes overlays-100000-missing nan-ratio nul-in-name global-loader-8-threads
+fi
+printf '%-26s %-44s %s\n' case "request" "process (wall, peak)"
+for name in "$@"; do
+    line="$(timeout "$LIMIT" /usr/bin/time -f '%e s, %M KB' "$PROGRAM" "$name" 2>&1 \
+        | grep -v '^zef\.\|Broken filename' | tr '\n' '|')" || line="timed out after $LIMIT s|"
+    request="${line%%|*}"
+    printf '%-26s %-44s %s\n' "$name" "${request#*: }" "$(echo "$line" | cut -d'|' -f2)"
+done

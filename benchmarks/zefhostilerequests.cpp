@@ -1,0 +1,219 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+// One hostile request a run, through the public API only, so that an older build can be
+// measured with the same program: zefhostilerequests CASE. It lays out its own theme in a
+// temporary XDG tree, prints "CASE: <milliseconds> ms, <outcome>" and exits 0; run it under
+// /usr/bin/time -v for the peak memory (benchmarks/hostile-requests.sh does).
+#include <zeficonengine.h>
+#include <zeficonloader.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+QString sThemeDir;
+const QByteArray kSvgHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\">";
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// One gzip member of @p head, @p pattern repeated to @p length bytes, then @p tail.
+QByteArray gzip(
+    const QByteArray &head, const QByteArray &pattern, qint64 length, const QByteArray &tail)
+{
+    z_stream stream = {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray chunk;
+    while (chunk.size() < (1 << 20))
+        chunk += pattern;
+    QByteArray out;
+    QByteArray buffer(1 << 18, Qt::Uninitialized);
+    const auto feed = [&](const char *data, qint64 size, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        stream.avail_in = uInt(size);
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, flush);
+            out.append(buffer.constData(), buffer.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    feed(head.constData(), head.size(), Z_NO_FLUSH);
+    for (qint64 left = length; left > 0;) {
+        const qint64 take = qMin<qint64>(left, chunk.size());
+        feed(chunk.constData(), take, Z_NO_FLUSH);
+        left -= take;
+    }
+    feed(tail.constData(), tail.size(), Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+void layOutTheme(const QString &root)
+{
+    sThemeDir = root + QLatin1String("/data/icons/hostile");
+    writeFile(sThemeDir + QLatin1String("/index.theme"),
+        "[Icon Theme]\nName=Hostile\nDirectories=22x22/actions,scalable/actions\n"
+        "[22x22/actions]\nSize=22\nType=Scalable\nMinSize=1\nMaxSize=100000\n"
+        "[scalable/actions]\nSize=48\nType=Scalable\nMinSize=1\nMaxSize=512\n");
+    QImage png(22, 22, QImage::Format_ARGB32);
+    png.fill(Qt::red);
+    QDir().mkpath(sThemeDir + QLatin1String("/22x22/actions"));
+    QDir().mkpath(sThemeDir + QLatin1String("/scalable/actions"));
+    png.save(sThemeDir + QLatin1String("/22x22/actions/edit-copy.png"));
+    writeFile(root + QLatin1String("/config/zefglobals"), "[Icons]\nTheme=hostile\n");
+}
+
+// The compressed files take seconds to make, so each is made only for its own case.
+void layOutCase(const std::string &name)
+{
+    if (name == "svgz-60mib-rects")
+        writeFile(sThemeDir + QLatin1String("/scalable/actions/rects.svgz"),
+            gzip(kSvgHead, "<rect x=\"1\" y=\"1\" width=\"3\" height=\"3\" fill=\"#f00\"/>",
+                qint64(60) << 20, "</svg>"));
+    if (name == "svgz-2gib-blanks")
+        writeFile(sThemeDir + QLatin1String("/scalable/actions/blanks.svgz"),
+            gzip(kSvgHead, " ", qint64(2) << 30, "<rect width=\"4\" height=\"4\"/></svg>"));
+}
+
+QString outcome(const QPixmap &pixmap)
+{
+    return pixmap.isNull()
+        ? QStringLiteral("null pixmap")
+        : QStringLiteral("%1x%2 pixmap").arg(pixmap.width()).arg(pixmap.height());
+}
+
+QString engineAt(const QSize &size, qreal ratio)
+{
+    ZefIconEngine engine(QStringLiteral("edit-copy"), ZefIconLoader::global());
+    return outcome(engine.scaledPixmap(size, QIcon::Normal, QIcon::Off, ratio));
+}
+
+const std::map<std::string, std::function<QString()>> &cases()
+{
+    static const std::map<std::string, std::function<QString()>> sCases {
+        {"engine-32-at-1000", [] { return engineAt(QSize(32, 32), 1000); }},
+        {"engine-100-at-400", [] { return engineAt(QSize(100, 100), 400); }},
+        {"png-at-20000",
+            [] {
+                return outcome(ZefIconLoader::global()->loadIcon(
+                    QStringLiteral("edit-copy"), ZefIconLoader::NoGroup, 20000));
+            }},
+        {"svgz-60mib-rects",
+            [] {
+                return outcome(ZefIconLoader::global()->loadIcon(
+                    sThemeDir + QLatin1String("/scalable/actions/rects.svgz"),
+                    ZefIconLoader::NoGroup, 48));
+            }},
+        {"svgz-2gib-blanks",
+            [] {
+                return outcome(ZefIconLoader::global()->loadIcon(
+                    sThemeDir + QLatin1String("/scalable/actions/blanks.svgz"),
+                    ZefIconLoader::NoGroup, 48));
+            }},
+        {"name-20000-dashes",
+            [] {
+                QString name;
+                for (int i = 0; i < 20000; ++i)
+                    name += QStringLiteral("abc-");
+                const QString path = ZefIconLoader::global()->iconPath(
+                    name + QLatin1String("z"), ZefIconLoader::Desktop, true);
+                return path.isEmpty() ? QStringLiteral("no path") : path;
+            }},
+        {"overlays-100000-missing",
+            [] {
+                QStringList overlays;
+                for (int i = 0; i < 100000; ++i)
+                    overlays << QStringLiteral("zef-no-emblem-%1").arg(i);
+                return outcome(ZefIconLoader::global()->loadIcon(
+                    QStringLiteral("edit-copy"), ZefIconLoader::NoGroup, 22, 0, overlays));
+            }},
+        {"nan-ratio",
+            [] {
+                return outcome(ZefIconLoader::global()->loadScaledIcon(
+                    QStringLiteral("edit-copy"), ZefIconLoader::NoGroup, qQNaN(), QSize(22, 22)));
+            }},
+        {"nul-in-name",
+            [] {
+                const QString name = QStringLiteral("edit") + QChar(0) + QStringLiteral("copy");
+                const QString path = ZefIconLoader::global()->iconPath(name, -22, false);
+                const QPixmap pixmap
+                    = ZefIconLoader::global()->loadIcon(name, ZefIconLoader::NoGroup, 22);
+                return (path.isEmpty() ? QStringLiteral("no path, ") : path + QLatin1String(", "))
+                    + outcome(pixmap);
+            }},
+        {"global-loader-8-threads",
+            [] {
+                std::vector<QThread *> threads;
+                for (int t = 0; t < 8; ++t) {
+                    threads.push_back(QThread::create([t] {
+                        for (int i = 0; i < 3000; ++i) {
+                            const QString name = QStringLiteral("edit-copy-%1").arg((i + t) % 50);
+                            ZefIconLoader::global()->iconPath(name, -22, i % 2);
+                            ZefIconLoader::global()->hasIcon(name);
+                        }
+                    }));
+                    threads.back()->start();
+                }
+                for (QThread *thread : threads) {
+                    thread->wait();
+                    delete thread;
+                }
+                return QStringLiteral("all threads done");
+            }},
+    };
+    return sCases;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir root;
+    for (const char *folder : {"data", "config", "cache", "runtime"})
+        QDir(root.path()).mkpath(QLatin1String(folder));
+    QFile::setPermissions(root.path() + QLatin1String("/runtime"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QLatin1String("/data")));
+    qputenv("XDG_DATA_DIRS", "/usr/share");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QLatin1String("/config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(root.path() + QLatin1String("/cache")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path() + QLatin1String("/runtime")));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto found = cases().find(argc == 2 ? argv[1] : "");
+    if (found == cases().end()) {
+        std::fprintf(stderr, "usage: zefhostilerequests CASE; cases:");
+        for (const auto &entry : cases())
+            std::fprintf(stderr, " %s", entry.first.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    // Before the application, which reads the settings at its start.
+    layOutTheme(root.path());
+    layOutCase(found->first);
+    QGuiApplication app(argc, argv);
+    QElapsedTimer timer;
+    timer.start();
+    const QString result = found->second();
+    std::printf("%s: %lld ms, %s\n", argv[1], timer.elapsed(), qPrintable(result.left(80)));
+    return 0;
+}
