@@ -13,7 +13,8 @@ PROGRAM="$BUILD/bin/zefhostilerequests"
 LIMIT="${LIMIT:-120}"
 if [ $# -eq 0 ]; then
     set -- engine-32-at-1000 engine-100-at-400 png-at-20000 svgz-60mib-rects svgz-2gib-blanks \
-        name-20000-dashes overlays-100000-missing nan-ratio nul-in-name global-loader-8-threads
+        name-20000-dashes overlays-100000-missing nan-ratio nul-in-name change-notice-flood \
+        global-loader-8-threads
 fi
 printf '%-26s %-44s %s\n' case "request" "process (wall, peak)"
 for name in "$@"; do

@@ -11,10 +11,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <zlib.h>
 
@@ -160,6 +162,28 @@ const std::map<std::string, std::function<QString()>> &cases()
                     = ZefIconLoader::global()->loadIcon(name, ZefIconLoader::NoGroup, 22);
                 return (path.isEmpty() ? QStringLiteral("no path, ") : path + QLatin1String(", "))
                     + outcome(pixmap);
+            }},
+        {"change-notice-flood",
+            [] {
+                // Sent to the bus by this process and handed back by it, as from any other.
+                int rebuilds = 0;
+                QObject::connect(ZefIconLoader::global(), &ZefIconLoader::iconLoaderSettingsChanged,
+                    [&rebuilds] { ++rebuilds; });
+                for (int i = 0; i < 10000; ++i)
+                    ZefIconLoader::emitChange(ZefIconLoader::Group(i % 6));
+                QElapsedTimer sinceTick;
+                qint64 longestGap = 0;
+                QTimer tick;
+                QObject::connect(&tick, &QTimer::timeout,
+                    [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+                sinceTick.start();
+                tick.start(5);
+                QEventLoop loop;
+                QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+                loop.exec();
+                return QStringLiteral("event loop held at most %1 ms, %2 rebuilds")
+                    .arg(longestGap)
+                    .arg(rebuilds);
             }},
         {"global-loader-8-threads",
             [] {
