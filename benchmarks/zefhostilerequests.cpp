@@ -5,6 +5,8 @@
 // measured with the same program: zefhostilerequests CASE. It lays out its own theme in a
 // temporary XDG tree, prints "CASE: <milliseconds> ms, <outcome>" and exits 0; run it under
 // /usr/bin/time -v for the peak memory (benchmarks/hostile-requests.sh does).
+#include "zefgzip.h"
+
 #include <zeficonengine.h>
 #include <zeficonloader.h>
 
@@ -17,8 +19,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -36,38 +36,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// One gzip member of @p head, @p pattern repeated to @p length bytes, then @p tail.
-QByteArray gzip(
-    const QByteArray &head, const QByteArray &pattern, qint64 length, const QByteArray &tail)
-{
-    z_stream stream = {};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-    QByteArray chunk;
-    while (chunk.size() < (1 << 20))
-        chunk += pattern;
-    QByteArray out;
-    QByteArray buffer(1 << 18, Qt::Uninitialized);
-    const auto feed = [&](const char *data, qint64 size, int flush) {
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-        stream.avail_in = uInt(size);
-        do {
-            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
-            stream.avail_out = uInt(buffer.size());
-            deflate(&stream, flush);
-            out.append(buffer.constData(), buffer.size() - int(stream.avail_out));
-        } while (stream.avail_out == 0);
-    };
-    feed(head.constData(), head.size(), Z_NO_FLUSH);
-    for (qint64 left = length; left > 0;) {
-        const qint64 take = qMin<qint64>(left, chunk.size());
-        feed(chunk.constData(), take, Z_NO_FLUSH);
-        left -= take;
-    }
-    feed(tail.constData(), tail.size(), Z_FINISH);
-    deflateEnd(&stream);
-    return out;
 }
 
 void layOutTheme(const QString &root)
@@ -90,11 +58,11 @@ void layOutCase(const std::string &name)
 {
     if (name == "svgz-60mib-rects")
         writeFile(sThemeDir + QLatin1String("/scalable/actions/rects.svgz"),
-            gzip(kSvgHead, "<rect x=\"1\" y=\"1\" width=\"3\" height=\"3\" fill=\"#f00\"/>",
+            zefGzip(kSvgHead, "<rect x=\"1\" y=\"1\" width=\"3\" height=\"3\" fill=\"#f00\"/>",
                 qint64(60) << 20, "</svg>"));
     if (name == "svgz-2gib-blanks")
         writeFile(sThemeDir + QLatin1String("/scalable/actions/blanks.svgz"),
-            gzip(kSvgHead, " ", qint64(2) << 30, "<rect width=\"4\" height=\"4\"/></svg>"));
+            zefGzip(kSvgHead, " ", qint64(2) << 30, "<rect width=\"4\" height=\"4\"/></svg>"));
 }
 
 QString outcome(const QPixmap &pixmap)
