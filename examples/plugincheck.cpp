@@ -3,13 +3,17 @@
 
 // Shows that Qt finds both plugins of an installed package by itself, with no QT_PLUGIN_PATH:
 // an icon from Zef::icon() comes back from a data stream through the icon-engine plugin, and
-// the Designer plugin gives a form loader its ZefIconButton. Exits with 1 when either fails.
+// the Designer plugin gives a form loader its ZefIconButton, and, started with
+// QT_QPA_PLATFORMTHEME=zef, the platform theme draws Qt's theme icons. Exits with 1 when one
+// fails.
 //     plugincheck [iconname]    (default: folder, which must exist in the current theme)
 #include <ZefIconThemes/zeficonbutton.h>
 #include <ZefIconThemes/zeficonengine.h>
+#include <ZefIconThemes/zeficontheme.h>
 
 #include <QApplication>
 #include <QDataStream>
+#include <QIcon>
 #include <QTextStream>
 #include <QUiLoader>
 
@@ -42,6 +46,27 @@ bool engineRestores(const QString &name, QTextStream &out)
     return restored;
 }
 
+// Under QT_QPA_PLATFORMTHEME=zef, Qt's own theme icons are the library's: a streamed one names
+// the library's engine, and Qt's theme name is the library's current theme.
+bool platformThemeDraws(const QString &name, QTextStream &out)
+{
+    if (qgetenv("QT_QPA_PLATFORMTHEME") != "zef")
+        return true;
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << QIcon::fromTheme(name);
+    QDataStream in(bytes);
+    QString engineKey;
+    in >> engineKey;
+    const bool drawn = engineKey == QLatin1String("ZefIconEngine")
+        && QIcon::themeName() == ZefIconTheme::current();
+    out << "platform theme: "
+        << (drawn ? "QIcon::fromTheme draws through the library, theme " + QIcon::themeName()
+                  : "not in use (engine " + engineKey + ", theme " + QIcon::themeName() + ")")
+        << '\n';
+    return drawn;
+}
+
 bool designerCreatesButton(QTextStream &out)
 {
     QUiLoader loader;
@@ -60,5 +85,6 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     const bool engine = engineRestores(name, out);
     const bool designer = designerCreatesButton(out);
-    return engine && designer ? 0 : 1;
+    const bool platformTheme = platformThemeDraws(name, out);
+    return engine && designer && platformTheme ? 0 : 1;
 }

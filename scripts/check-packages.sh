@@ -96,6 +96,7 @@ echo "== examples with find_package(ZefIconThemes)"
 cmake -S examples -B "$WORK/examples" -DCMAKE_BUILD_TYPE=Release -DZEF_WERROR=ON > /dev/null
 cmake --build "$WORK/examples" -j "$JOBS" > /dev/null
 "$WORK/examples/plugincheck" folder
+QT_QPA_PLATFORMTHEME=zef "$WORK/examples/plugincheck" folder
 "$WORK/examples/listthemes" | head -n 3
 "$WORK/examples/contactsheet" "$WORK/sheet.png"
 "$WORK/examples/iconwidgetshots" "$WORK/shots"
