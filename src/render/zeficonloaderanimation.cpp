@@ -58,6 +58,7 @@ ZefPixmapSequence ZefIconLoader::loadPixmapSequence(const QString &iconName, int
 QStringList ZefIconLoader::loadAnimated(
     const QString &name, ZefIconLoader::Group group, int size) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     d->initIconThemes();
     if (!zefIsUsableIconName(name))
         return QStringList();
@@ -86,6 +87,7 @@ QStringList ZefIconLoader::loadAnimated(
 
 QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group, int size) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     if (!zefIsUsableIconName(name))
         return QString();
     group = animationGroup(group, size, true, ZefGroupText::Named);
@@ -110,6 +112,8 @@ QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group
 QMovie *ZefIconLoader::loadMovie(
     const QString &name, ZefIconLoader::Group group, int size, QObject *parent) const
 {
+    // The movie and the still icon are looked up in one and the same chain.
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     const QString file = moviePath(name, group, size);
     if (file.isEmpty())
         return nullptr;

@@ -128,6 +128,7 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
 {
     if (_size.width() < 0 || _size.height() < 0 || _name.isEmpty() || !zefIsUsableIconName(_name))
         return QPixmap();
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     scale = zefSaneRatio(scale);
 
     QString name = _name;
@@ -284,6 +285,7 @@ void ZefIconLoader::drawOverlays(
 QPixmap ZefIconLoader::loadMimeTypeIcon(const QString &_iconName, ZefIconLoader::Group group,
     int size, int state, const QStringList &overlays, QString *path_store) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     QString iconName = _iconName;
     const int slash = iconName.indexOf(QLatin1Char('/'));
     if (slash != -1)
@@ -314,6 +316,8 @@ QIcon ZefIconLoader::loadIconSet(
         {DisabledState, QIcon::Disabled},
         {DefaultState, QIcon::Normal},
     };
+    // All three states from the same chain, however another thread rebuilds the loader.
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     QIcon icon;
     for (const auto &set : sets) {
         icon.addPixmap(
