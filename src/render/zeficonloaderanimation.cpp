@@ -10,6 +10,7 @@
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
 #include "index/zeficondirindex_p.h"
+#include "render/zefpixmapthread_p.h"
 #include "zeficontheme.h"
 
 #include <QDir>
@@ -52,6 +53,8 @@ bool isFrameFile(const QString &fileName)
 
 ZefPixmapSequence ZefIconLoader::loadPixmapSequence(const QString &iconName, int size) const
 {
+    if (!zefMayMakePixmaps(iconName))
+        return ZefPixmapSequence();
     return ZefPixmapSequence(iconPath(iconName, -size), size);
 }
 

@@ -11,6 +11,7 @@
 #include "core/zeficonvocabulary_p.h"
 #include "core/zefpixelbudget_p.h"
 #include "index/zeficondirindex_p.h"
+#include "render/zefpixmapthread_p.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -127,6 +128,8 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
     bool canReturnNull, const std::optional<ZefIconColors> &colors) const
 {
     if (_size.width() < 0 || _size.height() < 0 || _name.isEmpty() || !zefIsUsableIconName(_name))
+        return QPixmap();
+    if (!zefMayMakePixmaps(_name))
         return QPixmap();
     const ZefIconLoaderPrivate::Lock lock(d.get());
     scale = zefSaneRatio(scale);
@@ -250,7 +253,7 @@ QPixmap ZefIconLoader::loadIcon(const QString &name, ZefIconLoader::Group group,
 void ZefIconLoader::drawOverlays(
     const QStringList &overlays, QPixmap &pixmap, ZefIconLoader::Group group, int state) const
 {
-    if (overlays.isEmpty())
+    if (overlays.isEmpty() || !zefMayMakePixmaps(overlays.first()))
         return;
     const int side = qMin(pixmap.width(), pixmap.height());
     const int emblem = emblemSize(side);
@@ -330,6 +333,8 @@ QIcon ZefIconLoader::loadIconSet(
 QPixmap ZefIconLoader::unknown()
 {
     const QString cacheKey = QStringLiteral("unknown");
+    if (!zefMayMakePixmaps(cacheKey))
+        return QPixmap();
     QPixmap pixmap;
     if (QPixmapCache::find(cacheKey, &pixmap))
         return pixmap;
