@@ -30,7 +30,21 @@ class ZefIconTheme;
 ///
 /// A loader walks a chain of themes: the current theme, its parents, Qt's fallback theme,
 /// "hicolor", then the themes of application folders added with addAppDir(). Use global()
-/// for the process-wide loader; a loader belongs to the thread that created it.
+/// for the process-wide loader.
+///
+/// Every function of a loader, the process-wide one included, may be called from several
+/// threads at once and gives the answer it gives on one thread: each call holds the loader's
+/// recursive lock for its whole run, rebuilds (reconfigure(), newIconLoader(), a change
+/// notice, addAppDir(), the palette setters) too, so a call sees the loader wholly before or
+/// wholly after another. Paths, queries and hasIcon() work from any thread. Pixmaps are made
+/// off the application's thread only while a QGuiApplication exists whose platform draws
+/// pixmaps in any thread; elsewhere the pixmap functions called from another thread give a
+/// null pixmap (drawOverlays() leaves its pixmap as it is), with one warning for the process.
+/// Signals are emitted while the lock is held: a slot may use the loader, but must not wait
+/// for another thread that uses it. The objects that theme() and iconEffect() hand out are
+/// not guarded; use them while no other thread rebuilds or draws with the loader. The
+/// QObject itself (its parent, its signals' connections, its deletion) belongs to the thread
+/// it lives in, as any QObject does.
 class ZEFICONTHEMES_EXPORT ZefIconLoader : public QObject
 {
     Q_OBJECT

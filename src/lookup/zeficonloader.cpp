@@ -185,24 +185,31 @@ ZefIconLoader *ZefIconLoader::global() { return sGlobalLoader(); }
 
 void ZefIconLoader::addAppDir(const QString &appname, const QString &themeBaseDir)
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     d->mSearchPaths.append(appname + QLatin1String("/pics"));
     d->addAppThemes(appname, themeBaseDir);
 }
 
 void ZefIconLoader::reconfigure(const QString &appname, const QStringList &extraSearchPaths)
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     if (d->mCaches.mIconCache)
         d->mCaches.mIconCache->clear();
     d->clear();
     d->init(appname, extraSearchPaths);
 }
 
-QStringList ZefIconLoader::searchPaths() const { return d->mSearchPaths; }
+QStringList ZefIconLoader::searchPaths() const
+{
+    const ZefIconLoaderPrivate::Lock lock(d.get());
+    return d->mSearchPaths;
+}
 
 int ZefIconLoader::currentSize(ZefIconLoader::Group group) const
 {
     if (!zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtDebugMsg, ZefGroupText::Named))
         return -1;
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     return d->mGroups[group].mSize;
 }
 
@@ -213,6 +220,7 @@ bool ZefIconLoader::alphaBlending(ZefIconLoader::Group group) const
 
 bool ZefIconLoader::hasContext(ZefIconLoader::Context context) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     for (const ZefIconTheme *theme : d->mChain) {
         if (theme->hasContext(context))
             return true;
@@ -220,7 +228,11 @@ bool ZefIconLoader::hasContext(ZefIconLoader::Context context) const
     return false;
 }
 
-ZefIconTheme *ZefIconLoader::theme() const { return d->mThemeRoot; }
+ZefIconTheme *ZefIconLoader::theme() const
+{
+    const ZefIconLoaderPrivate::Lock lock(d.get());
+    return d->mThemeRoot;
+}
 
 ZefIconEffect *ZefIconLoader::iconEffect() const { return &d->mEffect; }
 

@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include <array>
+#include <mutex>
 
 // Internal to ZefIconThemes, never installed.
 
@@ -34,6 +35,19 @@ public:
 
     static ZefIconLoaderPrivate *get(ZefIconLoader *loader);
 
+    /// Holds the loader's lock for one scope; every public function takes it first.
+    class Lock
+    {
+    public:
+        explicit Lock(const ZefIconLoaderPrivate *d)
+            : mGuard(d->mMutex)
+        { }
+
+    private:
+        Q_DISABLE_COPY(Lock)
+        std::lock_guard<std::recursive_mutex> mGuard;
+    };
+
     void init(const QString &appname, const QStringList &extraSearchPaths = QStringList());
     void initIconThemes();
     /// Appends @p theme under @p key after the whole chain.
@@ -48,6 +62,7 @@ public:
     QString findMatchingIcon(const QString &name, int size, qreal scale) const;
     QString findMatchingIconWithGenericFallbacks(const QString &name, int size, qreal scale) const;
     QString unknownIconPath(int size, qreal scale) const;
+    /// hasIcon()'s path, remembered; takes the lock itself, for the icon engine calls it too.
     QString preferredIconPath(const QString &name);
     /// Sets @p size to the pixels a group-or-size argument stands for; false, with the
     /// message, for an invalid group or User.
@@ -75,6 +90,13 @@ public:
     void normalizeIconMetadata(ZefIconLoader::Group &group, QSize &size, int &state) const;
 
     ZefIconLoader *const q;
+
+    /// Makes each public call one step, as on a single thread: the caches, the availability
+    /// table, the timer and the lazily built chain change inside lookups, and a rebuild swaps
+    /// them all. Recursive, because public functions call each other and signals emitted
+    /// under it reach slots that use the loader again. A standard mutex rather than Qt's,
+    /// whose locking ThreadSanitizer cannot follow.
+    mutable std::recursive_mutex mMutex;
 
     // Finding files: the theme chain and what it is built from.
     ZefIconThemeChain mChain;

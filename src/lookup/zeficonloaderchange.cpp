@@ -35,6 +35,7 @@ void ZefIconLoader::emitChange(ZefIconLoader::Group group)
 
 void ZefIconLoader::newIconLoader()
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     // Other loaders keep the registry's answers, so only one reset happens per change.
     if (this == global())
         ZefIconTheme::reconfigure();
@@ -44,6 +45,7 @@ void ZefIconLoader::newIconLoader()
 
 void ZefIconLoaderPrivate::_k_refreshIcons(int group)
 {
+    const Lock lock(this);
     const ZefSharedConfigPtr config = ZefSharedConfig::openConfig();
     config->reparseConfiguration();
     // The registry reads the application's own file through a handle of its own.

@@ -194,6 +194,7 @@ bool ZefIconLoaderPrivate::shouldCheckForUnknownIcons()
 
 QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
 {
+    const Lock lock(this);
     const auto remembered = mIconAvailability.constFind(name);
     if (remembered != mIconAvailability.constEnd()) {
         if (!remembered->isEmpty())
@@ -264,6 +265,7 @@ QStringList ZefIconLoaderPrivate::queryFromChain(int group_or_size,
 QString ZefIconLoader::iconPath(
     const QString &_name, int group_or_size, bool canReturnNull, qreal scale) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     const ZefIconDirIndex::Scope lookup;
     if (!zefIsUsableIconName(_name))
         return QString();
@@ -300,12 +302,14 @@ bool ZefIconLoader::hasIcon(const QString &name) const
 
 QStringList ZefIconLoader::queryIcons(int group_or_size, ZefIconLoader::Context context) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     return d->queryFromChain(group_or_size, &ZefIconTheme::queryIcons, context);
 }
 
 QStringList ZefIconLoader::queryIconsByContext(
     int group_or_size, ZefIconLoader::Context context) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     return d->queryFromChain(group_or_size, &ZefIconTheme::queryIconsByContext, context);
 }
 

@@ -21,7 +21,7 @@ class ZefIconTheme;
 /// A loader's theme chain in walk order, built as far as it has been walked: the themes still
 /// to come wait in a queue, and iterating past the last built theme builds the next one. Every
 /// operation that looks at the whole chain, or changes it, first builds the rest. Walks from
-/// several threads at once are safe; changing the chain is for the loader's thread alone.
+/// several threads at once are safe; changes come one at a time, under the loader's lock.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconThemeChain
 {
 public:

@@ -13,11 +13,24 @@
 #include <QDir>
 #include <QIcon>
 
+#include <mutex>
+
 Q_GLOBAL_STATIC(QString, sThemeOverride)
 Q_GLOBAL_STATIC(QString, sTheme)
 Q_GLOBAL_STATIC(QStringList, sThemeList)
 
 namespace {
+
+// Every loader asks the registry, from whichever thread uses it, and a rebuild resets it.
+// Recursive: under the platform theme "zef", asking Qt for its theme name can ask current().
+// Never destroyed, so that loaders still working at exit find it.
+std::recursive_mutex &registryMutex()
+{
+    static auto *sMutex = new std::recursive_mutex;
+    return *sMutex;
+}
+
+using RegistryLock = std::lock_guard<std::recursive_mutex>;
 
 // "hicolor" is everybody's fallback, so naming it is no choice at all.
 bool isNoChoice(const QString &theme)
@@ -34,10 +47,15 @@ QString configuredTheme(ZefConfig::OpenFlags mode, const QString &fallback)
 
 } // namespace
 
-void zefSetThemeOverride(const QString &themeName) { *sThemeOverride = themeName; }
+void zefSetThemeOverride(const QString &themeName)
+{
+    const RegistryLock lock(registryMutex());
+    *sThemeOverride = themeName;
+}
 
 QStringList ZefIconTheme::list()
 {
+    const RegistryLock lock(registryMutex());
     if (!sThemeList->isEmpty())
         return *sThemeList;
     const QStringList roots = zefIconRoots();
@@ -58,6 +76,7 @@ QStringList ZefIconTheme::list()
 
 QString ZefIconTheme::current()
 {
+    const RegistryLock lock(registryMutex());
     if (!sThemeOverride->isEmpty())
         *sTheme = *sThemeOverride;
     if (!sTheme->isEmpty())
@@ -77,12 +96,14 @@ QString ZefIconTheme::defaultThemeName() { return QStringLiteral("hicolor"); }
 
 void ZefIconTheme::reconfigure()
 {
+    const RegistryLock lock(registryMutex());
     sTheme->clear();
     sThemeList->clear();
 }
 
 void ZefIconTheme::forceThemeForTests(const QString &themeName)
 {
+    const RegistryLock lock(registryMutex());
     zefSetThemeOverride(themeName);
     sTheme->clear();
 }

@@ -10,6 +10,7 @@
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
 #include "index/zeficondirindex_p.h"
+#include "render/zefpixmapthread_p.h"
 #include "zeficontheme.h"
 
 #include <QDir>
@@ -52,12 +53,15 @@ bool isFrameFile(const QString &fileName)
 
 ZefPixmapSequence ZefIconLoader::loadPixmapSequence(const QString &iconName, int size) const
 {
+    if (!zefMayMakePixmaps(iconName))
+        return ZefPixmapSequence();
     return ZefPixmapSequence(iconPath(iconName, -size), size);
 }
 
 QStringList ZefIconLoader::loadAnimated(
     const QString &name, ZefIconLoader::Group group, int size) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     d->initIconThemes();
     if (!zefIsUsableIconName(name))
         return QStringList();
@@ -86,6 +90,7 @@ QStringList ZefIconLoader::loadAnimated(
 
 QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group, int size) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     if (!zefIsUsableIconName(name))
         return QString();
     group = animationGroup(group, size, true, ZefGroupText::Named);
@@ -110,6 +115,8 @@ QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group
 QMovie *ZefIconLoader::loadMovie(
     const QString &name, ZefIconLoader::Group group, int size, QObject *parent) const
 {
+    // The movie and the still icon are looked up in one and the same chain.
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     const QString file = moviePath(name, group, size);
     if (file.isEmpty())
         return nullptr;

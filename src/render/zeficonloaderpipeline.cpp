@@ -11,6 +11,7 @@
 #include "core/zeficonvocabulary_p.h"
 #include "core/zefpixelbudget_p.h"
 #include "index/zeficondirindex_p.h"
+#include "render/zefpixmapthread_p.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -128,6 +129,9 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
 {
     if (_size.width() < 0 || _size.height() < 0 || _name.isEmpty() || !zefIsUsableIconName(_name))
         return QPixmap();
+    if (!zefMayMakePixmaps(_name))
+        return QPixmap();
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     scale = zefSaneRatio(scale);
 
     QString name = _name;
@@ -249,7 +253,7 @@ QPixmap ZefIconLoader::loadIcon(const QString &name, ZefIconLoader::Group group,
 void ZefIconLoader::drawOverlays(
     const QStringList &overlays, QPixmap &pixmap, ZefIconLoader::Group group, int state) const
 {
-    if (overlays.isEmpty())
+    if (overlays.isEmpty() || !zefMayMakePixmaps(overlays.first()))
         return;
     const int side = qMin(pixmap.width(), pixmap.height());
     const int emblem = emblemSize(side);
@@ -284,6 +288,7 @@ void ZefIconLoader::drawOverlays(
 QPixmap ZefIconLoader::loadMimeTypeIcon(const QString &_iconName, ZefIconLoader::Group group,
     int size, int state, const QStringList &overlays, QString *path_store) const
 {
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     QString iconName = _iconName;
     const int slash = iconName.indexOf(QLatin1Char('/'));
     if (slash != -1)
@@ -314,6 +319,8 @@ QIcon ZefIconLoader::loadIconSet(
         {DisabledState, QIcon::Disabled},
         {DefaultState, QIcon::Normal},
     };
+    // All three states from the same chain, however another thread rebuilds the loader.
+    const ZefIconLoaderPrivate::Lock lock(d.get());
     QIcon icon;
     for (const auto &set : sets) {
         icon.addPixmap(
@@ -326,6 +333,8 @@ QIcon ZefIconLoader::loadIconSet(
 QPixmap ZefIconLoader::unknown()
 {
     const QString cacheKey = QStringLiteral("unknown");
+    if (!zefMayMakePixmaps(cacheKey))
+        return QPixmap();
     QPixmap pixmap;
     if (QPixmapCache::find(cacheKey, &pixmap))
         return pixmap;
