@@ -98,7 +98,7 @@ Answer answer(const QString &path, quint32 wanted)
     const int nameLength = encoded.size() - start;
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    QMutexLocker lock(&data->mMutex);
+    std::lock_guard<std::mutex> lock(data->mMutex);
     const int record = data->recordFor(start == 1 ? QByteArray("/") : encoded.view(0, start - 1));
     data->refresh(record);
     const int listing = data->mRecords[record].listing;
@@ -133,7 +133,7 @@ ZefIconDirIndex::Scope::Scope()
         return;
     tScope = ++sScopeCounter;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    QMutexLocker lock(&data->mMutex);
+    std::lock_guard<std::mutex> lock(data->mMutex);
     data->drain();
 }
 
@@ -179,7 +179,7 @@ bool ZefIconDirIndex::isEnabled() { return sEnabled; }
 void ZefIconDirIndex::setWatchingForTests(bool watching)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    QMutexLocker lock(&data->mMutex);
+    std::lock_guard<std::mutex> lock(data->mMutex);
     data->mWatching = watching;
     data->invalidateAll();
 }
@@ -187,7 +187,7 @@ void ZefIconDirIndex::setWatchingForTests(bool watching)
 qint64 ZefIconDirIndex::memoryUsage()
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    QMutexLocker lock(&data->mMutex);
+    std::lock_guard<std::mutex> lock(data->mMutex);
     return data->memoryUsage();
 }
 

@@ -10,12 +10,12 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMutex>
 #include <QPair>
 #include <QVarLengthArray>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // Internal to ZefIconThemes, never installed: the state behind ZefIconDirIndex, shared with
@@ -101,7 +101,8 @@ public:
 
     qint64 memoryUsage() const;
 
-    QMutex mMutex;
+    // A standard mutex, as the loaders' are: ThreadSanitizer follows its locking.
+    std::mutex mMutex;
     bool mWatching = true;
     std::atomic<quint64> mStamp {1}; // changes whenever a record does
     std::unique_ptr<ZefDirWatcher> mWatcher;

@@ -90,7 +90,7 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
     const ZefEncodedName name(stem, extension);
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    QMutexLocker lock(&data->mMutex);
+    std::lock_guard<std::mutex> lock(data->mMutex);
     if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
         sync();
     if (mByTime)
@@ -172,7 +172,7 @@ void ZefIconThemeIndex::distrust(const ZefGtkIconCache *cache)
 void ZefIconThemeIndex::noteAsked(int dir)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    QMutexLocker lock(&data->mMutex);
+    std::lock_guard<std::mutex> lock(data->mMutex);
     const int record = mDirs[dir].record;
     if (record >= 0 && data->mRecords[size_t(record)].state == ZefFolderRecord::Seeded)
         data->noteAsked(record);
@@ -185,7 +185,7 @@ QStringList ZefIconThemeIndex::iconList(int dir)
         return source->iconList();
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    QMutexLocker lock(&data->mMutex);
+    std::unique_lock<std::mutex> lock(data->mMutex);
     if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
         sync();
     const int record = mDirs[dir].record;
