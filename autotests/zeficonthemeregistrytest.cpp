@@ -7,6 +7,8 @@
 #include <zefconfig.h>
 #include <zeficontheme.h>
 
+#include "lookup/zefqticontheme_p.h"
+
 #include <QAction>
 #include <QIcon>
 
@@ -139,6 +141,31 @@ private Q_SLOTS:
         QCOMPARE(ZefIconTheme::current(), expected);
         if (expected == QLatin1String("theme-compiled"))
             QVERIFY(ZefIconTheme(ZefIconTheme::current()).isValid());
+    }
+
+    // Under the platform theme "zef" Qt's own name is the registry's answer, so the desktop's
+    // comes from the base theme instead; a name the program set with Qt still wins.
+    void desktopThemeFromThePlatformTheme_data()
+    {
+        QTest::addColumn<QString>("programTheme");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the desktop's name") << ""
+                                            << "desktop";
+        QTest::newRow("the program's own choice") << "program"
+                                                  << "program";
+    }
+
+    void desktopThemeFromThePlatformTheme()
+    {
+        QFETCH(QString, programTheme);
+        QFETCH(QString, expected);
+        writeThemeSetting(QStringLiteral("zefglobals"), QStringLiteral("globals"));
+        QIcon::setThemeName(programTheme);
+        rereadSettings();
+        zefSetDesktopIconThemeSource([] { return QStringLiteral("desktop"); });
+        const QString current = ZefIconTheme::current();
+        zefSetDesktopIconThemeSource(nullptr);
+        QCOMPARE(current, expected);
     }
 
     void currentIsCached()
