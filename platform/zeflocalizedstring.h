@@ -36,6 +36,10 @@ private:
 
 /// The text @p text of @p domain, untranslated until toString().
 ZEFPLATFORM_EXPORT ZefLocalizedString zefi18nd(const char *domain, const char *text);
+
+/// Marks @p text for the catalogue where it is kept in a table and translated later, through
+/// a variable; it stands for @p text itself.
+#define ZEF_I18N_NOOP(text) text
 /// The same, looked up under the translation context @p context.
 ZEFPLATFORM_EXPORT ZefLocalizedString zefi18ndc(
     const char *domain, const char *context, const char *text);

@@ -4,8 +4,8 @@
 # Writes the template OUTPUT of the gettext domain DOMAIN from the library's sources, run by the
 # target "pot" with cmake -P. Three kinds of text are translated:
 #   - the calls zefi18nd(), zefi18ndc() and ZefLocalizedString() with a literal text;
-#   - the form's texts, which uic (run with UIC_OPTIONS) turns into zefIconDialogText() calls;
-#   - the labels of the icon dialog's context table, which are looked up through a variable.
+#   - texts marked with ZEF_I18N_NOOP(), translated later through a variable;
+#   - the form's texts, which uic (run with UIC_OPTIONS) turns into zefIconDialogText() calls.
 # References are relative to the source tree, so the file does not change with the build folder.
 
 foreach(var XGETTEXT UIC SOURCE_DIR EXTRACT_DIR DOMAIN PACKAGE_VERSION OUTPUT)
@@ -15,7 +15,7 @@ foreach(var XGETTEXT UIC SOURCE_DIR EXTRACT_DIR DOMAIN PACKAGE_VERSION OUTPUT)
 endforeach()
 
 file(REMOVE_RECURSE "${EXTRACT_DIR}")
-file(MAKE_DIRECTORY "${EXTRACT_DIR}/src/widgets")
+file(MAKE_DIRECTORY "${EXTRACT_DIR}")
 set(pot "${EXTRACT_DIR}/${DOMAIN}.pot")
 
 function(zef_run_xgettext workdir)
@@ -40,7 +40,7 @@ list(SORT sources)
 # An empty --keyword drops xgettext's default keywords (gettext(), _() ...), which the library
 # does not use. ZefLocalizedString() has two forms: with a null context and with a literal one.
 zef_run_xgettext("${SOURCE_DIR}"
-    --keyword= --keyword=zefi18nd:2 --keyword=zefi18ndc:2c,3
+    --keyword= --keyword=zefi18nd:2 --keyword=zefi18ndc:2c,3 --keyword=ZEF_I18N_NOOP
     --keyword=ZefLocalizedString:3 --keyword=ZefLocalizedString:2c,3
     ${sources})
 
@@ -60,22 +60,6 @@ math(EXPR tr_index "${tr_index} + 1")
 list(GET UIC_OPTIONS ${tr_index} form_function)
 zef_run_xgettext("${EXTRACT_DIR}" --join-existing --keyword= "--keyword=${form_function}:1"
     ui_zeficondialog.h)
-
-# The context table: a copy of its source file with every line outside the table left empty,
-# from which every literal is taken, so that each label's reference names its own line.
-set(dialog src/widgets/zeficondialog.cpp)
-file(READ "${SOURCE_DIR}/${dialog}" content)
-string(FIND "${content}" "kContexts[] = {" table_start)
-if(table_start EQUAL -1)
-    message(FATAL_ERROR "The context table kContexts is no longer in ${dialog}")
-endif()
-string(SUBSTRING "${content}" 0 ${table_start} before)
-string(SUBSTRING "${content}" ${table_start} -1 table)
-string(FIND "${table}" "};" table_length)
-string(SUBSTRING "${table}" 0 ${table_length} table)
-string(REGEX REPLACE "[^\n]" "" before "${before}")
-file(WRITE "${EXTRACT_DIR}/${dialog}" "${before}${table}\n")
-zef_run_xgettext("${EXTRACT_DIR}" --join-existing --extract-all "${dialog}")
 
 # The committed file starts with its licence; xgettext's placeholder comment goes.
 file(READ "${pot}" text)

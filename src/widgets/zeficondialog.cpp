@@ -42,16 +42,16 @@ struct ContextEntry
 
 // In the order the user reads them, which is not the order of the enumeration.
 constexpr ContextEntry kContexts[] = {
-    {"All", ZefIconLoader::Any},
-    {"Actions", ZefIconLoader::Action},
-    {"Applications", ZefIconLoader::Application},
-    {"Categories", ZefIconLoader::Category},
-    {"Devices", ZefIconLoader::Device},
-    {"Emblems", ZefIconLoader::Emblem},
-    {"Emotes", ZefIconLoader::Emote},
-    {"Mimetypes", ZefIconLoader::MimeType},
-    {"Places", ZefIconLoader::Place},
-    {"Status", ZefIconLoader::StatusIcon},
+    {ZEF_I18N_NOOP("All"), ZefIconLoader::Any},
+    {ZEF_I18N_NOOP("Actions"), ZefIconLoader::Action},
+    {ZEF_I18N_NOOP("Applications"), ZefIconLoader::Application},
+    {ZEF_I18N_NOOP("Categories"), ZefIconLoader::Category},
+    {ZEF_I18N_NOOP("Devices"), ZefIconLoader::Device},
+    {ZEF_I18N_NOOP("Emblems"), ZefIconLoader::Emblem},
+    {ZEF_I18N_NOOP("Emotes"), ZefIconLoader::Emote},
+    {ZEF_I18N_NOOP("Mimetypes"), ZefIconLoader::MimeType},
+    {ZEF_I18N_NOOP("Places"), ZefIconLoader::Place},
+    {ZEF_I18N_NOOP("Status"), ZefIconLoader::StatusIcon},
 };
 
 // Room in the grid for this many lines of wrapped names, and the view's smallest extent.
