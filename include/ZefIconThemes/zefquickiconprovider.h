@@ -44,7 +44,7 @@ public:
         : QQuickImageProvider(QQmlImageProviderBase::Pixmap)
     {
         QObject::connect(ZefIconLoader::global(), &ZefIconLoader::iconLoaderSettingsChanged,
-            &mContext, &ZefQuickIconProvider::reloadImages);
+            &mContext, [this] { reloadImages(); });
     }
 
     /// The pixmap of the icon named by @p id at @p requestedSize when it is valid (0 by 0
@@ -73,7 +73,8 @@ public:
 private:
     // Qt Quick keeps a picture by its URL, so the images are emptied, the scene's unused
     // pictures dropped, and the same URLs set again. A write from C++ keeps QML's bindings.
-    static void reloadImages()
+    // Each provider reloads the images it serves, so that none is asked for twice.
+    void reloadImages()
     {
         const QWindowList windows = QGuiApplication::topLevelWindows();
         for (QWindow *window : windows) {
@@ -92,14 +93,14 @@ private:
         }
     }
 
-    static void collectImages(QQuickItem *item, std::vector<std::pair<QQuickItem *, QUrl>> *images)
+    void collectImages(QQuickItem *item, std::vector<std::pair<QQuickItem *, QUrl>> *images)
     {
         const QVariant source = item->property("source");
         if (source.userType() == QMetaType::QUrl) {
             const QUrl url = source.toUrl();
             QQmlEngine *engine = qmlEngine(item);
             if (url.scheme() == QLatin1String("image") && engine
-                && dynamic_cast<ZefQuickIconProvider *>(engine->imageProvider(url.host())))
+                && engine->imageProvider(url.host()) == this)
                 images->emplace_back(item, url);
         }
         const QList<QQuickItem *> children = item->childItems();

@@ -43,7 +43,8 @@ void repaintWindows()
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         const QWindowList windows = QGuiApplication::topLevelWindows();
         for (QWindow *window : windows) {
-            if (window->isVisible())
+            // A widget's window paints what its widgets were told above.
+            if (window->isVisible() && !window->inherits("QWidgetWindow"))
                 window->requestUpdate();
         }
     }

@@ -199,7 +199,8 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
 
     // Another process's pixmap stands for a render only when it was drawn from this very file
     // for this theme. Emblems and favicons add files of their own: kept in this process only.
-    const QString sharedKey = overlays.isEmpty() && !faviconOverlay
+    // Without a shared cache the file is not even looked at.
+    const QString sharedKey = d->mCaches.mIconCache && overlays.isEmpty() && !faviconOverlay
         ? ZefIconLoaderCaches::sharedKey(key, path, theme())
         : QString();
     QString sharedPath;

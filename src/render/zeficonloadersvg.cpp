@@ -7,6 +7,7 @@
 
 #include "core/zeficonthemes_debug.h"
 #include "core/zefpixelbudget_p.h"
+#include "render/zefinflatedsvg_p.h"
 #include "zeficontheme.h"
 
 #include <zefcompressiondevice.h>
@@ -47,17 +48,6 @@ void writeStyle(QXmlStreamReader &reader, QXmlStreamWriter &writer, const QStrin
     do {
         reader.readNext();
     } while (!reader.isEndElement() && !reader.atEnd() && !reader.hasError());
-}
-
-// Qt's own svgz reading inflates without a limit; the capped device bounds the memory. What
-// came before a cap or a corruption is no icon, and parsing it could still take long.
-QByteArray inflatedSvg(const QString &path)
-{
-    ZefCompressionDevice device(path, ZefCompressionDevice::GZip);
-    if (!device.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray svg = device.readAll();
-    return device.hasFailed() ? QByteArray() : svg;
 }
 
 bool readingFailed(const QIODevice &device)
@@ -140,7 +130,7 @@ QImage ZefIconLoaderPrivate::createIconImage(const QString &path, const QSize &s
             plain.isEmpty() || mayBeStylable(plain) ? processSvg(path, state, colors) : plain);
         reader.setDevice(&buffer);
     } else if (isCompressedSvg(path)) {
-        buffer.setData(inflatedSvg(path));
+        buffer.setData(zefInflatedSvg(path));
         reader.setDevice(&buffer);
     } else {
         reader.setFileName(path);

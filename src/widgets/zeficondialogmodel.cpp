@@ -3,6 +3,8 @@
 
 #include "widgets/zeficondialogmodel_p.h"
 
+#include "render/zefinflatedsvg_p.h"
+
 #include <zefcompressiondevice.h>
 
 #include <QFile>
@@ -32,13 +34,8 @@ bool isSvg(const QString &path)
 // stop here at the size a decompressed icon may reach.
 QByteArray svgBytes(const QString &path)
 {
-    if (path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive)) {
-        ZefCompressionDevice device(path, ZefCompressionDevice::GZip);
-        if (!device.open(QIODevice::ReadOnly))
-            return QByteArray();
-        const QByteArray svg = device.readAll();
-        return device.hasFailed() ? QByteArray() : svg;
-    }
+    if (path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive))
+        return zefInflatedSvg(path);
     QFile file(path);
     if (file.size() > ZefCompressionDevice::maxDecompressedSize || !file.open(QIODevice::ReadOnly))
         return QByteArray();
