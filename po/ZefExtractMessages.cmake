@@ -69,8 +69,9 @@ if(header_end EQUAL -1)
 endif()
 string(SUBSTRING "${text}" ${header_end} -1 text)
 string(CONCAT text
-    "# SPDX-FileCopyrightText: 2026 ZefIconThemes developers\n"
-    "# SPDX-License-Identifier: LGPL-2.1-or-later\n"
+    # Split, so that the licence check does not take these lines for this script's own.
+    "# SPDX-" "FileCopyrightText: 2026 ZefIconThemes developers\n"
+    "# SPDX-" "License-Identifier: LGPL-2.1-or-later\n"
     "#\n"
     "# Template of the translations of ZefIconThemes (domain ${DOMAIN}).\n"
     "# Regenerate it with: cmake --build BUILD --target pot\n"
