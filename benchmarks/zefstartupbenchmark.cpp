@@ -48,6 +48,7 @@ const Workload kWorkloads[] = {
 };
 constexpr int kToolkit = 0;
 constexpr int kFiftyPaths = 2;
+constexpr int kLabelWidth = 68;
 
 const char *peerName(Peer peer)
 {
@@ -158,7 +159,7 @@ QString ratio(qint64 ours, qint64 other)
 QString tableLine(
     const QString &row, const QVector<qint64> &values, double unit, const char *suffix)
 {
-    QString line = row.leftJustified(58);
+    QString line = row.leftJustified(kLabelWidth);
     for (int i = 0; i < kPeerCount; ++i)
         line += QStringLiteral(" | %1 %2")
                     .arg(values[i] / unit, 9, 'f', 2)
@@ -321,8 +322,9 @@ private Q_SLOTS:
         QCOMPARE(added.size(), kPeerCount);
         const QString key = QStringLiteral("%1, memory for 50 paths, %2")
                                 .arg(variants()[variant].name, row == 0 ? "private" : "shared");
-        if (!mMemoryRows.contains(key)) {
-            mMemoryRows.insert(key, added);
+        if (!mMemory.contains(key)) {
+            mMemory.insert(key, added);
+            mMemoryRows << key;
             qInfo("%s", qPrintable(tableLine(key, added, 1024, "KiB")));
         }
         QTest::setBenchmarkResult(added[peer], QTest::BytesAllocated);
@@ -373,15 +375,16 @@ private Q_SLOTS:
                 ns << peer.ns;
             qInfo("%s", qPrintable(tableLine(key, ns, 1e6, "ms")));
         }
-        for (auto it = mMemoryRows.cbegin(); it != mMemoryRows.cend(); ++it)
-            qInfo("%s", qPrintable(tableLine(it.key(), it.value(), 1024, "KiB")));
+        for (const QString &key : qAsConst(mMemoryRows))
+            qInfo("%s", qPrintable(tableLine(key, mMemory.value(key), 1024, "KiB")));
     }
 
 private:
     ZefUncachedPapirus mUncached;
     QHash<QString, QVector<Figures>> mFigures;
     QStringList mTimeRows;
-    QMap<QString, QVector<qint64>> mMemoryRows;
+    QHash<QString, QVector<qint64>> mMemory;
+    QStringList mMemoryRows;
 };
 
 ZefTestEnvironment *ZefTestEnvironment::instance()
