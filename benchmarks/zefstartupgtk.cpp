@@ -33,13 +33,12 @@ int lookUp(const ZefStartup::Request &request)
     return found;
 }
 
+// Fails without a display; the icon theme works all the same.
+struct GtkToolkit
+{
+    GtkToolkit(int &argc, char **&argv) { gtk_init_check(&argc, &argv); }
+};
+
 } // namespace
 
-int main(int argc, char **argv)
-{
-    const ZefStartup::Request request = ZefStartup::requestFrom(argc, argv);
-    // Fails without a display; the icon theme works all the same.
-    gtk_init_check(&argc, &argv);
-    const int found = request.mode == ZefStartup::Mode::Toolkit ? 0 : lookUp(request);
-    return ZefStartup::report(ZefStartup::monotonicNs(), found);
-}
+int main(int argc, char **argv) { return ZefStartup::childMain<GtkToolkit>(argc, argv, lookUp); }

@@ -33,8 +33,5 @@ int lookUp(const ZefStartup::Request &request)
 
 int main(int argc, char **argv)
 {
-    const ZefStartup::Request request = ZefStartup::requestFrom(argc, argv);
-    QGuiApplication app(argc, argv);
-    const int found = request.mode == ZefStartup::Mode::Toolkit ? 0 : lookUp(request);
-    return ZefStartup::report(ZefStartup::monotonicNs(), found);
+    return ZefStartup::childMain<QGuiApplication>(argc, argv, lookUp);
 }

@@ -92,6 +92,16 @@ inline int report(long long endNs, int found)
     return 0;
 }
 
+/// main() of a child: reads the request, starts the toolkit as @p Toolkit(argc, argv), runs
+/// @p lookUp (which returns the names found) unless the toolkit alone is asked for, reports.
+template <typename Toolkit, typename LookUp> int childMain(int argc, char **argv, LookUp lookUp)
+{
+    const Request request = requestFrom(argc, argv);
+    Toolkit toolkit(argc, argv);
+    const int found = request.mode == Mode::Toolkit ? 0 : lookUp(request);
+    return report(monotonicNs(), found);
+}
+
 } // namespace ZefStartup
 
 #endif
