@@ -92,6 +92,8 @@ struct Figures
     qint64 ns = -1;
     qint64 privateBytes = -1;
     qint64 sharedBytes = -1;
+    qint64 fastestNs = -1;
+    qint64 slowestNs = -1;
 };
 
 qint64 median(QVector<qint64> values)
@@ -108,7 +110,10 @@ Figures mediansOf(const QVector<ZefStartupRun> &runs)
         privateBytes << run.privateBytes;
         sharedBytes << run.sharedBytes;
     }
-    return {median(ns), median(privateBytes), median(sharedBytes)};
+    const auto range = std::minmax_element(ns.cbegin(), ns.cend());
+    if (range.first == ns.cend())
+        return {};
+    return {median(ns), median(privateBytes), median(sharedBytes), *range.first, *range.second};
 }
 
 /// Fresh HOME and XDG folders of one child (or of a first and second process), the theme
@@ -170,6 +175,19 @@ QString tableLine(
               .arg(ratio(values[0], values[2]), 6);
 }
 
+// Fastest and slowest run of each peer: a shared machine makes some runs slow, and a median
+// far from both ends shows runs of two kinds.
+QString spreadLine(const QVector<Figures> &figures)
+{
+    QString line = QStringLiteral("  fastest to slowest:");
+    for (int i = 0; i < figures.size(); ++i)
+        line += QStringLiteral(" %1 %2-%3 ms")
+                    .arg(QLatin1String(peerName(kPeers[i])))
+                    .arg(figures[i].fastestNs / 1e6, 0, 'f', 1)
+                    .arg(figures[i].slowestNs / 1e6, 0, 'f', 1);
+    return line;
+}
+
 } // namespace
 
 class ZefStartupBenchmark : public QObject
@@ -207,6 +225,7 @@ private:
             for (const Figures &peer : figures)
                 ns << peer.ns;
             qInfo("%s", qPrintable(tableLine(key, ns, 1e6, "ms")));
+            qInfo("%s", qPrintable(spreadLine(figures)));
         }
         return mFigures.value(key);
     }
