@@ -92,6 +92,7 @@ struct Figures
     qint64 ns = -1;
     qint64 privateBytes = -1;
     qint64 sharedBytes = -1;
+    qint64 dirtyBytes = -1;
     qint64 fastestNs = -1;
     qint64 slowestNs = -1;
 };
@@ -104,16 +105,18 @@ qint64 median(QVector<qint64> values)
 
 Figures mediansOf(const QVector<ZefStartupRun> &runs)
 {
-    QVector<qint64> ns, privateBytes, sharedBytes;
+    QVector<qint64> ns, privateBytes, sharedBytes, dirtyBytes;
     for (const ZefStartupRun &run : runs) {
         ns << run.ns;
         privateBytes << run.privateBytes;
         sharedBytes << run.sharedBytes;
+        dirtyBytes << run.dirtyBytes;
     }
     const auto range = std::minmax_element(ns.cbegin(), ns.cend());
     if (range.first == ns.cend())
         return {};
-    return {median(ns), median(privateBytes), median(sharedBytes), *range.first, *range.second};
+    return {median(ns), median(privateBytes), median(sharedBytes), median(dirtyBytes), *range.first,
+        *range.second};
 }
 
 /// Fresh HOME and XDG folders of one child (or of a first and second process), the theme
@@ -209,6 +212,12 @@ private:
         return all;
     }
 
+    static QStringList memoryKinds()
+    {
+        return {
+            QStringLiteral("private"), QStringLiteral("shared"), QStringLiteral("private dirty")};
+    }
+
     // The peers' medians for one variant and workload, measured on first use.
     QVector<Figures> figuresFor(int variant, int workload)
     {
@@ -267,15 +276,19 @@ private:
         }
     }
 
-    // Bytes one peer's process holds after the 50 paths beyond the toolkit alone.
-    QVector<qint64> addedMemory(int variant, bool privatePages)
+    // Bytes of one kind (the memory rows' order) a peer's process holds after the 50 paths
+    // beyond the toolkit alone.
+    QVector<qint64> addedMemory(int variant, int kind)
     {
+        const auto bytes = [kind](const Figures &figures) {
+            const qint64 kinds[] = {figures.privateBytes, figures.sharedBytes, figures.dirtyBytes};
+            return kinds[kind];
+        };
         const QVector<Figures> base = figuresFor(variant, kToolkit);
         const QVector<Figures> used = figuresFor(variant, kFiftyPaths);
         QVector<qint64> added;
         for (int peer = 0; peer < base.size() && peer < used.size(); ++peer)
-            added << (privatePages ? used[peer].privateBytes - base[peer].privateBytes
-                                   : used[peer].sharedBytes - base[peer].sharedBytes);
+            added << bytes(used[peer]) - bytes(base[peer]);
         return added;
     }
 
@@ -330,17 +343,19 @@ private Q_SLOTS:
     }
 
     // Resident bytes after the 50 paths minus those of the toolkit alone, private and shared
-    // pages apart. A file only this process maps counts as private until another maps it.
-    void startupMemory_data() { addRows({QStringLiteral("private"), QStringLiteral("shared")}); }
+    // pages apart. A clean page counts as private while no other process maps it, so on a
+    // busy machine clean pages move between the two; private dirty pages, the heap and what
+    // the process wrote, stay its own.
+    void startupMemory_data() { addRows(memoryKinds()); }
     void startupMemory()
     {
         QFETCH(int, variant);
         QFETCH(int, row);
         QFETCH(int, peer);
-        const QVector<qint64> added = addedMemory(variant, row == 0);
+        const QVector<qint64> added = addedMemory(variant, row);
         QCOMPARE(added.size(), kPeerCount);
         const QString key = QStringLiteral("%1, memory for 50 paths, %2")
-                                .arg(variants()[variant].name, row == 0 ? "private" : "shared");
+                                .arg(variants()[variant].name, memoryKinds()[row]);
         if (!mMemory.contains(key)) {
             mMemory.insert(key, added);
             mMemoryRows << key;

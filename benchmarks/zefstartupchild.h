@@ -11,13 +11,15 @@
 #include <time.h>
 
 /// What one start-up child printed: nanoseconds from just before its exec to its last
-/// lookup, the names it found and its resident private and shared bytes after them.
+/// lookup, the names it found and its resident private, shared and private dirty bytes after
+/// them.
 struct ZefStartupRun
 {
     qint64 ns = -1;
     int found = -1;
     qint64 privateBytes = -1;
     qint64 sharedBytes = -1;
+    qint64 dirtyBytes = -1;
 };
 
 /// One fresh child process, pinned to the first core this process may use, whose clock
@@ -40,10 +42,10 @@ public:
         if (!waitForFinished(60000) || exitCode() != 0 || *execStamp() < 0)
             return {};
         const QList<QByteArray> fields = readAllStandardOutput().simplified().split(' ');
-        if (fields.size() != 4)
+        if (fields.size() != 5)
             return {};
         return {fields[0].toLongLong() - *execStamp(), fields[1].toInt(), fields[2].toLongLong(),
-            fields[3].toLongLong()};
+            fields[3].toLongLong(), fields[4].toLongLong()};
     }
 
 protected:

@@ -82,13 +82,14 @@ inline long long rollupBytes(const char *field)
     return kib < 0 ? -1 : kib * 1024;
 }
 
-/// Prints "END_NS FOUND PRIVATE_BYTES SHARED_BYTES". Memory is read after the clock, so
-/// reading it is not counted.
+/// Prints "END_NS FOUND PRIVATE_BYTES SHARED_BYTES DIRTY_BYTES", the last the private dirty
+/// pages alone. Memory is read after the clock, so reading it is not counted.
 inline int report(long long endNs, int found)
 {
     const long long privateBytes = rollupBytes("Private_Clean") + rollupBytes("Private_Dirty");
     const long long sharedBytes = rollupBytes("Shared_Clean") + rollupBytes("Shared_Dirty");
-    std::printf("%lld %d %lld %lld\n", endNs, found, privateBytes, sharedBytes);
+    std::printf("%lld %d %lld %lld %lld\n", endNs, found, privateBytes, sharedBytes,
+        rollupBytes("Private_Dirty"));
     return 0;
 }
 
