@@ -7,6 +7,7 @@
 #include "zeftestenvironment.h"
 
 #include "cache/zeficonloadercache_p.h"
+#include "cache/zeficonpngstream_p.h"
 #include <zeficoncolors.h>
 #include <zeficoneffect.h>
 #include <zeficonloader.h>
@@ -196,6 +197,14 @@ private:
     int mFirstRenders = 0;
     int mQtFirstRenders = 0;
 
+    QVector<QImage> drawnImages(const RenderCase &request) const
+    {
+        QVector<QImage> images;
+        for (const QString &name : papirusNames(request.folder).mid(0, 100))
+            images.append(loadWithPassColors(*mLoader, name, request, nullptr).toImage());
+        return images;
+    }
+
     static void cases_data()
     {
         QTest::addColumn<int>("group");
@@ -367,6 +376,27 @@ private Q_SLOTS:
         QCOMPARE(figures.size(), 4);
         qInfo("%s of %d icons were in the shared cache", qPrintable(figures.at(1)), kPassNames);
         QTest::setBenchmarkResult(figures.at(part).toDouble(), QTest::WalltimeNanoseconds);
+    }
+
+    // What a first render spends on the shared cache's value, and a second process on reading
+    // it back: the PNG of a drawn icon, over a hundred icons of the row.
+    void sharedValueWrite_data() { cases_data(); }
+    void sharedValueWrite()
+    {
+        const QVector<QImage> images = drawnImages(fetchCase());
+        int at = 0;
+        QBENCHMARK { zefStoredPng(images.at(at++ % images.size())); }
+    }
+
+    void sharedValueRead_data() { cases_data(); }
+    void sharedValueRead()
+    {
+        QVector<QByteArray> values;
+        for (const QImage &image : drawnImages(fetchCase()))
+            values.append(zefStoredPng(image));
+        QImage image;
+        int at = 0;
+        QBENCHMARK { QVERIFY(zefReadStoredPng(values.at(at++ % values.size()), 0, &image)); }
     }
 
     // Distinct 96 x 96 Papirus icons, stored one after another in a shared cache of the
