@@ -205,17 +205,29 @@ private:
         return images;
     }
 
-    static void cases_data()
+    static void caseColumns()
     {
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("size");
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
+    }
+
+    static void cases_data()
+    {
+        caseColumns();
         QTest::newRow("22 px @1") << int(ZefIconLoader::Toolbar) << 22 << 1.0 << "22x22/actions"
                                   << "edit-copy";
         QTest::newRow("48 px @2") << int(ZefIconLoader::Desktop) << 48 << 2.0 << "48x48/places"
                                   << "folder";
+    }
+
+    // One figure of a fresh process's pass as the row's result, once it printed all it should.
+    static void reportFigure(const QStringList &figures, int count, int index)
+    {
+        QCOMPARE(figures.size(), count);
+        QTest::setBenchmarkResult(figures.at(index).toDouble(), QTest::WalltimeNanoseconds);
     }
 
 private Q_SLOTS:
@@ -306,9 +318,8 @@ private Q_SLOTS:
         for (const QString &name : names)
             loadWithPassColors(renderer, name, request, nullptr);
         const QStringList figures = runPass(Pass::Render, request, kFreshProcessNames);
-        QCOMPARE(figures.size(), 2);
-        QCOMPARE(figures.at(1), QStringLiteral("0"));
-        QTest::setBenchmarkResult(figures.at(0).toDouble(), QTest::WalltimeNanoseconds);
+        QCOMPARE(figures.value(1), QStringLiteral("0"));
+        reportFigure(figures, 2, 0);
     }
 
     // A program started on an empty shared cache: each of 500 icons looked up cold, drawn and
@@ -318,20 +329,12 @@ private Q_SLOTS:
     {
         const RenderCase request = fetchCase();
         emptySharedCache();
-        const QStringList figures = runPass(Pass::Render, request, kPassNames);
-        QCOMPARE(figures.size(), 2);
-        QTest::setBenchmarkResult(figures.at(0).toDouble(), QTest::WalltimeNanoseconds);
+        reportFigure(runPass(Pass::Render, request, kPassNames), 2, 0);
     }
 
     // The same 500 icons in Qt's first process, which has no cache between processes.
     void qtFirstProcessPass_data() { cases_data(); }
-    void qtFirstProcessPass()
-    {
-        const RenderCase request = fetchCase();
-        const QStringList figures = runPass(Pass::Qt, request, kPassNames);
-        QCOMPARE(figures.size(), 1);
-        QTest::setBenchmarkResult(figures.at(0).toDouble(), QTest::WalltimeNanoseconds);
-    }
+    void qtFirstProcessPass() { reportFigure(runPass(Pass::Qt, fetchCase(), kPassNames), 1, 0); }
 
     // A second program asking for the 500 icons the first one drew: what the shared cache
     // still holds is read, the rest drawn again.
@@ -341,9 +344,7 @@ private Q_SLOTS:
         const RenderCase request = fetchCase();
         emptySharedCache();
         QCOMPARE(runPass(Pass::Render, request, kPassNames).size(), 2);
-        const QStringList figures = runPass(Pass::Render, request, kPassNames);
-        QCOMPARE(figures.size(), 2);
-        QTest::setBenchmarkResult(figures.at(0).toDouble(), QTest::WalltimeNanoseconds);
+        reportFigure(runPass(Pass::Render, request, kPassNames), 2, 0);
     }
 
     // The second program's pass in two parts: its cold lookups alone, then its requests with
@@ -351,11 +352,7 @@ private Q_SLOTS:
     // longer holds). Also prints how many of the 500 the cache held.
     void secondProcessParts_data()
     {
-        QTest::addColumn<int>("group");
-        QTest::addColumn<int>("size");
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("name");
+        caseColumns();
         QTest::addColumn<int>("part");
         QTest::newRow("22 px @1, lookups")
             << int(ZefIconLoader::Toolbar) << 22 << 1.0 << "22x22/actions" << QString() << 0;
@@ -373,9 +370,8 @@ private Q_SLOTS:
         emptySharedCache();
         QCOMPARE(runPass(Pass::Render, request, kPassNames).size(), 2);
         const QStringList figures = runPass(Pass::LookupThenRender, request, kPassNames);
-        QCOMPARE(figures.size(), 4);
-        qInfo("%s of %d icons were in the shared cache", qPrintable(figures.at(1)), kPassNames);
-        QTest::setBenchmarkResult(figures.at(part).toDouble(), QTest::WalltimeNanoseconds);
+        qInfo("%s of %d icons were in the shared cache", qPrintable(figures.value(1)), kPassNames);
+        reportFigure(figures, 4, part);
     }
 
     // What a first render spends on the shared cache's value, and a second process on reading
