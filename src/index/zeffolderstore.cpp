@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kMagic[8] = {'Z', 'E', 'F', 'F', 'O', 'L', 'D', '1'};
+const char kMagic[8] = {'Z', 'E', 'F', 'F', 'O', 'L', 'D', '2'};
 // Written in the machine's own byte order; a file from another order fails this mark.
 constexpr quint32 kByteOrderMark = 0x01020304;
 constexpr quint32 kVersion = 1;
@@ -61,6 +61,7 @@ struct ZefFolderStore::Folder
     quint64 dev;
     quint64 ino;
     qint64 mtimeNs;
+    qint64 ctimeNs;
     quint32 firstName;
     quint32 nameCount;
 };
@@ -165,14 +166,15 @@ bool ZefFolderStore::checkNames() const
 
 int ZefFolderStore::folderCount() const { return int(mHeader->folderCount); }
 
-int ZefFolderStore::find(quint64 dev, quint64 ino, qint64 mtimeNs) const
+int ZefFolderStore::find(const ZefStoredListing &key) const
 {
     const Folder *end = mFolders + mHeader->folderCount;
-    const Folder *at = std::lower_bound(mFolders, end, std::make_pair(dev, ino),
-        [](const Folder &f, const std::pair<quint64, quint64> &key) {
-            return std::make_pair(f.dev, f.ino) < key;
+    const Folder *at = std::lower_bound(mFolders, end, std::make_pair(key.dev, key.ino),
+        [](const Folder &f, const std::pair<quint64, quint64> &wanted) {
+            return std::make_pair(f.dev, f.ino) < wanted;
         });
-    if (at == end || at->dev != dev || at->ino != ino || at->mtimeNs != mtimeNs)
+    if (at == end || at->dev != key.dev || at->ino != key.ino || at->mtimeNs != key.mtimeNs
+        || at->ctimeNs != key.ctimeNs)
         return -1;
     return int(at - mFolders);
 }
@@ -212,6 +214,7 @@ ZefStoredListing ZefFolderStore::listing(int folder) const
     result.dev = f.dev;
     result.ino = f.ino;
     result.mtimeNs = f.mtimeNs;
+    result.ctimeNs = f.ctimeNs;
     result.names.reserve(f.nameCount);
     result.kinds.reserve(f.nameCount);
     for (quint32 i = 0; i < f.nameCount; ++i) {
@@ -280,8 +283,8 @@ bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing>
     QByteArray pool;
     for (size_t f = 0; f < listings.size(); ++f) {
         const ZefStoredListing &listing = listings[f];
-        folders.push_back({listing.dev, listing.ino, listing.mtimeNs, quint32(folderNames.size()),
-            quint32(listing.names.size())});
+        folders.push_back({listing.dev, listing.ino, listing.mtimeNs, listing.ctimeNs,
+            quint32(folderNames.size()), quint32(listing.names.size())});
         for (size_t i = 0; i < listing.names.size(); ++i) {
             const auto [name, length] = listing.names[i];
             const auto [at, added]
@@ -312,6 +315,11 @@ bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing>
             slot = (slot + 1) & (slotCount - 1);
         slots[slot] = qint32(id);
     }
+    const quint64 total = sizeof(Header) + 8 * 6 + folders.size() * sizeof(Folder)
+        + names.size() * sizeof(Name) + (slots.size() + postings.size() + folderNames.size()) * 4
+        + quint64(pool.size());
+    if (total > quint64(kMaxFileSize))
+        return false;
     Header header = {};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.byteOrder = kByteOrderMark;
@@ -331,8 +339,6 @@ bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing>
     header.pool = quint64(file.size());
     file.append(pool);
     header.fileSize = quint64(file.size());
-    if (file.size() > kMaxFileSize)
-        return false;
     std::memcpy(file.data(), &header, sizeof header);
     return replaceFile(path, file);
 }

@@ -4,6 +4,8 @@
 #ifndef ZEFFOLDERSTORE_P_H
 #define ZEFFOLDERSTORE_P_H
 
+#include "zeficonthemes_export.h"
+
 #include <QByteArray>
 
 #include <memory>
@@ -18,14 +20,16 @@ struct ZefStoredListing
     quint64 dev = 0;
     quint64 ino = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     /// Entry names, pointing into memory that outlives the write.
     std::vector<std::pair<const char *, int>> names;
     std::vector<quint8> kinds;
 };
 
 /// The folder listings earlier processes read, kept for the next ones in one file of the
-/// user's cache folder. A listing is keyed by its folder's device, inode and modification time
-/// in nanoseconds, so a folder changed since, even while no process ran, never matches.
+/// user's cache folder. A listing is keyed by its folder's device, inode, and modification and
+/// status-change times in nanoseconds, so a folder changed since, even while no process ran
+/// and even with its modification time put back, never matches.
 ///
 /// One flat file, written aside and renamed into place, rather than an LMDB environment: a
 /// reader maps it read-only and answers in place with no lock and no write of its own, a
@@ -33,7 +37,7 @@ struct ZefStoredListing
 /// temporary file. Names are filed once for all folders, as in the in-memory index, so that
 /// one probe tells every stored folder that holds a name. The whole file is checked when it
 /// is opened; a file that fails is not used and is replaced by the next write.
-class ZefFolderStore
+class ZEFICONTHEMES_TESTS_EXPORT ZefFolderStore
 {
 public:
     /// The store at @p path, or null when there is none or it fails its checks.
@@ -46,7 +50,7 @@ public:
 
     int folderCount() const;
     /// The stored folder of that identity and time, -1 when none.
-    int find(quint64 dev, quint64 ino, qint64 mtimeNs) const;
+    int find(const ZefStoredListing &key) const;
     /// Calls @p posting(folder, kind) for each stored folder that holds @p name.
     template <typename F> void forEachHolder(const char *name, int length, F posting) const;
     /// The kind of @p name in @p folder, 0 with @p found false when the folder lacks it.

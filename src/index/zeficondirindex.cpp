@@ -407,6 +407,7 @@ void ZefIconDirIndexData::load(int record)
     r.dev = info.st_dev;
     r.ino = info.st_ino;
     r.mtimeNs = mtimeNs;
+    r.ctimeNs = zefNanoseconds(info.st_ctim);
     attachWatch(record, wd);
     if (r.byTime && !zefIsSettled(mtimeNs))
         r.mtimeNs = -1; // too young to be trusted by its time: read again next time
@@ -466,6 +467,7 @@ int ZefIconDirIndexData::readListing(int fd, int record)
     listing.dev = r.dev;
     listing.ino = r.ino;
     listing.mtimeNs = r.mtimeNs;
+    listing.ctimeNs = r.ctimeNs;
     // Changed after this, the folder carries a later time: the names read are those of this one.
     listing.settled = r.mtimeNs > 0 && zefIsSettled(r.mtimeNs);
     listing.anyRecord = record;
@@ -597,6 +599,7 @@ void ZefIconDirIndexData::seed(
     seeded.dev = info.st_dev;
     seeded.ino = info.st_ino;
     seeded.mtimeNs = zefNanoseconds(info.st_mtim);
+    seeded.ctimeNs = zefNanoseconds(info.st_ctim);
     attachWatch(record, wd);
     seeded.state = ZefFolderRecord::Seeded;
     seeded.cache = cache;
@@ -639,17 +642,20 @@ void ZefIconDirIndexData::forgetParentWatch(int wd)
 // since it was stored.
 bool ZefIconDirIndexData::adoptStored(int record, const struct stat &info, int wd)
 {
-    const qint64 mtimeNs = zefNanoseconds(info.st_mtim);
+    ZefStoredListing key;
+    key.dev = info.st_dev;
+    key.ino = info.st_ino;
+    key.mtimeNs = zefNanoseconds(info.st_mtim);
+    key.ctimeNs = zefNanoseconds(info.st_ctim);
     const ZefFolderStore *stored = store();
-    const int folder = stored && zefIsSettled(mtimeNs)
-        ? stored->find(info.st_dev, info.st_ino, mtimeNs)
-        : -1;
+    const int folder = stored && zefIsSettled(key.mtimeNs) ? stored->find(key) : -1;
     if (folder < 0)
         return false;
     ZefFolderRecord &r = mRecords[record];
-    r.dev = info.st_dev;
-    r.ino = info.st_ino;
-    r.mtimeNs = mtimeNs;
+    r.dev = key.dev;
+    r.ino = key.ino;
+    r.mtimeNs = key.mtimeNs;
+    r.ctimeNs = key.ctimeNs;
     attachWatch(record, wd);
     ZefFolderRecord &adopted = mRecords[record];
     adopted.state = ZefFolderRecord::Stored;

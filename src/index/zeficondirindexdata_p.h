@@ -4,6 +4,7 @@
 #ifndef ZEFICONDIRINDEXDATA_P_H
 #define ZEFICONDIRINDEXDATA_P_H
 
+#include "zeficonthemes_export.h"
 #include "index/zefdirwatcher_p.h"
 #include "index/zeffolderstore_p.h"
 #include "index/zefgtkiconcache_p.h"
@@ -73,6 +74,7 @@ struct ZefFolderRecord
     int stored = -1; // its folder in the store
     int asked = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     quint64 dev = 0;
     quint64 ino = 0;
     quint64 version = 0;
@@ -88,6 +90,7 @@ struct ZefFolderListing
     quint64 dev = 0;
     quint64 ino = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     int users = 0;
     int anyRecord = -1;
     bool settled = false; // read late enough after its last change to be stored
@@ -99,7 +102,7 @@ struct ZefFolderListing
 /// The folder index itself, one for the process: the folders asked for, the names they were
 /// found to hold and the watches that tell when that changes. ZefIconDirIndex answers from it;
 /// ZefIconThemeIndex reads its tables directly. Its callers hold mMutex around every use.
-class ZefIconDirIndexData
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconDirIndexData
 {
 public:
     static ZefIconDirIndexData *self();

@@ -36,16 +36,27 @@ struct ReadFolder
     ZefStoredListing listing;
 };
 
+ZefStoredListing keyOf(const ZefFolderRecord &record)
+{
+    ZefStoredListing key;
+    key.dev = record.dev;
+    key.ino = record.ino;
+    key.mtimeNs = record.mtimeNs;
+    key.ctimeNs = record.ctimeNs;
+    return key;
+}
+
 // Reads @p path as the record knows it; false when it changed or cannot be read.
 bool readFolder(const ZefFolderRecord &record, ReadFolder *out)
 {
     const int fd = open(record.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    out->listing = keyOf(record);
     struct stat before;
     const bool same = fstat(fd, &before) == 0 && before.st_dev == record.dev
         && before.st_ino == record.ino && zefNanoseconds(before.st_mtim) == record.mtimeNs
-        && zefIsSettled(record.mtimeNs);
+        && zefNanoseconds(before.st_ctim) == record.ctimeNs && zefIsSettled(record.mtimeNs);
     alignas(ZefLinuxDirent) char buffer[32 * 1024];
     const bool ok = same
         && zefReadDirListing(fd, buffer, sizeof buffer, [&](const char *name, size_t length,
@@ -59,9 +70,6 @@ bool readFolder(const ZefFolderRecord &record, ReadFolder *out)
     close(fd);
     if (!ok)
         return false;
-    out->listing.dev = record.dev;
-    out->listing.ino = record.ino;
-    out->listing.mtimeNs = record.mtimeNs;
     for (const auto &[offset, length] : out->spans)
         out->listing.names.emplace_back(out->bytes.constData() + offset, length);
     return true;
@@ -73,13 +81,14 @@ void collectListings(const ZefIconDirIndexData &data, const ZefFolderStore *old,
 {
     for (size_t id = 0; id < data.mListings.size(); ++id) {
         const ZefFolderListing &listing = data.mListings[id];
-        if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
-            || (old && old->find(listing.dev, listing.ino, listing.mtimeNs) >= 0))
-            continue;
         ZefStoredListing stored;
         stored.dev = listing.dev;
         stored.ino = listing.ino;
         stored.mtimeNs = listing.mtimeNs;
+        stored.ctimeNs = listing.ctimeNs;
+        if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
+            || (old && old->find(stored) >= 0))
+            continue;
         for (quint32 nameId : listing.names) {
             const ZefIndexedName &name = data.mNames[nameId];
             stored.names.emplace_back(data.mNames.spelling(name), int(name.length));
@@ -98,7 +107,7 @@ void readSeededFolders(const ZefIconDirIndexData &data, const ZefFolderStore *ol
     for (const ZefFolderRecord &record : data.mRecords) {
         if (record.state != ZefFolderRecord::Seeded || int(read->size()) >= kMaxFoldersReadAtExit
             || names >= kMaxNamesReadAtExit || !seen.insert({record.dev, record.ino}).second
-            || (old && old->find(record.dev, record.ino, record.mtimeNs) >= 0))
+            || (old && old->find(keyOf(record)) >= 0))
             continue;
         auto folder = std::make_unique<ReadFolder>();
         if (!readFolder(record, folder.get()))
