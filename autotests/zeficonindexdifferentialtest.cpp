@@ -246,6 +246,35 @@ private Q_SLOTS:
             2000);
     }
 
+    // A folder of many names is asked name by name at first and read once asked enough;
+    // both while its files come and go.
+    void largeFolderWhileFilesComeAndGo()
+    {
+        const QString root = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/zefbig");
+        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
+            "[Icon Theme]\nName=Big\nDirectories=16x16/apps,22x22/apps\n"
+            "[16x16/apps]\nSize=16\nType=Fixed\n[22x22/apps]\nSize=22\nType=Fixed\n"));
+        QStringList names;
+        for (int i = 0; i < 800; ++i) {
+            names << QStringLiteral("big-%1").arg(i);
+            QVERIFY(zefWriteFile(root + QLatin1String("/16x16/apps/") + names.last()
+                    + QLatin1String(i % 3 ? ".png" : ".svgz"),
+                "x"));
+        }
+        QVERIFY(zefWriteFile(root + QLatin1String("/22x22/apps/big-1.png"), "x"));
+        const ForcedTheme forced(QStringLiteral("zefbig"));
+        ZefIconLoader loader;
+        NameMaker maker(names.mid(0, 40) + QStringList {QStringLiteral("come")}, 3);
+        for (int i = 0; i < 700; ++i) {
+            const QString folder = root + (i % 2 ? QLatin1String("/16x16/apps/") : QLatin1String("/22x22/apps/"));
+            const QString toggled = i % 7 ? names[int(maker.bounded(60))] : QStringLiteral("come");
+            QVERIFY(toggle(folder + toggled + QLatin1String(".png"), false));
+            verifySame(loader, maker.next(), maker.size(), maker.scale());
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
     void filesComeAndGoBetweenCalls_data()
     {
         QTest::addColumn<bool>("watching");

@@ -31,8 +31,8 @@ thread_local int tScopeDepth = 0;
 thread_local quint64 tScope = 0;
 thread_local quint64 tUncertain = 0;
 
-// A seeded folder asked this often for what its GTK cache cannot tell is read instead: by
-// then the asks have cost about what reading a large folder does.
+// A seeded or large folder asked this often on disk is read instead: by then the asks have
+// cost about what reading a large folder does.
 constexpr int kAskLimit = 256;
 
 // A folder whose entries take at most this much, about 400 names on ext4.
@@ -105,6 +105,7 @@ Answer answer(const QString &path, quint32 wanted)
             ZefIconDirIndex::noteUncertain();
         return Answer::No;
     case ZefFolderRecord::Seeded:
+    case ZefFolderRecord::Probed:
         data->noteAsked(record);
         return Answer::Ask;
     default:
@@ -411,6 +412,13 @@ void ZefIconDirIndexData::load(int record)
     attachWatch(record, wd);
     if (r.byTime && !zefIsSettled(mtimeNs))
         r.mtimeNs = -1; // too young to be trusted by its time: read again next time
+    // A large folder is asked name by name at first: reading thousands of names costs more
+    // than the first lookups ask of it.
+    if (r.probeable && info.st_size > kSmallFolderBytes) {
+        close(fd);
+        r.state = ZefFolderRecord::Probed;
+        return;
+    }
     const auto shared = mListingByInode.constFind(qMakePair(r.dev, r.ino));
     int listing = -1;
     // Another path to the same folder (16x16@2x -> 16x16) shares its names, unless they are
@@ -691,8 +699,11 @@ int ZefIconDirIndexData::watch(int record, int *error)
 
 void ZefIconDirIndexData::noteAsked(int record)
 {
-    if (++mRecords[record].asked >= kAskLimit)
-        invalidate(record);
+    ZefFolderRecord &r = mRecords[record];
+    if (++r.asked < kAskLimit)
+        return;
+    r.probeable = false;
+    invalidate(record);
 }
 
 qint64 ZefIconDirIndexData::memoryUsage() const

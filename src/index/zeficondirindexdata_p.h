@@ -60,6 +60,7 @@ struct ZefFolderRecord
         Listed, // its names are in a listing
         Seeded, // a fresh GTK cache tells its .png, .svg and .xpm files; the rest is asked
         Stored, // an earlier process stored its names
+        Probed, // large and watched, but each name is asked until it has been asked enough
         Missing, // no such folder while its parent stays unchanged
         Unreadable, // every check goes to the file system
     };
@@ -67,6 +68,7 @@ struct ZefFolderRecord
     State state = Unknown;
     bool byTime = false; // no watch: compared by modification time once per lookup
     bool seedable = true; // a GTK cache may seed it: never read so far
+    bool probeable = true; // may be asked name by name: not asked enough so far
     int listing = -1;
     int wd = -1;
     int parentWd = -1; // the watch of the parent folder that tells this one's mode
@@ -120,7 +122,7 @@ public:
     void invalidateAll();
     /// Seeds @p record from @p cache when @p stat of its folder is older than the cache.
     void seed(int record, const std::shared_ptr<const ZefGtkIconCache> &cache, int cacheDir);
-    /// A seeded record had to ask the file system; enough of that and it is read instead.
+    /// A seeded or probed record had to ask the file system; enough of that and it is read.
     void noteAsked(int record);
 
     /// The kind of the entry @p nameId in @p listing (resolving a link on first use), 0 when

@@ -98,14 +98,16 @@ void collectListings(const ZefIconDirIndexData &data, const ZefFolderStore *old,
     }
 }
 
-// Folders answered from GTK caches are read now, so that the next process needs to ask none.
+// Folders answered from GTK caches or name by name are read now, so that the next process
+// needs to ask none.
 void readSeededFolders(const ZefIconDirIndexData &data, const ZefFolderStore *old,
     std::vector<std::unique_ptr<ReadFolder>> *read)
 {
     std::set<std::pair<quint64, quint64>> seen;
     qint64 names = 0;
     for (const ZefFolderRecord &record : data.mRecords) {
-        if (record.state != ZefFolderRecord::Seeded || int(read->size()) >= kMaxFoldersReadAtExit
+        const bool asked = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
+        if (!asked || int(read->size()) >= kMaxFoldersReadAtExit
             || names >= kMaxNamesReadAtExit || !seen.insert({record.dev, record.ino}).second
             || (old && old->find(keyOf(record)) >= 0))
             continue;

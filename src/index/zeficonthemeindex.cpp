@@ -210,7 +210,8 @@ void ZefIconThemeIndex::noteAsked(int dir)
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     std::lock_guard<std::mutex> lock(data->mMutex);
     const int record = mDirs[dir].record;
-    if (record >= 0 && data->mRecords[size_t(record)].state == ZefFolderRecord::Seeded)
+    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->mRecords[size_t(record)].state;
+    if (state == ZefFolderRecord::Seeded || state == ZefFolderRecord::Probed)
         data->noteAsked(record);
 }
 
