@@ -230,10 +230,10 @@ int ZefIconDirIndexData::recordFor(const QByteArray &folder)
     return id;
 }
 
-void ZefIconDirIndexData::refresh(int record)
+void ZefIconDirIndexData::refresh(int record, bool watchLater)
 {
     if (!isFresh(record, 0))
-        load(record);
+        load(record, watchLater);
 }
 
 bool ZefIconDirIndexData::isFresh(int record, int depth)
@@ -247,6 +247,10 @@ bool ZefIconDirIndexData::isFresh(int record, int depth)
         return true;
     r.checkedScope = tScope;
     if (r.byTime) {
+        // Watched before the comparison: a change after it is reported, one before it moved
+        // the time.
+        if (r.watchLater)
+            watchNow(record);
         struct stat info;
         if (stat(r.path.constData(), &info) != 0 || nanoseconds(info.st_mtim) != r.mtimeNs
             || info.st_ino != r.ino || info.st_dev != r.dev) {
@@ -335,6 +339,7 @@ void ZefIconDirIndexData::invalidate(int record)
     r.listing = -1;
     r.wd = -1;
     r.byTime = false;
+    r.watchLater = false;
     r.cache.reset();
     r.cacheDir = -1;
     r.asked = 0;
@@ -360,7 +365,22 @@ void ZefIconDirIndexData::attachWatch(int record, int wd)
         mWatchRecords[wd].append(record);
 }
 
-void ZefIconDirIndexData::load(int record)
+bool ZefIconDirIndexData::watchNow(int record)
+{
+    ZefFolderRecord &r = mRecords[record];
+    r.watchLater = false;
+    if (!mWatching)
+        return false;
+    if (!mWatcher)
+        mWatcher = std::make_unique<ZefDirWatcher>();
+    int error = 0;
+    const int wd = mWatcher->addWatch(r.path, &error);
+    if (wd >= 0)
+        attachWatch(record, wd);
+    return wd >= 0;
+}
+
+void ZefIconDirIndexData::load(int record, bool watchLater)
 {
     ++mStamp;
     mRecords[record].seedable = false;
@@ -369,7 +389,7 @@ void ZefIconDirIndexData::load(int record)
     int wd = -1;
     int error = ENOSYS;
     // Watch before reading: a change in between is then seen twice rather than never.
-    if (mWatching)
+    if (mWatching && !watchLater)
         wd = mWatcher->addWatch(mRecords[record].path, &error);
     if (wd < 0 && (error == ENOENT || error == ENOTDIR))
         return markMissing(record);
@@ -382,8 +402,7 @@ void ZefIconDirIndexData::load(int record)
         return markUnreadable(record);
     }
     struct stat info;
-    // A folder that may be read but not searched has names that stat() cannot reach.
-    if (fstat(fd, &info) != 0 || faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+    if (fstat(fd, &info) != 0) {
         close(fd);
         return markUnreadable(record);
     }
@@ -393,6 +412,7 @@ void ZefIconDirIndexData::load(int record)
     r.ino = info.st_ino;
     r.mtimeNs = mtimeNs;
     attachWatch(record, wd);
+    r.watchLater = watchLater && mWatching;
     if (r.byTime && nowNs() - mtimeNs < kSettleNs)
         r.mtimeNs = -1; // too young to be trusted by its time: read again next time
     const auto shared = mListingByInode.constFind(qMakePair(r.dev, r.ino));
@@ -404,6 +424,14 @@ void ZefIconDirIndexData::load(int record)
         listing = *shared;
     else
         listing = readListing(fd, record);
+    // A folder that may be read but not searched has names that stat() cannot reach; an
+    // empty one answers the same either way, and most folders of a large theme are empty.
+    if (listing >= 0 && !mListings[listing].names.empty()
+        && faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+        if (mListings[listing].users == 0)
+            releaseListing(listing);
+        listing = -1;
+    }
     close(fd);
     ZefFolderRecord &current = mRecords[record];
     if (listing < 0)

@@ -43,6 +43,7 @@ struct ZefFolderRecord
     QByteArray path;
     State state = Unknown;
     bool byTime = false; // no watch: compared by modification time once per lookup
+    bool watchLater = false; // read in bulk without a watch: watched from its next check on
     bool seedable = true; // a GTK cache may seed it: never read so far
     int listing = -1;
     int wd = -1;
@@ -84,7 +85,8 @@ public:
     /// The record of @p folder, created when new.
     int recordFor(const QByteArray &folder);
     /// Makes @p record current: checks it (by time where needed) and reads it when unknown.
-    void refresh(int record);
+    /// With @p watchLater, a folder read now is dated rather than watched until its next check.
+    void refresh(int record, bool watchLater = false);
     /// Whether the answers of @p record rest on a folder that is dated, not watched: its own,
     /// a missing folder's parent or the folder a link points into.
     bool isDated(int record) const;
@@ -120,7 +122,8 @@ public:
 private:
     bool isFresh(int record, int depth);
     bool isDepFresh(const std::pair<int, quint64> &dep, int depth);
-    void load(int record);
+    void load(int record, bool watchLater);
+    bool watchNow(int record);
     void markMissing(int record);
     void markUnreadable(int record);
     int readListing(int fd, int record);

@@ -19,6 +19,10 @@ namespace {
 // Presence answers a theme gives from GTK caches before its seeded folders are read: a few
 // lookups' worth.
 constexpr int kSeededAnswers = 256;
+// Unread folders that one theme brings at once and that are dated rather than watched when
+// first read: watching costs as much again as reading, and is wasted on a process that asks
+// once. They are watched at their next check.
+constexpr int kBulkFolders = 2048;
 
 // No folder part and nothing the kernel cuts short.
 bool isPlainName(const QString &name)
@@ -111,7 +115,7 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
             continue;
         for (int dir : mDirsOfListing.value(listing)) {
             // The kernel limits whole paths, the index only names.
-            if (mDirs[dir].folder.size() + name.size() + 1 >= PATH_MAX)
+            if (mDirs[dir].folderLength + name.size() + 1 >= PATH_MAX)
                 presence.setMustAsk(dir);
             else
                 presence.setHas(dir);
@@ -228,14 +232,35 @@ QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
 // Spelled out on first use: most themes of a chain are never asked, or only for a few sizes.
 void ZefIconThemeIndex::nameDirs()
 {
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QString lastBase;
+    QByteArray base;
+    // Grown once: doubling vectors of a hundred thousand records holds both copies at once.
+    data->mRecords.reserve(data->mRecords.size() + size_t(mDirs.size()));
+    data->mListings.reserve(data->mListings.size() + size_t(mDirs.size()));
     for (Dir &dir : mDirs) {
-        QString folder = dir.source->constructFileName(QString());
-        folder.chop(1);
-        dir.folder = QFile::encodeName(folder);
-        dir.base = QFile::encodeName(dir.source->baseDir());
-        dir.relative = QFile::encodeName(dir.source->themeDir());
+        if (dir.source->baseDir() != lastBase) {
+            lastBase = dir.source->baseDir();
+            base = QFile::encodeName(lastBase);
+        }
+        dir.base = base;
+        const QByteArray folder = base + QFile::encodeName(dir.source->themeDir());
+        dir.folderLength = folder.size();
+        if (folder.startsWith('/'))
+            dir.record = data->recordFor(folder);
     }
     mNamed = true;
+}
+
+int ZefIconThemeIndex::unreadFolders() const
+{
+    const ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    int unread = 0;
+    for (const Dir &dir : mDirs) {
+        if (dir.record >= 0 && data->mRecords[size_t(dir.record)].state == ZefFolderRecord::Unknown)
+            ++unread;
+    }
+    return unread;
 }
 
 void ZefIconThemeIndex::sync()
@@ -243,10 +268,6 @@ void ZefIconThemeIndex::sync()
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     if (!mNamed)
         nameDirs();
-    for (Dir &dir : mDirs) {
-        if (dir.record < 0 && dir.folder.startsWith('/'))
-            dir.record = data->recordFor(dir.folder);
-    }
     if (!mSeeded) {
         mSeeded = true;
         seedFromCaches();
@@ -256,13 +277,14 @@ void ZefIconThemeIndex::sync()
     mSeededDirs.clear();
     mCaches.clear();
     mByTime = false;
+    const bool watchLater = unreadFolders() >= kBulkFolders;
     for (int i = 0; i < mDirs.size(); ++i) {
         const int record = mDirs[i].record;
         if (record < 0) {
             mAskDirs.append(i);
             continue;
         }
-        data->refresh(record);
+        data->refresh(record, watchLater);
         const ZefFolderRecord &r = data->mRecords[size_t(record)];
         mByTime |= data->isDated(record);
         switch (r.state) {
@@ -312,7 +334,8 @@ void ZefIconThemeIndex::seedFromCaches()
         if (!cache)
             continue;
         for (int dir : it.value())
-            data->seed(mDirs[dir].record, cache, cache->directoryIndex(mDirs[dir].relative));
+            data->seed(mDirs[dir].record, cache,
+                cache->directoryIndex(QFile::encodeName(mDirs[dir].source->themeDir())));
         bool allFresh = true;
         for (int dir : it.value())
             allFresh &= data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded;

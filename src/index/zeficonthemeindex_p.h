@@ -63,12 +63,13 @@ public:
     QStringList iconList(int dir);
 
 private:
+    // Large themes have a hundred thousand of these: the base folder's spelling is shared,
+    // the folder's own is made only to find its record.
     struct Dir
     {
         const ZefIconThemeDir *source = nullptr;
-        QByteArray folder;
         QByteArray base;
-        QByteArray relative;
+        int folderLength = 0;
         int record = -1;
     };
     struct CacheUse
@@ -78,6 +79,7 @@ private:
     };
 
     void nameDirs();
+    int unreadFolders() const;
     void sync();
     void seedFromCaches();
     void markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence);
