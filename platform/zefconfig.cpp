@@ -181,7 +181,7 @@ void ZefConfigPrivate::merge(const ZefConfigFileContents &contents)
         if (group.isEmpty())
             group = it.value();
         else
-            group.insert(it.value());
+            group.unite(it.value());
     }
     mLocalizedGroups.unite(contents.localizedGroups);
 }
@@ -275,17 +275,16 @@ bool ZefConfigGroup::rawValue(const QString &key, QString *value) const
     if (group == mConfig->d->mGroups.constEnd())
         return false;
     if (!mConfig->d->mLocalizedGroups.contains(mGroup)) {
-        const auto it = group->constFind(key);
-        if (it == group->constEnd())
+        const QString *found = group->find(key);
+        if (!found)
             return false;
-        *value = it.value();
+        *value = *found;
         return true;
     }
     const QStringList keys = localizedKeys(key);
     for (const QString &candidate : keys) {
-        const auto it = group->constFind(candidate);
-        if (it != group->constEnd()) {
-            *value = it.value();
+        if (const QString *found = group->find(candidate)) {
+            *value = *found;
             return true;
         }
     }

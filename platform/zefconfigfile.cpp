@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMutex>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <ctime>
@@ -175,7 +176,46 @@ private:
     int mUsed = 0;
 };
 
+bool keyBefore(const ZefConfigEntry &entry, const QString &key) { return entry.key < key; }
+
 } // namespace
+
+const QString *ZefConfigGroupEntries::find(const QString &key) const
+{
+    const auto found = std::lower_bound(mEntries.cbegin(), mEntries.cend(), key, keyBefore);
+    return found != mEntries.cend() && found->key == key ? &found->value : nullptr;
+}
+
+QStringList ZefConfigGroupEntries::keys() const
+{
+    QStringList keys;
+    keys.reserve(mEntries.size());
+    for (const ZefConfigEntry &entry : mEntries)
+        keys.append(entry.key);
+    return keys;
+}
+
+void ZefConfigGroupEntries::finish()
+{
+    std::stable_sort(mEntries.begin(), mEntries.end(),
+        [](const ZefConfigEntry &a, const ZefConfigEntry &b) { return a.key < b.key; });
+    // Of equal keys the last line stands: it is moved onto the first of its run.
+    int kept = 0;
+    for (int i = 0; i < mEntries.size(); ++i) {
+        if (kept > 0 && mEntries[kept - 1].key == mEntries[i].key)
+            mEntries[kept - 1].value = mEntries[i].value;
+        else
+            mEntries[kept++] = mEntries[i];
+    }
+    mEntries.resize(kept);
+    mEntries.squeeze();
+}
+
+void ZefConfigGroupEntries::unite(const ZefConfigGroupEntries &other)
+{
+    mEntries += other.mEntries;
+    finish();
+}
 
 // One pass over the bytes: no copy of a line, and the group of a section is looked up once
 // for all of its keys rather than once per key.
@@ -219,10 +259,12 @@ ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
         // A header alone makes no group; its first key does.
         if (!group)
             group = &parsed.groups[groupName];
-        group->insert(key, pool.text(valueBegin, end));
+        group->append(key, pool.text(valueBegin, end));
         if (key.endsWith(QLatin1Char(']')))
             parsed.localizedGroups.insert(groupName);
     }
+    for (ZefConfigFileContents::Group &entries : parsed.groups)
+        entries.finish();
     return parsed;
 }
 

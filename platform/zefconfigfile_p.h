@@ -9,14 +9,43 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVector>
 
 // Internal to ZefPlatform, never installed.
+
+/// One line of a group: its key and its value.
+struct ZefConfigEntry
+{
+    QString key;
+    QString value;
+};
+
+/// The lines of one group sorted by key, each key once: a theme index holds a hundred thousand
+/// groups of three or four lines, for which a vector costs a third of a hash.
+class ZEFPLATFORM_EXPORT ZefConfigGroupEntries
+{
+public:
+    /// The value of @p key, or null when the group has no such line.
+    const QString *find(const QString &key) const;
+    QStringList keys() const;
+    bool isEmpty() const { return mEntries.isEmpty(); }
+
+    /// Adds a line; a later line of a key wins once finish() has run.
+    void append(const QString &key, const QString &value) { mEntries.append({key, value}); }
+    /// Sorts the lines appended so far and keeps the last of each key.
+    void finish();
+    /// Takes the lines of @p other over those of the same keys.
+    void unite(const ZefConfigGroupEntries &other);
+
+private:
+    QVector<ZefConfigEntry> mEntries;
+};
 
 /// The groups of one settings file as read from disk. Copies share their data, so every
 /// handle reading the same unchanged file holds one parsed copy.
 struct ZefConfigFileContents
 {
-    using Group = QHash<QString, QString>;
+    using Group = ZefConfigGroupEntries;
 
     QHash<QString, Group> groups;
     // Most groups have no "key[locale]" lines; their reads skip building the variants.
