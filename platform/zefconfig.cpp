@@ -158,7 +158,6 @@ QStringList ZefConfigPrivate::filesInMergeOrder() const
 void ZefConfigPrivate::parse()
 {
     mGroups.clear();
-    mLocalizedGroups.clear();
     if (mInMemory) {
         merge(zefParseConfigFileContents(mBytes));
         return;
@@ -173,7 +172,6 @@ void ZefConfigPrivate::merge(const ZefConfigFileContents &contents)
     // The first file is shared rather than copied: one parsed copy for every handle.
     if (mGroups.isEmpty()) {
         mGroups = contents.groups;
-        mLocalizedGroups = contents.localizedGroups;
         return;
     }
     for (auto it = contents.groups.cbegin(); it != contents.groups.cend(); ++it) {
@@ -183,7 +181,6 @@ void ZefConfigPrivate::merge(const ZefConfigFileContents &contents)
         else
             group.unite(it.value());
     }
-    mLocalizedGroups.unite(contents.localizedGroups);
 }
 
 ZefConfig::ZefConfig(const QString &file, OpenFlags mode)
@@ -274,7 +271,7 @@ bool ZefConfigGroup::rawValue(const QString &key, QString *value) const
     const auto group = mConfig->d->mGroups.constFind(mGroup);
     if (group == mConfig->d->mGroups.constEnd())
         return false;
-    if (!mConfig->d->mLocalizedGroups.contains(mGroup)) {
+    if (!group->isLocalized()) {
         const QString *found = group->find(key);
         if (!found)
             return false;

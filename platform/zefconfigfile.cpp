@@ -195,6 +195,12 @@ QStringList ZefConfigGroupEntries::keys() const
     return keys;
 }
 
+void ZefConfigGroupEntries::append(const QString &key, const QString &value)
+{
+    mEntries.append({key, value});
+    mLocalized |= key.endsWith(QLatin1Char(']'));
+}
+
 void ZefConfigGroupEntries::finish()
 {
     std::stable_sort(mEntries.begin(), mEntries.end(),
@@ -214,6 +220,7 @@ void ZefConfigGroupEntries::finish()
 void ZefConfigGroupEntries::unite(const ZefConfigGroupEntries &other)
 {
     mEntries += other.mEntries;
+    mLocalized |= other.mLocalized;
     finish();
 }
 
@@ -260,8 +267,6 @@ ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
         if (!group)
             group = &parsed.groups[groupName];
         group->append(key, pool.text(valueBegin, end));
-        if (key.endsWith(QLatin1Char(']')))
-            parsed.localizedGroups.insert(groupName);
     }
     for (ZefConfigFileContents::Group &entries : parsed.groups)
         entries.finish();

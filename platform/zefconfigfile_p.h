@@ -7,7 +7,6 @@
 #include "zefplatform_export.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -29,9 +28,11 @@ public:
     const QString *find(const QString &key) const;
     QStringList keys() const;
     bool isEmpty() const { return mEntries.isEmpty(); }
+    /// Whether some key carries a locale, "key[locale]": reads of other groups skip the variants.
+    bool isLocalized() const { return mLocalized; }
 
     /// Adds a line; a later line of a key wins once finish() has run.
-    void append(const QString &key, const QString &value) { mEntries.append({key, value}); }
+    void append(const QString &key, const QString &value);
     /// Sorts the lines appended so far and keeps the last of each key.
     void finish();
     /// Takes the lines of @p other over those of the same keys.
@@ -39,6 +40,7 @@ public:
 
 private:
     QVector<ZefConfigEntry> mEntries;
+    bool mLocalized = false;
 };
 
 /// The groups of one settings file as read from disk. Copies share their data, so every
@@ -48,8 +50,6 @@ struct ZefConfigFileContents
     using Group = ZefConfigGroupEntries;
 
     QHash<QString, Group> groups;
-    // Most groups have no "key[locale]" lines; their reads skip building the variants.
-    QSet<QString> localizedGroups;
 };
 
 /// The parsed contents of @p path: empty for a missing, unreadable or oversized file. A file

@@ -172,6 +172,7 @@ void ZefIconThemePrivate::buildDirectories(const QString &mainGroup, const QStri
     const QVector<bool> existing = zefAreFolders(folders);
     // One directory per physical folder, however often its section is listed.
     QSet<QString> usedFolders;
+    usedFolders.reserve(folders.size());
     int at = 0;
     for (const QString &section : sections) {
         const ZefConfigGroup sectionGroup(mSharedConfig, section);
