@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class ZefConfigGroupEntries;
 class ZefConfigPrivate;
 
 /// A read-only view of INI-like settings: "[Group]" lines, "key=value" lines, "#" or ";"
@@ -103,10 +104,15 @@ public:
 
 private:
     bool rawValue(const QString &key, QString *value) const;
+    const ZefConfigGroupEntries *entries() const;
 
     ZefSharedConfigPtr mConfigHold;
     const ZefConfig *mConfig;
     QString mGroup;
+    // Found at construction, for as long as the handle is not read again: a theme index of
+    // 100,000 sections reads four or five keys of each.
+    const ZefConfigGroupEntries *mEntries = nullptr;
+    quint64 mParse = 0;
 };
 
 #endif

@@ -36,6 +36,8 @@ public:
     QByteArray mBytes;
     bool mInMemory = false;
     QHash<QString, Group> mGroups;
+    /// Moves with every read of the files: what a group found in mGroups stands until then.
+    quint64 mParse = 0;
 };
 
 #endif

@@ -178,6 +178,9 @@ private:
 
 bool keyBefore(const ZefConfigEntry &entry, const QString &key) { return entry.key < key; }
 
+constexpr int kSmallGroup = 16;
+
+
 } // namespace
 
 const QString *ZefConfigGroupEntries::find(const QString &key) const
@@ -195,16 +198,27 @@ QStringList ZefConfigGroupEntries::keys() const
     return keys;
 }
 
-void ZefConfigGroupEntries::append(const QString &key, const QString &value)
+void ZefConfigGroupEntries::add(const std::vector<ZefConfigEntry> &lines)
 {
-    mEntries.append({key, value});
-    mLocalized |= key.endsWith(QLatin1Char(']'));
+    // Sized once: growing line by line reallocates several times for every group.
+    mEntries.reserve(mEntries.size() + int(lines.size()));
+    for (const ZefConfigEntry &line : lines) {
+        mEntries.append(line);
+        mLocalized |= line.key.endsWith(QLatin1Char(']'));
+    }
+    finish();
 }
 
 void ZefConfigGroupEntries::finish()
 {
-    std::stable_sort(mEntries.begin(), mEntries.end(),
-        [](const ZefConfigEntry &a, const ZefConfigEntry &b) { return a.key < b.key; });
+    const auto byKey = [](const ZefConfigEntry &a, const ZefConfigEntry &b) { return a.key < b.key; };
+    // Most groups have a handful of lines, sorted in place; stable_sort would allocate for each.
+    if (mEntries.size() <= kSmallGroup) {
+        for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
+            std::rotate(std::upper_bound(mEntries.begin(), it, *it, byKey), it, it + 1);
+    } else {
+        std::stable_sort(mEntries.begin(), mEntries.end(), byKey);
+    }
     // Of equal keys the last line stands: it is moved onto the first of its run.
     int kept = 0;
     for (int i = 0; i < mEntries.size(); ++i) {
@@ -213,8 +227,10 @@ void ZefConfigGroupEntries::finish()
         else
             mEntries[kept++] = mEntries[i];
     }
-    mEntries.resize(kept);
-    mEntries.squeeze();
+    if (kept < mEntries.size()) {
+        mEntries.resize(kept);
+        mEntries.squeeze();
+    }
 }
 
 void ZefConfigGroupEntries::unite(const ZefConfigGroupEntries &other)
@@ -232,6 +248,14 @@ ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
     TextPool pool;
     QString groupName;
     ZefConfigFileContents::Group *group = nullptr;
+    // The lines of the current group, handed to it whole when the group ends.
+    std::vector<ZefConfigEntry> lines;
+    const auto endGroup = [&] {
+        if (group)
+            group->add(lines);
+        lines.clear();
+        group = nullptr;
+    };
     bool groupValid = true;
     const char *next = contents.constData();
     const char *const last = next + contents.size();
@@ -248,8 +272,8 @@ ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
             // Keys under a broken header must not land in the group before it.
             groupValid = close && close - begin > 1;
             if (groupValid) {
+                endGroup();
                 groupName = textOf(begin + 1, close);
-                group = nullptr;
             }
             continue;
         }
@@ -266,10 +290,9 @@ ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
         // A header alone makes no group; its first key does.
         if (!group)
             group = &parsed.groups[groupName];
-        group->append(key, pool.text(valueBegin, end));
+        lines.push_back({key, pool.text(valueBegin, end)});
     }
-    for (ZefConfigFileContents::Group &entries : parsed.groups)
-        entries.finish();
+    endGroup();
     return parsed;
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 // Internal to ZefPlatform, never installed.
 
 /// One line of a group: its key and its value.
@@ -31,14 +33,14 @@ public:
     /// Whether some key carries a locale, "key[locale]": reads of other groups skip the variants.
     bool isLocalized() const { return mLocalized; }
 
-    /// Adds a line; a later line of a key wins once finish() has run.
-    void append(const QString &key, const QString &value);
-    /// Sorts the lines appended so far and keeps the last of each key.
-    void finish();
+    /// Adds @p lines in file order: of one key, the last line read wins.
+    void add(const std::vector<ZefConfigEntry> &lines);
     /// Takes the lines of @p other over those of the same keys.
     void unite(const ZefConfigGroupEntries &other);
 
 private:
+    void finish();
+
     QVector<ZefConfigEntry> mEntries;
     bool mLocalized = false;
 };
