@@ -107,13 +107,16 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
     QVarLengthArray<int, 16> listings;
     for (int i = 0; id >= 0 && i < data->mNames[size_t(id)].postings.size(); ++i) {
         const int listing = int(data->mNames[size_t(id)].postings[i] >> 4);
-        if (mDirsOfListing.contains(listing))
+        const auto dirs = dirsOfListing(listing);
+        if (dirs.first != dirs.second)
             listings.append(listing);
     }
     for (int listing : listings) {
         if (!(data->kindOf(id, listing) & ZefEntryExists))
             continue;
-        for (int dir : mDirsOfListing.value(listing)) {
+        const auto dirs = dirsOfListing(listing);
+        for (auto it = dirs.first; it != dirs.second; ++it) {
+            const int dir = it->second;
             // The kernel limits whole paths, the index only names.
             if (mDirs[dir].folderLength + name.size() + 1 >= PATH_MAX)
                 presence.setMustAsk(dir);
@@ -141,6 +144,16 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
         }
     }
     return presence;
+}
+
+std::pair<ZefIconThemeIndex::ListingDirs::const_iterator,
+    ZefIconThemeIndex::ListingDirs::const_iterator>
+ZefIconThemeIndex::dirsOfListing(int listing) const
+{
+    return std::equal_range(mDirsOfListing.cbegin(), mDirsOfListing.cend(),
+        std::make_pair(listing, 0), [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+            return a.first < b.first;
+        });
 }
 
 void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence)
@@ -289,7 +302,7 @@ void ZefIconThemeIndex::sync()
         mByTime |= data->isDated(record);
         switch (r.state) {
         case ZefFolderRecord::Listed:
-            mDirsOfListing[r.listing].append(i);
+            mDirsOfListing.emplace_back(r.listing, i);
             break;
         case ZefFolderRecord::Seeded: {
             mSeededDirs.append(i);
@@ -309,6 +322,7 @@ void ZefIconThemeIndex::sync()
             mAskDirs.append(i);
         }
     }
+    std::sort(mDirsOfListing.begin(), mDirsOfListing.end());
     mStamp = data->mStamp;
     mScope = zefCurrentIndexScope();
 }

@@ -14,6 +14,8 @@
 #include <QVector>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class ZefGtkIconCache;
 class ZefIconThemeDir;
@@ -93,7 +95,12 @@ private:
     bool mByTime = false;
     quint64 mStamp = 0;
     quint64 mScope = 0;
-    QHash<int, QVarLengthArray<int, 2>> mDirsOfListing;
+    /// (listing, directory) for the listed directories, sorted: one pair each, where a hash
+    /// took a node and a small array each for the hundred thousand folders of a large theme.
+    using ListingDirs = std::vector<std::pair<int, int>>;
+    std::pair<ListingDirs::const_iterator, ListingDirs::const_iterator> dirsOfListing(
+        int listing) const;
+    ListingDirs mDirsOfListing;
     QVector<int> mAskDirs;
     QVector<int> mSeededDirs;
     std::vector<CacheUse> mCaches;
