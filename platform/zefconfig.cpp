@@ -266,9 +266,15 @@ ZefConfigGroup::ZefConfigGroup(const ZefConfig *config, const QString &group)
     : mConfig(config)
     , mGroup(group)
 {
-    mEntries = entries();
-    if (mConfig)
-        mParse = mConfig->d->mParse;
+    if (!mConfig)
+        return;
+    mParse = mConfig->d->mParse;
+    const auto found = mConfig->d->mGroups.constFind(mGroup);
+    if (found == mConfig->d->mGroups.constEnd())
+        return;
+    mEntries = &found.value();
+    // The name the file spells, shared: callers that keep it keep no copy of their own.
+    mGroup = found.key();
 }
 
 const ZefConfigGroupEntries *ZefConfigGroup::entries() const

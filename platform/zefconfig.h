@@ -41,6 +41,7 @@ public:
     void reparseConfiguration();
 
     /// The file name passed at construction (empty for the user's settings).
+    /// The group's name; shares the handle's own text of it when the group exists.
     QString name() const;
     QStringList groupList() const;
     bool hasGroup(const QString &group) const;
@@ -83,6 +84,7 @@ public:
     /// @p config must outlive the group; a null @p config reads as empty.
     ZefConfigGroup(const ZefConfig *config, const QString &group);
 
+    /// The group's name; shares the handle's own text of it when the group exists.
     QString name() const;
     bool exists() const;
     bool hasKey(const QString &key) const;

@@ -14,6 +14,7 @@
 #include <QVarLengthArray>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -108,10 +109,12 @@ public:
     bool mWatching = true;
     std::atomic<quint64> mStamp {1}; // changes whenever a record does
     std::unique_ptr<ZefDirWatcher> mWatcher;
-    std::vector<ZefFolderRecord> mRecords;
+    // Deques: a theme of 100,000 sections adds as many records at once, and a vector that
+    // outgrows its room holds the old and the doubled copy together.
+    std::deque<ZefFolderRecord> mRecords;
     QHash<QByteArray, int> mRecordIds;
     QHash<int, QVarLengthArray<int, 2>> mWatchRecords;
-    std::vector<ZefFolderListing> mListings;
+    std::deque<ZefFolderListing> mListings;
     std::vector<int> mFreeListings;
     QHash<QPair<quint64, quint64>, int> mListingByInode;
     ZefIconNameTable mNames;

@@ -248,9 +248,6 @@ void ZefIconThemeIndex::nameDirs()
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     QString lastBase;
     QByteArray base;
-    // Grown once: doubling vectors of a hundred thousand records holds both copies at once.
-    data->mRecords.reserve(data->mRecords.size() + size_t(mDirs.size()));
-    data->mListings.reserve(data->mListings.size() + size_t(mDirs.size()));
     for (Dir &dir : mDirs) {
         if (dir.source->baseDir() != lastBase) {
             lastBase = dir.source->baseDir();

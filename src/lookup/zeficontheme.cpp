@@ -204,7 +204,8 @@ void ZefIconThemePrivate::buildDirectories(const QString &mainGroup, const QStri
         for (const QString &base : baseFolders) {
             if (!used[size_t(at++)])
                 continue;
-            auto dir = std::make_unique<ZefIconThemeDir>(base, section, sectionGroup);
+            // The group's own name, equal to the section's: the list of sections goes after this.
+            auto dir = std::make_unique<ZefIconThemeDir>(base, sectionGroup.name(), sectionGroup);
             if (!dir->isValid())
                 continue;
             (dir->scale() > 1 ? mScaledDirs : mDirs).push_back(std::move(dir));
