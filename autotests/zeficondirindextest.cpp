@@ -6,6 +6,7 @@
 #include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
 
+#include "index/zeffolderchecks_p.h"
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficondirindex_p.h"
 #include <zeficontheme.h>
@@ -55,6 +56,22 @@ private Q_SLOTS:
     {
         ZefIconDirIndex::setEnabled(true);
         ZefIconDirIndex::setWatchingForTests(true);
+    }
+
+    // Paths asked together, most below one folder that is then read once, are answered as
+    // each alone would be: links, names listed twice, "." and ".." and names not there.
+    void foldersAskedTogether()
+    {
+        QVector<QString> paths;
+        for (const char *name : {"dir.png", "file.png", "link.png", "dangling.png", "dirlink.png",
+                 "far.svg", "pipe.png", "missing", "dir.png", "dir.png/", ".", ".."})
+            paths << folder() + QLatin1Char('/') + QLatin1String(name);
+        paths << mDir.path() + QLatin1String("/other") << mDir.path() + QLatin1String("/none");
+        const QVector<bool> together = zefAreFolders(paths);
+        QCOMPARE(together.size(), paths.size());
+        for (int i = 0; i < paths.size(); ++i)
+            QVERIFY2(together[i] == zefIsFolder(paths[i]), qPrintable(paths[i]));
+        QVERIFY(together[0] && together[4] && !together[1] && !together[7] && together[8]);
     }
 
     void answersLikeFileInfo_data()
