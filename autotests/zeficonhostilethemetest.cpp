@@ -221,6 +221,34 @@ private Q_SLOTS:
             loader.iconPath(QStringLiteral("first"), -32, true), iconFile("many/s0/first.png"));
     }
 
+    // So many folders at once that the first read dates them instead of watching them: a change
+    // is seen all the same, and from the next lookup on they are watched, so certain.
+    void folderReadInBulkFollowsChanges()
+    {
+        QStringList sections;
+        for (int i = 0; i < 2500; ++i)
+            sections << QStringLiteral("b%1").arg(i);
+        QVERIFY(writeTheme(QStringLiteral("bulk"), QString(), sections));
+        for (const QString &section : qAsConst(sections)) {
+            QVERIFY(QDir().mkpath(iconFile(QLatin1String("bulk/") + section)));
+            dateBack(iconFile(QLatin1String("bulk/") + section));
+        }
+        const ForcedTheme forced(QStringLiteral("bulk"));
+        ZefIconLoader loader;
+        quint64 uncertain = ZefIconDirIndex::uncertainChecks();
+        QCOMPARE(loader.iconPath(QStringLiteral("first"), -32, true), QString());
+        QVERIFY(ZefIconDirIndex::uncertainChecks() != uncertain);
+        QVERIFY(writeIcon(QStringLiteral("bulk/b5/first.png")));
+        QCOMPARE(
+            loader.iconPath(QStringLiteral("first"), -32, true), iconFile("bulk/b5/first.png"));
+        uncertain = ZefIconDirIndex::uncertainChecks();
+        QCOMPARE(loader.iconPath(QStringLiteral("zef-nowhere"), -32, true), QString());
+        QCOMPARE(ZefIconDirIndex::uncertainChecks(), uncertain);
+        QVERIFY(writeIcon(QStringLiteral("bulk/b2400/second.png")));
+        QCOMPARE(loader.iconPath(QStringLiteral("second"), -32, true),
+            iconFile("bulk/b2400/second.png"));
+    }
+
     // A newline is part of a name like any other character; bytes that are not UTF-8 spell
     // no QString, so such files can neither be asked for nor listed.
     void oddNames()
