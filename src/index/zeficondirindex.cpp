@@ -407,6 +407,11 @@ void ZefIconDirIndexData::load(int record, bool watchLater)
         return markMissing(record);
     if (wd < 0 && error == EACCES)
         return markUnreadable(record);
+    // A stored folder needs neither opening nor reading.
+    struct stat known;
+    if (stat(mRecords[record].path.constData(), &known) == 0 && S_ISDIR(known.st_mode)
+        && adoptStored(record, known, wd))
+        return;
     const int fd = open(mRecords[record].path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -417,10 +422,6 @@ void ZefIconDirIndexData::load(int record, bool watchLater)
     if (fstat(fd, &info) != 0) {
         close(fd);
         return markUnreadable(record);
-    }
-    if (adoptStored(record, info, wd)) {
-        close(fd);
-        return;
     }
     const qint64 mtimeNs = zefNanoseconds(info.st_mtim);
     ZefFolderRecord &r = mRecords[record];
