@@ -410,8 +410,10 @@ void ZefIconDirIndexData::load(int record, bool watchLater)
     // A stored folder needs neither opening nor reading.
     struct stat known;
     if (stat(mRecords[record].path.constData(), &known) == 0 && S_ISDIR(known.st_mode)
-        && adoptStored(record, known, wd))
+        && adoptStored(record, known, wd)) {
+        mRecords[record].watchLater = watchLater && mWatching;
         return;
+    }
     const int fd = open(mRecords[record].path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
