@@ -409,7 +409,7 @@ void ZefIconDirIndexData::load(int record, bool watchLater)
         return markUnreadable(record);
     // A stored folder needs neither opening nor reading.
     struct stat known;
-    if (stat(mRecords[record].path.constData(), &known) == 0 && S_ISDIR(known.st_mode)
+    if (store() && stat(mRecords[record].path.constData(), &known) == 0 && S_ISDIR(known.st_mode)
         && adoptStored(record, known, wd)) {
         mRecords[record].watchLater = watchLater && mWatching;
         return;
