@@ -5,8 +5,11 @@
 
 #include "index/zefdirlisting_p.h"
 #include "index/zefencodedname_p.h"
+#include "index/zeficondirindex_p.h"
 
 #include <QFileInfo>
+
+#include <zeflocalizedstring.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -172,11 +175,24 @@ bool zefIsFolder(const QString &path)
 
 bool zefExists(const QString &path)
 {
+    ZefIconDirIndex::noteUncertain();
     if (!isNative(path))
         return QFileInfo::exists(path);
     // What Qt asks for a native path, without its path objects around the call.
     const ZefEncodedName native(path);
     return access(native.data(), F_OK) == 0;
+}
+
+bool zefIsFile(const QString &path)
+{
+    ZefIconDirIndex::noteUncertain();
+    return QFileInfo(path).isFile();
+}
+
+QString zefLocalizedFilePath(const QString &path)
+{
+    ZefIconDirIndex::noteUncertain();
+    return ZefLocalizedString::localizedFilePath(path);
 }
 
 QVector<bool> zefAreFolders(const QVector<QString> &paths)

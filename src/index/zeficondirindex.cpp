@@ -10,7 +10,6 @@
 #include "index/zeffolderstore_p.h"
 #include "index/zeficondirindexdata_p.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +28,7 @@ std::atomic<bool> sEnabled {true};
 std::atomic<quint64> sScopeCounter {0};
 thread_local int tScopeDepth = 0;
 thread_local quint64 tScope = 0;
+thread_local quint64 tDrainedScope = 0;
 thread_local quint64 tUncertain = 0;
 
 // A seeded or large folder asked this often on disk is read instead: by then the asks have
@@ -77,6 +77,7 @@ Answer answer(const QString &path, quint32 wanted)
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     std::lock_guard<std::mutex> lock(data->mMutex);
+    data->takeInChanges();
     const int record = data->recordFor(start == 1 ? QByteArray("/") : encoded.view(0, start - 1));
     data->refresh(record);
     const int listing = data->mRecords[record].listing;
@@ -117,14 +118,12 @@ Answer answer(const QString &path, quint32 wanted)
 
 quint64 zefCurrentIndexScope() { return tScope; }
 
+// The changes are taken in when the lookup first asks the index, so that a scope held by a
+// call that never asks it costs nothing.
 ZefIconDirIndex::Scope::Scope()
 {
-    if (tScopeDepth++ > 0 || !isEnabled())
-        return;
-    tScope = ++sScopeCounter;
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::lock_guard<std::mutex> lock(data->mMutex);
-    data->drain();
+    if (tScopeDepth++ == 0)
+        tScope = ++sScopeCounter;
 }
 
 ZefIconDirIndex::Scope::~Scope()
@@ -138,7 +137,6 @@ bool ZefIconDirIndex::exists(const QString &path)
     const Answer known = answer(path, ZefEntryExists);
     if (known != Answer::Ask)
         return known == Answer::Yes;
-    noteUncertain();
     return zefExists(path);
 }
 
@@ -147,8 +145,7 @@ bool ZefIconDirIndex::isFile(const QString &path)
     const Answer known = answer(path, ZefEntryExists | ZefEntryFile);
     if (known != Answer::Ask)
         return known == Answer::Yes;
-    noteUncertain();
-    return QFileInfo(path).isFile();
+    return zefIsFile(path);
 }
 
 bool ZefIconDirIndex::knownAbsent(const QString &path)
@@ -156,7 +153,15 @@ bool ZefIconDirIndex::knownAbsent(const QString &path)
     return answer(path, ZefEntryExists) == Answer::No;
 }
 
-quint64 ZefIconDirIndex::generation() { return ZefIconDirIndexData::self()->mStamp; }
+quint64 ZefIconDirIndex::generation()
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    if (!isEnabled())
+        return data->mStamp;
+    std::lock_guard<std::mutex> lock(data->mMutex);
+    data->takeInChanges();
+    return data->mStamp;
+}
 
 quint64 ZefIconDirIndex::uncertainChecks() { return tUncertain; }
 
@@ -185,6 +190,14 @@ ZefIconDirIndexData *ZefIconDirIndexData::self()
 {
     static ZefIconDirIndexData data;
     return &data;
+}
+
+void ZefIconDirIndexData::takeInChanges()
+{
+    if (tDrainedScope == tScope && tScope != 0)
+        return;
+    tDrainedScope = tScope;
+    drain();
 }
 
 void ZefIconDirIndexData::drain()

@@ -18,8 +18,9 @@
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconDirIndex
 {
 public:
-    /// Marks one lookup. The outermost scope of a thread takes in the folder changes that
-    /// happened so far: one system call when there were none.
+    /// Marks one lookup. The first question to the index inside the outermost scope of a
+    /// thread takes in the folder changes that happened so far: one system call when there
+    /// were none. Every loader call holds one, through the loader's lock.
     class ZEFICONTHEMES_TESTS_EXPORT Scope
     {
     public:
@@ -45,7 +46,8 @@ public:
     /// folder that is dated rather than watched. An answer worked out while neither this nor
     /// generation() moved stays right until generation() moves.
     static quint64 uncertainChecks();
-    /// Counts one such check, for callers that ask the file system themselves.
+    /// Counts one such check. The folder checks (index/zeffolderchecks_p.h) count themselves;
+    /// this is for answers that rest on what no check follows, such as Qt's search paths.
     static void noteUncertain();
 
     /// Off: every check goes to the file system, as without the index.

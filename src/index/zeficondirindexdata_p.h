@@ -113,6 +113,9 @@ public:
 
     /// Reads the inotify queue and forgets the folders that changed.
     void drain();
+    /// drain() once for the current thread's lookup: every entry point of the index calls it
+    /// under mMutex before it answers.
+    void takeInChanges();
     /// The record of @p folder, created when new.
     int recordFor(const QByteArray &folder);
     /// Makes @p record current: checks it (by time where needed) and reads it when unknown.

@@ -4,12 +4,12 @@
 #include "index/zeficonthemeindex_p.h"
 
 #include "index/zefencodedname_p.h"
+#include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
 #include "lookup/zeficonthemedir_p.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
 
 #include <algorithm>
@@ -106,6 +106,7 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     std::lock_guard<std::mutex> lock(data->mMutex);
+    data->takeInChanges();
     if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
         sync();
     if (mByTime)
@@ -238,6 +239,7 @@ QStringList ZefIconThemeIndex::iconList(int dir)
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     std::unique_lock<std::mutex> lock(data->mMutex);
+    data->takeInChanges();
     if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
         sync();
     const int record = mDirs[dir].record;
@@ -292,7 +294,7 @@ QStringList ZefIconThemeIndex::storedIcons(int dir, const ZefStoredListing &list
             continue;
         const QString path = mDirs[dir].source->constructFileName(file);
         const quint8 kind = listing.kinds[i];
-        if (kind & ZefEntryResolved ? (kind & ZefEntryFile) != 0 : QFileInfo(path).isFile())
+        if (kind & ZefEntryResolved ? (kind & ZefEntryFile) != 0 : zefIsFile(path))
             paths.append(path);
     }
     return paths;

@@ -5,6 +5,7 @@
 #define ZEFICONLOADER_P_H
 
 #include "cache/zeficonloadercache_p.h"
+#include "index/zeficondirindex_p.h"
 #include "index/zeficonpathmemo_p.h"
 #include "lookup/zeficonthemechain_p.h"
 #include "render/zeficonloaderpalette_p.h"
@@ -46,6 +47,8 @@ public:
     private:
         Q_DISABLE_COPY(Lock)
         std::lock_guard<std::recursive_mutex> mGuard;
+        // Each call is one lookup for the folder index, however many steps below ask it.
+        ZefIconDirIndex::Scope mLookup;
     };
 
     void init(const QString &appname, const QStringList &extraSearchPaths = QStringList());

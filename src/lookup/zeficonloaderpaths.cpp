@@ -151,8 +151,6 @@ QString ZefIconLoaderPrivate::locate(const QString &fileName) const
 
 QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
 {
-    // Opened first, so that the step sees every change made before this call.
-    const ZefIconDirIndex::Scope lookup;
     const QStringList fallbackFolders = QIcon::fallbackSearchPaths();
     ZefIconPathMemo::Step step(
         &mPathMemo, ZefIconPathMemo::ChainWalk, name, size, scale, fallbackFolders);
@@ -220,7 +218,6 @@ bool ZefIconLoaderPrivate::sizeForGroupOrSize(int group_or_size, int *size) cons
 
 QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
 {
-    const ZefIconDirIndex::Scope lookup;
     const QStringList roots = zefGenericDataLocations();
     ZefIconPathMemo::Step step(
         &mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0, mSearchPaths, roots);
@@ -266,7 +263,6 @@ QString ZefIconLoader::iconPath(
     const QString &_name, int group_or_size, bool canReturnNull, qreal scale) const
 {
     const ZefIconLoaderPrivate::Lock lock(d.get());
-    const ZefIconDirIndex::Scope lookup;
     if (!zefIsUsableIconName(_name))
         return QString();
     // Absolute paths, resources and "prefix:" search paths are already files.

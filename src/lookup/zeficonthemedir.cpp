@@ -8,7 +8,6 @@
 #include "index/zeficondirindex_p.h"
 
 #include <zefconfig.h>
-#include <zeflocalizedstring.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -106,7 +105,6 @@ bool ZefIconThemeDir::readType(const ZefConfigGroup &config)
 // replace the file-system calls without touching the matching.
 bool ZefIconThemeDir::hasFile(const QString &fileName) const
 {
-    ZefIconDirIndex::noteUncertain();
     return zefExists(constructFileName(fileName));
 }
 
@@ -114,7 +112,7 @@ QString ZefIconThemeDir::iconPath(const QString &name) const
 {
     if (!mValid || !hasFile(name))
         return QString();
-    return ZefLocalizedString::localizedFilePath(constructFileName(name));
+    return zefLocalizedFilePath(constructFileName(name));
 }
 
 QString ZefIconThemeDir::existingIconPath(const QString &name) const
@@ -123,8 +121,7 @@ QString ZefIconThemeDir::existingIconPath(const QString &name) const
     if (ZefIconDirIndex::knownAbsent(constructFileName(QStringLiteral("l10n"))))
         return constructFileName(name);
     // The variant depends on the user's languages and on files the index does not follow.
-    ZefIconDirIndex::noteUncertain();
-    return ZefLocalizedString::localizedFilePath(constructFileName(name));
+    return zefLocalizedFilePath(constructFileName(name));
 }
 
 QStringList ZefIconThemeDir::iconList() const

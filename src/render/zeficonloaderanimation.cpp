@@ -69,7 +69,6 @@ QStringList ZefIconLoader::loadAnimated(
     if (size == 0)
         size = d->mGroups[group].mSize;
 
-    const ZefIconDirIndex::Scope lookup;
     const QString firstFrame = d->findMatchingIcon(name + QLatin1String("/0001"), size, 1.0);
     if (firstFrame.isEmpty())
         return QStringList();
@@ -100,7 +99,6 @@ QString ZefIconLoader::moviePath(const QString &name, ZefIconLoader::Group group
     if (size == 0)
         size = d->mGroups[group].mSize;
 
-    const ZefIconDirIndex::Scope lookup;
     // An exact size anywhere in the chain beats a nearer theme's other size.
     for (const ZefIconLoader::MatchType match : {ZefIconLoader::MatchExact, MatchBest}) {
         for (const ZefIconTheme *theme : d->mChain) {

@@ -175,8 +175,6 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
             return canReturnNull ? QPixmap() : pixmap;
     }
 
-    // One lookup for the index, however many steps below ask it.
-    const ZefIconDirIndex::Scope lookup;
     const int side = qMin(size.width(), size.height());
     const bool faviconOverlay = favicon && side > kLargestPlainFavicon;
     path.clear();
