@@ -158,7 +158,7 @@ bool ZefFolderStore::checkNames() const
     if (std::find(mSlots, mSlots + h.slotCount, -1) == mSlots + h.slotCount)
         return false;
     for (quint32 i = 0; i < h.postingCount; ++i) {
-        if ((mPostings[i] >> 4) >= h.folderCount)
+        if (quint32(ZefPosting::fromBits(mPostings[i]).listing()) >= h.folderCount)
             return false;
     }
     return true;
@@ -296,7 +296,7 @@ bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing>
                 holders.emplace_back();
             }
             folderNames.push_back(at->second);
-            holders[at->second].push_back(quint32(f) << 4 | (listing.kinds[i] & 0xf));
+            holders[at->second].push_back(ZefPosting(int(f), listing.kinds[i]).bits());
         }
     }
     std::vector<quint32> postings;

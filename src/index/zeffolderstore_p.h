@@ -4,6 +4,7 @@
 #ifndef ZEFFOLDERSTORE_P_H
 #define ZEFFOLDERSTORE_P_H
 
+#include "index/zeficonnametable_p.h"
 #include "zeficonthemes_export.h"
 
 #include <QByteArray>
@@ -93,8 +94,8 @@ void ZefFolderStore::forEachHolder(const char *name, int length, F posting) cons
 {
     const Name *found = findName(name, length);
     for (quint32 i = 0; found && i < found->postingCount; ++i) {
-        const quint32 value = mPostings[found->firstPosting + i];
-        posting(int(value >> 4), quint8(value & 0xf));
+        const ZefPosting value = ZefPosting::fromBits(mPostings[found->firstPosting + i]);
+        posting(value.listing(), quint8(value.kind()));
     }
 }
 

@@ -532,7 +532,7 @@ int ZefIconDirIndexData::readListing(int fd, int record)
                 return;
             const int nameId = mNames.intern(name, nameLength);
             ZefIndexedName &indexed = mNames[size_t(nameId)];
-            indexed.postings.append(quint32(id) << 4 | zefKindFromType(type));
+            indexed.postings.append(ZefPosting(id, zefKindFromType(type)));
             mListings[id].names.push_back(quint32(nameId));
         });
     if (!ok) {
@@ -551,7 +551,7 @@ void ZefIconDirIndexData::releaseListing(int id)
     for (quint32 nameId : listing.names) {
         auto &postings = mNames[nameId].postings;
         for (int i = 0; i < postings.size(); ++i) {
-            if (int(postings[i] >> 4) == id) {
+            if (postings[i].listing() == id) {
                 postings.remove(i);
                 break;
             }
@@ -568,7 +568,7 @@ quint32 ZefIconDirIndexData::kindOf(int nameId, int listing)
 {
     const auto &postings = mNames[size_t(nameId)].postings;
     for (int i = 0; i < postings.size(); ++i) {
-        if (int(postings[i] >> 4) == listing)
+        if (postings[i].listing() == listing)
             return resolvePosting(nameId, i);
     }
     return 0;
@@ -576,9 +576,9 @@ quint32 ZefIconDirIndexData::kindOf(int nameId, int listing)
 
 quint32 ZefIconDirIndexData::postingKind(int nameId, int listing) const
 {
-    for (quint32 posting : mNames[size_t(nameId)].postings) {
-        if (int(posting >> 4) == listing)
-            return posting & 0xf;
+    for (const ZefPosting &posting : mNames[size_t(nameId)].postings) {
+        if (posting.listing() == listing)
+            return posting.kind();
     }
     return 0;
 }
@@ -586,10 +586,10 @@ quint32 ZefIconDirIndexData::postingKind(int nameId, int listing) const
 quint32 ZefIconDirIndexData::resolvePosting(int nameId, int at)
 {
     ZefIndexedName &indexed = mNames[size_t(nameId)];
-    const quint32 posting = indexed.postings[at];
-    if (posting & ZefEntryResolved)
-        return posting & 0xf;
-    const int listing = int(posting >> 4);
+    const ZefPosting posting = indexed.postings[at];
+    if (posting.kind() & ZefEntryResolved)
+        return posting.kind();
+    const int listing = posting.listing();
     const QByteArray path = mRecords[mListings[listing].anyRecord].path + '/'
         + QByteArray(mNames.spelling(indexed), int(indexed.length));
     struct stat info;
@@ -606,8 +606,8 @@ quint32 ZefIconDirIndexData::resolvePosting(int nameId, int at)
     // Reading a dependency may have grown the name table.
     ZefIndexedName &current = mNames[size_t(nameId)];
     for (int i = 0; i < current.postings.size(); ++i) {
-        if (int(current.postings[i] >> 4) == listing) {
-            current.postings[i] = quint32(listing) << 4 | kind;
+        if (current.postings[i].listing() == listing) {
+            current.postings[i] = ZefPosting(listing, kind);
             break;
         }
     }

@@ -41,7 +41,7 @@ qint64 ZefIconNameTable::memoryUsage() const
         + qint64(mNames.capacity()) * sizeof(ZefIndexedName);
     for (const ZefIndexedName &name : mNames) {
         if (name.postings.capacity() > 2)
-            bytes += name.postings.capacity() * 4;
+            bytes += name.postings.capacity() * qint64(sizeof(ZefPosting));
     }
     return bytes;
 }

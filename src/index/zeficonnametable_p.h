@@ -12,14 +12,39 @@
 
 // Internal to ZefIconThemes, never installed.
 
-/// One interned entry name and where it is: postings are listing << 4 | ZefEntryKind, kept by
-/// the folder index.
+/// One place a name is found: a listing of the folder index (or a folder of the stored
+/// listings) and the ZefEntryKind of the entry there, packed into four bytes because the
+/// largest themes hold millions of them.
+class ZefPosting
+{
+public:
+    ZefPosting() = default;
+    ZefPosting(int listing, quint32 kind)
+        : mBits(quint32(listing) << 4 | (kind & 0xf))
+    { }
+    /// As the stored listings keep it on disk.
+    static ZefPosting fromBits(quint32 bits)
+    {
+        ZefPosting posting;
+        posting.mBits = bits;
+        return posting;
+    }
+
+    int listing() const { return int(mBits >> 4); }
+    quint32 kind() const { return mBits & 0xf; }
+    quint32 bits() const { return mBits; }
+
+private:
+    quint32 mBits = 0;
+};
+
+/// One interned entry name and where it is, kept by the folder index.
 struct ZefIndexedName
 {
     quint32 offset;
     quint32 length;
     quint32 hash;
-    QVarLengthArray<quint32, 2> postings;
+    QVarLengthArray<ZefPosting, 2> postings;
 };
 
 /// The entry names of every folder the index has read, each spelled once in one pool and

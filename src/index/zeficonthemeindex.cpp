@@ -118,7 +118,7 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
     // Listings first, links resolved after: resolving may read other folders.
     QVarLengthArray<int, 16> listings;
     for (int i = 0; id >= 0 && i < data->mNames[size_t(id)].postings.size(); ++i) {
-        const int listing = int(data->mNames[size_t(id)].postings[i] >> 4);
+        const int listing = data->mNames[size_t(id)].postings[i].listing();
         const auto dirs = dirsOf(mDirsOfListing, listing);
         if (dirs.first != dirs.second)
             listings.append(listing);
