@@ -280,10 +280,8 @@ int childMain(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString path = QFile::decodeName(argv[i]);
         found += ZefIconDirIndex::exists(path);
-        ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-        std::lock_guard<std::mutex> lock(data->mMutex);
-        const auto record = data->mRecordIds.value(QFile::encodeName(QFileInfo(path).path()), -1);
-        stored |= record >= 0 && data->mRecords[size_t(record)].state == ZefFolderRecord::Stored;
+        stored |= ZefIconDirIndexData::self()->stateOf(QFile::encodeName(QFileInfo(path).path()))
+            == ZefFolderRecord::Stored;
     }
     std::printf("%d %s\n", found, stored ? "stored" : "fs");
     return 0;

@@ -105,13 +105,7 @@ void verifySame(ZefIconLoader &loader, const QString &name, int size, qreal scal
 }
 
 /// How many folders the index answers from listings of an earlier process.
-int storedFolders()
-{
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::lock_guard<std::mutex> lock(data->mMutex);
-    return int(std::count_if(data->mRecords.begin(), data->mRecords.end(),
-        [](const ZefFolderRecord &r) { return r.state == ZefFolderRecord::Stored; }));
-}
+int storedFolders() { return ZefIconDirIndexData::self()->countIn(ZefFolderRecord::Stored); }
 
 /// Puts back Qt's fallback folders, XDG_DATA_DIRS and inotify, however a test ends.
 struct SavedLookupInputs

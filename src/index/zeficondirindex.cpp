@@ -76,42 +76,16 @@ Answer answer(const QString &path, quint32 wanted)
     const int nameLength = encoded.size() - start;
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::lock_guard<std::mutex> lock(data->mMutex);
-    data->takeInChanges();
+    const auto lock = data->lockForLookup();
     const int record = data->recordFor(start == 1 ? QByteArray("/") : encoded.view(0, start - 1));
     data->refresh(record);
-    const int listing = data->mRecords[record].listing;
-    switch (data->mRecords[record].state) {
-    case ZefFolderRecord::Listed: {
-        if (data->isDated(record))
-            ZefIconDirIndex::noteUncertain();
-        const int id = data->mNames.find(name, nameLength);
-        if (id < 0)
-            return Answer::No;
-        return (data->kindOf(id, listing) & wanted) == wanted ? Answer::Yes : Answer::No;
-    }
-    case ZefFolderRecord::Stored: {
-        if (data->isDated(record))
-            ZefIconDirIndex::noteUncertain();
-        bool found = false;
-        const quint32 kind = data->mStore->kindIn(data->mRecords[record].stored, name, nameLength, &found);
-        if (!found)
-            return Answer::No;
-        if (!(kind & ZefEntryResolved))
-            return Answer::Ask;
-        return (kind & wanted) == wanted ? Answer::Yes : Answer::No;
-    }
-    case ZefFolderRecord::Missing:
-        if (data->isDated(record))
-            ZefIconDirIndex::noteUncertain();
-        return Answer::No;
-    case ZefFolderRecord::Seeded:
-    case ZefFolderRecord::Probed:
-        data->noteAsked(record);
+    bool known = false;
+    const quint32 kind = data->kindIn(record, name, nameLength, &known);
+    if (!known)
         return Answer::Ask;
-    default:
-        return Answer::Ask;
-    }
+    if (data->isDated(record))
+        ZefIconDirIndex::noteUncertain();
+    return (kind & wanted) == wanted ? Answer::Yes : Answer::No;
 }
 
 } // namespace
@@ -157,10 +131,9 @@ quint64 ZefIconDirIndex::generation()
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     if (!isEnabled())
-        return data->mStamp;
-    std::lock_guard<std::mutex> lock(data->mMutex);
-    data->takeInChanges();
-    return data->mStamp;
+        return data->stamp();
+    const auto lock = data->lockForLookup();
+    return data->stamp();
 }
 
 quint64 ZefIconDirIndex::uncertainChecks() { return tUncertain; }
@@ -173,23 +146,72 @@ bool ZefIconDirIndex::isEnabled() { return sEnabled; }
 
 void ZefIconDirIndex::setWatchingForTests(bool watching)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::lock_guard<std::mutex> lock(data->mMutex);
-    data->mWatching = watching;
-    data->invalidateAll();
+    ZefIconDirIndexData::self()->setWatching(watching);
 }
 
-qint64 ZefIconDirIndex::memoryUsage()
+qint64 ZefIconDirIndex::memoryUsage() { return ZefIconDirIndexData::self()->memoryUsage(); }
+
+void ZefIconDirIndexData::setWatching(bool watching)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::lock_guard<std::mutex> lock(data->mMutex);
-    return data->memoryUsage();
+    std::lock_guard<std::mutex> lock(mMutex);
+    mWatching = watching;
+    invalidateAll();
+}
+
+quint32 ZefIconDirIndexData::kindIn(int record, const char *name, int length, bool *known)
+{
+    const ZefFolderRecord &r = mRecords[size_t(record)];
+    *known = true;
+    switch (r.state) {
+    case ZefFolderRecord::Listed: {
+        const int id = mNames.find(name, length);
+        return id < 0 ? 0 : kindOf(id, r.listing);
+    }
+    case ZefFolderRecord::Stored: {
+        bool found = false;
+        const quint32 kind = mStore->kindIn(r.stored, name, length, &found);
+        // An entry whose type was left open is asked.
+        *known = !found || (kind & ZefEntryResolved);
+        return found ? kind : 0;
+    }
+    case ZefFolderRecord::Missing:
+        return 0;
+    case ZefFolderRecord::Seeded:
+    case ZefFolderRecord::Probed:
+        noteAsked(record);
+        *known = false;
+        return 0;
+    default:
+        *known = false;
+        return 0;
+    }
 }
 
 ZefIconDirIndexData *ZefIconDirIndexData::self()
 {
     static ZefIconDirIndexData data;
     return &data;
+}
+
+std::unique_lock<std::mutex> ZefIconDirIndexData::lockForLookup()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    takeInChanges();
+    return lock;
+}
+
+int ZefIconDirIndexData::countIn(ZefFolderRecord::State state)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return int(std::count_if(mRecords.begin(), mRecords.end(),
+        [state](const ZefFolderRecord &r) { return r.state == state; }));
+}
+
+ZefFolderRecord::State ZefIconDirIndexData::stateOf(const QByteArray &folder)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const int record = mRecordIds.value(folder, -1);
+    return record < 0 ? ZefFolderRecord::Unknown : mRecords[size_t(record)].state;
 }
 
 void ZefIconDirIndexData::takeInChanges()
@@ -751,8 +773,9 @@ void ZefIconDirIndexData::noteAsked(int record)
     invalidate(record);
 }
 
-qint64 ZefIconDirIndexData::memoryUsage() const
+qint64 ZefIconDirIndexData::memoryUsage()
 {
+    std::lock_guard<std::mutex> lock(mMutex);
     qint64 bytes = mNames.memoryUsage();
     for (const ZefFolderListing &listing : mListings)
         bytes += sizeof listing + listing.names.capacity() * 4 + listing.deps.capacity() * 16;

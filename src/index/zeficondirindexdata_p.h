@@ -103,13 +103,31 @@ struct ZefFolderListing
     std::vector<std::pair<int, quint64>> deps;
 };
 
+struct ZefReadFolder;
+
 /// The folder index itself, one for the process: the folders asked for, the names they were
-/// found to hold and the watches that tell when that changes. ZefIconDirIndex answers from it;
-/// ZefIconThemeIndex reads its tables directly. Its callers hold mMutex around every use.
+/// found to hold and the watches that tell when that changes. ZefIconDirIndex and the
+/// per-theme view ZefIconThemeIndex answer from it through the functions below, each called
+/// under the lock that lockForLookup() takes.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconDirIndexData
 {
 public:
     static ZefIconDirIndexData *self();
+
+    /// Where every answer of the index starts: takes the lock and, once for the current
+    /// thread's lookup, the folder changes that happened so far.
+    std::unique_lock<std::mutex> lockForLookup();
+    /// Moves whenever a record does.
+    quint64 stamp() const { return mStamp; }
+    const ZefFolderRecord &record(int id) const { return mRecords[size_t(id)]; }
+    /// The listings that hold @p name (@p length bytes) and that @p wanted(listing) takes,
+    /// each with the kind of the entry there, links resolved.
+    template <typename Wanted>
+    QVarLengthArray<ZefPosting, 16> placesOf(const char *name, int length, Wanted wanted);
+    /// The entries of @p listing whose spelling @p wanted(bytes, length) takes, with their
+    /// kinds, links resolved.
+    template <typename Wanted>
+    std::vector<std::pair<QByteArray, quint32>> entriesOf(int listing, Wanted wanted);
 
     /// Reads the inotify queue and forgets the folders that changed.
     void drain();
@@ -134,14 +152,31 @@ public:
     /// The kind of the entry @p nameId in @p listing (resolving a link on first use), 0 when
     /// the listing has no such entry.
     quint32 kindOf(int nameId, int listing);
+    /// The kind of @p name (@p length bytes) in the folder of @p record, from its listing or
+    /// the store; with @p known false when the record cannot tell without asking the disk.
+    quint32 kindIn(int record, const char *name, int length, bool *known);
     /// The kind of @p nameId in @p listing as far as it is known, without resolving a link.
     quint32 postingKind(int nameId, int listing) const;
-    /// Stores what this process read for the next ones; false when it could not be stored.
-    bool persist();
-
-    qint64 memoryUsage() const;
     /// The store of earlier processes' listings, null when there is none or it is off.
     const ZefFolderStore *store();
+
+    // Each takes the lock itself.
+    /// Stores what this process read for the next ones; false when it could not be stored.
+    bool persist();
+    /// persist() unless another thread holds the lock, as when the process ends.
+    void persistUnlessBusy();
+    void setWatching(bool watching);
+    void setPersistent(bool persistent);
+    qint64 memoryUsage();
+    /// How many records are in @p state, and the state of the record of @p folder, for tests.
+    int countIn(ZefFolderRecord::State state);
+    ZefFolderRecord::State stateOf(const QByteArray &folder);
+
+private:
+    bool persistLocked();
+    void collectListings(const ZefFolderStore *old, std::vector<ZefStoredListing> *listings) const;
+    void readAskedFolders(
+        const ZefFolderStore *old, std::vector<std::unique_ptr<ZefReadFolder>> *read) const;
 
     // A standard mutex, as the loaders' are: ThreadSanitizer follows its locking.
     std::mutex mMutex;
@@ -168,7 +203,6 @@ public:
     mutable std::vector<quint64> mDatedMarks;
     mutable quint64 mDatedWalk = 0;
 
-private:
     bool isFresh(int record, int depth);
     bool isDepFresh(const std::pair<int, quint64> &dep, int depth);
     void load(int record, bool watchLater);
@@ -188,6 +222,42 @@ private:
     void invalidateEach(const QVarLengthArray<int, 2> &records);
     static void forget(QHash<int, QVarLengthArray<int, 2>> *watches, int wd, int record);
 };
+
+template <typename Wanted>
+QVarLengthArray<ZefPosting, 16> ZefIconDirIndexData::placesOf(const char *name, int length, Wanted wanted)
+{
+    QVarLengthArray<ZefPosting, 16> places;
+    const int id = mNames.find(name, length);
+    if (id < 0)
+        return places;
+    // Listings first, links resolved after: resolving may read other folders.
+    for (const ZefPosting &posting : mNames[size_t(id)].postings) {
+        if (wanted(posting.listing()))
+            places.append(posting);
+    }
+    for (ZefPosting &place : places)
+        place = ZefPosting(place.listing(), kindOf(id, place.listing()));
+    return places;
+}
+
+template <typename Wanted>
+std::vector<std::pair<QByteArray, quint32>> ZefIconDirIndexData::entriesOf(int listing, Wanted wanted)
+{
+    QVarLengthArray<int, 64> candidates;
+    for (quint32 nameId : mListings[size_t(listing)].names) {
+        const ZefIndexedName &name = mNames[nameId];
+        if (wanted(mNames.spelling(name), int(name.length)))
+            candidates.append(int(nameId));
+    }
+    std::vector<std::pair<QByteArray, quint32>> entries;
+    // Resolving a link may read other folders and move the tables: nothing is held across.
+    for (int nameId : candidates) {
+        const quint32 kind = kindOf(nameId, listing);
+        const ZefIndexedName &name = mNames[size_t(nameId)];
+        entries.emplace_back(QByteArray(mNames.spelling(name), int(name.length)), kind);
+    }
+    return entries;
+}
 
 /// The scope number of the current thread's outermost lookup; 0 outside any.
 quint64 zefCurrentIndexScope();

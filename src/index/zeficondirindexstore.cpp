@@ -21,20 +21,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+/// A folder read at exit: its names in one buffer, pointed into once it is complete.
+struct ZefReadFolder
+{
+    QByteArray bytes;
+    std::vector<std::pair<int, int>> spans;
+    ZefStoredListing listing;
+};
+
 namespace {
 
 // What one exit may read, and what the store may grow to: a few large themes' worth.
 constexpr int kMaxFoldersReadAtExit = 2048;
 constexpr qint64 kMaxNamesReadAtExit = 1000000;
 constexpr qint64 kMaxStoredNames = 4000000;
-
-/// A folder read at exit: its names in one buffer, pointed into once it is complete.
-struct ReadFolder
-{
-    QByteArray bytes;
-    std::vector<std::pair<int, int>> spans;
-    ZefStoredListing listing;
-};
 
 ZefStoredListing keyOf(const ZefFolderRecord &record)
 {
@@ -47,7 +47,7 @@ ZefStoredListing keyOf(const ZefFolderRecord &record)
 }
 
 // Reads @p path as the record knows it; false when it changed or cannot be read.
-bool readFolder(const ZefFolderRecord &record, ReadFolder *out)
+bool readFolder(const ZefFolderRecord &record, ZefReadFolder *out)
 {
     const int fd = open(record.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -75,58 +75,7 @@ bool readFolder(const ZefFolderRecord &record, ReadFolder *out)
     return true;
 }
 
-// The listings read so far that the store lacks; those resting on other folders are left out.
-void collectListings(const ZefIconDirIndexData &data, const ZefFolderStore *old,
-    std::vector<ZefStoredListing> *listings)
-{
-    for (size_t id = 0; id < data.mListings.size(); ++id) {
-        const ZefFolderListing &listing = data.mListings[id];
-        ZefStoredListing stored;
-        stored.dev = listing.dev;
-        stored.ino = listing.ino;
-        stored.mtimeNs = listing.mtimeNs;
-        stored.ctimeNs = listing.ctimeNs;
-        if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
-            || (old && old->find(stored) >= 0))
-            continue;
-        for (quint32 nameId : listing.names) {
-            const ZefIndexedName &name = data.mNames[nameId];
-            stored.names.emplace_back(data.mNames.spelling(name), int(name.length));
-            stored.kinds.push_back(quint8(data.postingKind(int(nameId), int(id))));
-        }
-        listings->push_back(std::move(stored));
-    }
-}
-
-// Folders answered from GTK caches or name by name are read now, so that the next process
-// needs to ask none.
-void readSeededFolders(const ZefIconDirIndexData &data, const ZefFolderStore *old,
-    std::vector<std::unique_ptr<ReadFolder>> *read)
-{
-    std::set<std::pair<quint64, quint64>> seen;
-    qint64 names = 0;
-    for (const ZefFolderRecord &record : data.mRecords) {
-        const bool asked = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
-        if (!asked || int(read->size()) >= kMaxFoldersReadAtExit
-            || names >= kMaxNamesReadAtExit || !seen.insert({record.dev, record.ino}).second
-            || (old && old->find(keyOf(record)) >= 0))
-            continue;
-        auto folder = std::make_unique<ReadFolder>();
-        if (!readFolder(record, folder.get()))
-            continue;
-        names += qint64(folder->listing.names.size());
-        read->push_back(std::move(folder));
-    }
-}
-
-void persistAtExit()
-{
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    // A thread still inside a lookup: its process is ending anyway.
-    std::unique_lock<std::mutex> lock(data->mMutex, std::try_to_lock);
-    if (lock.owns_lock())
-        data->persist();
-}
+void persistAtExit() { ZefIconDirIndexData::self()->persistUnlessBusy(); }
 
 } // namespace
 
@@ -142,30 +91,43 @@ void zefPersistAtExit()
     std::call_once(registered, [] { std::atexit(persistAtExit); });
 }
 
-bool ZefIconDirIndex::persist()
-{
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::lock_guard<std::mutex> lock(data->mMutex);
-    return data->persist();
-}
+bool ZefIconDirIndex::persist() { return ZefIconDirIndexData::self()->persist(); }
 
 void ZefIconDirIndex::setPersistentForTests(bool persistent)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::lock_guard<std::mutex> lock(data->mMutex);
-    data->mPersistent = persistent;
-    data->invalidateAll();
+    ZefIconDirIndexData::self()->setPersistent(persistent);
+}
+
+void ZefIconDirIndexData::setPersistent(bool persistent)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPersistent = persistent;
+    invalidateAll();
 }
 
 bool ZefIconDirIndexData::persist()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return persistLocked();
+}
+
+void ZefIconDirIndexData::persistUnlessBusy()
+{
+    // A thread still inside a lookup: its process is ending anyway.
+    std::unique_lock<std::mutex> lock(mMutex, std::try_to_lock);
+    if (lock.owns_lock())
+        persistLocked();
+}
+
+bool ZefIconDirIndexData::persistLocked()
 {
     const ZefFolderStore *old = store();
     if (mStorePath.isEmpty())
         return false;
     std::vector<ZefStoredListing> listings;
-    std::vector<std::unique_ptr<ReadFolder>> read;
-    collectListings(*this, old, &listings);
-    readSeededFolders(*this, old, &read);
+    std::vector<std::unique_ptr<ZefReadFolder>> read;
+    collectListings(old, &listings);
+    readAskedFolders(old, &read);
     for (const auto &folder : read)
         listings.push_back(folder->listing);
     if (listings.empty())
@@ -182,4 +144,48 @@ bool ZefIconDirIndexData::persist()
     if (!written)
         qCDebug(ZEFICONTHEMES) << "The icon folder index could not be stored in" << mStorePath;
     return written;
+}
+
+// The listings read so far that the store lacks; those resting on other folders are left out.
+void ZefIconDirIndexData::collectListings(
+    const ZefFolderStore *old, std::vector<ZefStoredListing> *listings) const
+{
+    for (size_t id = 0; id < mListings.size(); ++id) {
+        const ZefFolderListing &listing = mListings[id];
+        ZefStoredListing stored;
+        stored.dev = listing.dev;
+        stored.ino = listing.ino;
+        stored.mtimeNs = listing.mtimeNs;
+        stored.ctimeNs = listing.ctimeNs;
+        if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
+            || (old && old->find(stored) >= 0))
+            continue;
+        for (quint32 nameId : listing.names) {
+            const ZefIndexedName &name = mNames[nameId];
+            stored.names.emplace_back(mNames.spelling(name), int(name.length));
+            stored.kinds.push_back(quint8(postingKind(int(nameId), int(id))));
+        }
+        listings->push_back(std::move(stored));
+    }
+}
+
+// Folders answered from GTK caches or name by name are read now, so that the next process
+// needs to ask none.
+void ZefIconDirIndexData::readAskedFolders(
+    const ZefFolderStore *old, std::vector<std::unique_ptr<ZefReadFolder>> *read) const
+{
+    std::set<std::pair<quint64, quint64>> seen;
+    qint64 names = 0;
+    for (const ZefFolderRecord &record : mRecords) {
+        const bool asked = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
+        if (!asked || int(read->size()) >= kMaxFoldersReadAtExit
+            || names >= kMaxNamesReadAtExit || !seen.insert({record.dev, record.ino}).second
+            || (old && old->find(keyOf(record)) >= 0))
+            continue;
+        auto folder = std::make_unique<ZefReadFolder>();
+        if (!readFolder(record, folder.get()))
+            continue;
+        names += qint64(folder->listing.names.size());
+        read->push_back(std::move(folder));
+    }
 }

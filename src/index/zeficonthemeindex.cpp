@@ -105,28 +105,21 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
     const ZefEncodedName name(stem, extension);
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::lock_guard<std::mutex> lock(data->mMutex);
-    data->takeInChanges();
-    if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
-        sync();
+    const auto lock = data->lockForLookup();
+    syncIfMoved();
     if (mByTime)
         ZefIconDirIndex::noteUncertain();
     ZefDirPresence presence(count);
     for (int dir : qAsConst(mAskDirs))
         presence.setMustAsk(dir);
-    const int id = data->mNames.find(name.data(), name.size());
-    // Listings first, links resolved after: resolving may read other folders.
-    QVarLengthArray<int, 16> listings;
-    for (int i = 0; id >= 0 && i < data->mNames[size_t(id)].postings.size(); ++i) {
-        const int listing = data->mNames[size_t(id)].postings[i].listing();
+    const auto places = data->placesOf(name.data(), name.size(), [this](int listing) {
         const auto dirs = dirsOf(mDirsOfListing, listing);
-        if (dirs.first != dirs.second)
-            listings.append(listing);
-    }
-    for (int listing : listings) {
-        if (!(data->kindOf(id, listing) & ZefEntryExists))
+        return dirs.first != dirs.second;
+    });
+    for (const ZefPosting &place : places) {
+        if (!(place.kind() & ZefEntryExists))
             continue;
-        const auto dirs = dirsOf(mDirsOfListing, listing);
+        const auto dirs = dirsOf(mDirsOfListing, place.listing());
         for (auto it = dirs.first; it != dirs.second; ++it)
             markPresent(it->second, name, true, &presence);
     }
@@ -140,7 +133,7 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
 void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    data->mStore->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
+    data->store()->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
         if (kind & ZefEntryResolved && !(kind & ZefEntryExists))
             return;
         const auto dirs = dirsOf(mDirsOfStored, folder);
@@ -216,7 +209,7 @@ void ZefIconThemeIndex::distrust(const ZefGtkIconCache *cache)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     for (const Dir &dir : qAsConst(mDirs)) {
-        if (dir.record >= 0 && data->mRecords[size_t(dir.record)].cache.get() == cache)
+        if (dir.record >= 0 && data->record(dir.record).cache.get() == cache)
             data->invalidate(dir.record);
     }
 }
@@ -224,9 +217,9 @@ void ZefIconThemeIndex::distrust(const ZefGtkIconCache *cache)
 void ZefIconThemeIndex::noteAsked(int dir)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::lock_guard<std::mutex> lock(data->mMutex);
+    const auto lock = data->lockForLookup();
     const int record = mDirs[dir].record;
-    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->mRecords[size_t(record)].state;
+    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->record(record).state;
     if (state == ZefFolderRecord::Seeded || state == ZefFolderRecord::Probed)
         data->noteAsked(record);
 }
@@ -238,18 +231,16 @@ QStringList ZefIconThemeIndex::iconList(int dir)
         return source->iconList();
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    std::unique_lock<std::mutex> lock(data->mMutex);
-    data->takeInChanges();
-    if (mStamp != data->mStamp || (mByTime && mScope != zefCurrentIndexScope()))
-        sync();
+    auto lock = data->lockForLookup();
+    syncIfMoved();
     const int record = mDirs[dir].record;
-    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->mRecords[size_t(record)].state;
+    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->record(record).state;
     if (state == ZefFolderRecord::Missing)
         return QStringList();
     if (state == ZefFolderRecord::Listed)
-        return listedIcons(dir, data->mRecords[size_t(record)].listing);
+        return listedIcons(dir, data->record(record).listing);
     if (state == ZefFolderRecord::Stored)
-        return storedIcons(dir, data->mStore->listing(data->mRecords[size_t(record)].stored));
+        return storedIcons(dir, data->store()->listing(data->record(record).stored));
     // Seeded or unreadable: the file system answers.
     lock.unlock();
     return source->iconList();
@@ -259,21 +250,12 @@ QStringList ZefIconThemeIndex::iconList(int dir)
 // names that a QString can spell back to the same bytes.
 QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    QVarLengthArray<int, 64> candidates;
-    for (quint32 nameId : data->mListings[size_t(listing)].names) {
-        const ZefIndexedName &name = data->mNames[nameId];
-        const char *bytes = data->mNames.spelling(name);
-        if (bytes[0] != '.' && hasIconSuffix(bytes, int(name.length)))
-            candidates.append(int(nameId));
-    }
+    const auto entries = ZefIconDirIndexData::self()->entriesOf(listing,
+        [](const char *bytes, int length) { return bytes[0] != '.' && hasIconSuffix(bytes, length); });
     QStringList paths;
-    // Resolving a link may read other folders and move the tables: nothing is held across.
-    for (int nameId : candidates) {
-        if ((data->kindOf(nameId, listing) & ZefEntryFile) == 0)
+    for (const auto &[bytes, kind] : entries) {
+        if ((kind & ZefEntryFile) == 0)
             continue;
-        const ZefIndexedName &name = data->mNames[size_t(nameId)];
-        const QByteArray bytes(data->mNames.spelling(name), int(name.length));
         const QString file = QFile::decodeName(bytes);
         if (QFile::encodeName(file) == bytes)
             paths.append(mDirs[dir].source->constructFileName(file));
@@ -325,10 +307,18 @@ int ZefIconThemeIndex::unreadFolders() const
     const ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     int unread = 0;
     for (const Dir &dir : mDirs) {
-        if (dir.record >= 0 && data->mRecords[size_t(dir.record)].state == ZefFolderRecord::Unknown)
+        if (dir.record >= 0 && data->record(dir.record).state == ZefFolderRecord::Unknown)
             ++unread;
     }
     return unread;
+}
+
+// The theme's view is worked out again when the index moved, and each lookup while one of its
+// folders is dated.
+void ZefIconThemeIndex::syncIfMoved()
+{
+    if (mStamp != ZefIconDirIndexData::self()->stamp() || (mByTime && mScope != zefCurrentIndexScope()))
+        sync();
 }
 
 void ZefIconThemeIndex::sync()
@@ -354,7 +344,7 @@ void ZefIconThemeIndex::sync()
             continue;
         }
         data->refresh(record, watchLater);
-        const ZefFolderRecord &r = data->mRecords[size_t(record)];
+        const ZefFolderRecord &r = data->record(record);
         mByTime |= data->isDated(record);
         switch (r.state) {
         case ZefFolderRecord::Listed:
@@ -384,7 +374,7 @@ void ZefIconThemeIndex::sync()
     }
     std::sort(mDirsOfListing.begin(), mDirsOfListing.end());
     std::sort(mDirsOfStored.begin(), mDirsOfStored.end());
-    mStamp = data->mStamp;
+    mStamp = data->stamp();
     mScope = zefCurrentIndexScope();
 }
 
@@ -397,7 +387,7 @@ void ZefIconThemeIndex::seedFromCaches()
         // Folders in resources have no record, and may be all there is: no record to look at.
         if (mDirs[i].record < 0)
             continue;
-        const ZefFolderRecord &r = data->mRecords[size_t(mDirs[i].record)];
+        const ZefFolderRecord &r = data->record(mDirs[i].record);
         if (r.seedable && r.state == ZefFolderRecord::Unknown)
             byBase[mDirs[i].base].append(i);
     }
@@ -412,14 +402,15 @@ void ZefIconThemeIndex::seedFromCaches()
             data->seed(mDirs[dir].record, cache,
                 cache->directoryIndex(QFile::encodeName(mDirs[dir].source->themeDir())));
         bool allFresh = true;
-        for (int dir : it.value())
-            allFresh &= data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded
-                || data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Stored;
+        for (int dir : it.value()) {
+            const auto state = data->record(mDirs[dir].record).state;
+            allFresh &= state == ZefFolderRecord::Seeded || state == ZefFolderRecord::Stored;
+        }
         if (allFresh)
             continue;
         // One folder changed after the cache was written: the cache is stale for all of them.
         for (int dir : it.value()) {
-            if (data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded)
+            if (data->record(mDirs[dir].record).state == ZefFolderRecord::Seeded)
                 data->invalidate(mDirs[dir].record);
         }
     }

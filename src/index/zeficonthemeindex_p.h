@@ -84,6 +84,7 @@ private:
 
     void nameDirs();
     int unreadFolders() const;
+    void syncIfMoved();
     void sync();
     void seedFromCaches();
     void answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence);
