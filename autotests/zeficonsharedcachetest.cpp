@@ -60,8 +60,8 @@ private:
 
     /// The pictures one run of @p program draws with @p theme current, on the cache folder
     /// @p cacheHome; empty images when it fails.
-    QList<QImage> run(const QString &theme, const QString &cacheHome,
-        const QString &program = kRenderer)
+    QList<QImage> run(
+        const QString &theme, const QString &cacheHome, const QString &program = kRenderer)
     {
         QTemporaryDir config;
         QTemporaryDir out;

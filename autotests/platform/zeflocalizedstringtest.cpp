@@ -33,8 +33,8 @@ private Q_SLOTS:
         } else {
             QCOMPARE(
                 zefi18ndc(ZEF_GETTEXT_DOMAIN, ctx.constData(), utf8.constData()).toString(), text);
-            QCOMPARE(
-                ZefLocalizedString(ZEF_GETTEXT_DOMAIN, ctx.constData(), utf8.constData()).toString(),
+            QCOMPARE(ZefLocalizedString(ZEF_GETTEXT_DOMAIN, ctx.constData(), utf8.constData())
+                         .toString(),
                 text);
         }
     }
