@@ -136,6 +136,22 @@ private Q_SLOTS:
         QVERIFY(ZefIconDirIndex::exists(link));
     }
 
+    // The folder's own mode decides whether its names can be reached, so changing it must
+    // make the index look again; the parent's watch tells.
+    void seesTheFolderModeChange()
+    {
+        const QString base = mDir.path() + QLatin1String("/moded");
+        const QString file = base + QLatin1String("/in/a.png");
+        QVERIFY(zefWriteFile(file, "x"));
+        QVERIFY(ZefIconDirIndex::exists(file));
+        const quint64 before = ZefIconDirIndex::generation();
+        QVERIFY(ZefIconDirIndex::exists(file));
+        QCOMPARE(ZefIconDirIndex::generation(), before);
+        QVERIFY(chmod(QFile::encodeName(base + QLatin1String("/in")).constData(), 0700) == 0);
+        QVERIFY(ZefIconDirIndex::exists(file));
+        QVERIFY(ZefIconDirIndex::generation() != before);
+    }
+
     void offAsksTheFileSystem()
     {
         const QString file = folder() + QLatin1String("/file.png");

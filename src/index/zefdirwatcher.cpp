@@ -12,9 +12,12 @@
 
 namespace {
 
-// Attribute changes count too: a folder made unreadable must not answer from memory.
-constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
-    | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
+// Entry changes only: asking for attribute changes as well makes the kernel mark every
+// cached entry of the folder, which costs as much as reading a large folder. A folder's own
+// mode is watched through its parent instead, whose entries are few.
+constexpr uint32_t kEntryMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
+    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+constexpr uint32_t kAttributeMask = IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
 
 } // namespace
 
@@ -34,12 +37,17 @@ int ZefDirWatcher::addWatch(const QByteArray &path, int *error)
         *error = ENOSYS;
         return -1;
     }
-    const int wd = inotify_add_watch(mFd, path.constData(), kWatchMask);
+    const int wd = inotify_add_watch(mFd, path.constData(), kEntryMask);
     *error = wd < 0 ? errno : 0;
     return wd;
 }
 
-bool ZefDirWatcher::drain(std::vector<int> *changed)
+int ZefDirWatcher::addAttributeWatch(const QByteArray &path)
+{
+    return mFd < 0 ? -1 : inotify_add_watch(mFd, path.constData(), kAttributeMask);
+}
+
+bool ZefDirWatcher::drain(std::vector<ZefDirEvent> *events)
 {
     if (mFd < 0)
         return true;
@@ -52,11 +60,16 @@ bool ZefDirWatcher::drain(std::vector<int> *changed)
         for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= length;) {
             inotify_event event;
             std::memcpy(&event, buffer + at, sizeof event);
+            const char *name = buffer + at + sizeof(inotify_event);
             at += sizeof(inotify_event) + event.len;
             if (event.mask & IN_Q_OVERFLOW)
                 complete = false;
-            else if (event.wd >= 0)
-                changed->push_back(event.wd);
+            else if (event.wd >= 0 && (event.mask & IN_ATTRIB) && event.len > 0)
+                events->push_back(
+                    {event.wd, QByteArray(name, int(qstrnlen(name, event.len))), false});
+            else if (event.wd >= 0 && !(event.mask & IN_ATTRIB))
+                events->push_back({event.wd, QByteArray(),
+                    (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0});
         }
         if (size_t(length) < sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1)
             break; // a short read took all there was

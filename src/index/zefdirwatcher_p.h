@@ -10,6 +10,16 @@
 
 // Internal to ZefIconThemes, never installed.
 
+/// What one inotify event says: the entries of the folder of watch @c wd changed, or, with
+/// a @c child name, the attributes of that entry did; @c gone when the watch itself ended
+/// (its folder was removed or moved away).
+struct ZefDirEvent
+{
+    int wd;
+    QByteArray child;
+    bool gone;
+};
+
 /// The folders of the directory index watched through one non-blocking inotify instance.
 /// Not thread-safe: the index calls it under its own lock.
 class ZefDirWatcher
@@ -18,14 +28,18 @@ public:
     ZefDirWatcher();
     ~ZefDirWatcher();
 
-    /// Watches the folder @p path and returns the watch number, -1 when it cannot be watched
-    /// (no inotify, watch limit reached, or no such folder: @p error then holds errno).
+    /// Watches the entries of the folder @p path and returns the watch number, -1 when it
+    /// cannot be watched (no inotify, watch limit reached, or no such folder: @p error then
+    /// holds errno).
     int addWatch(const QByteArray &path, int *error);
+    /// Also watches the attributes of the entries of @p path, for the modes of its
+    /// subfolders; the same watch number as addWatch() for the same folder.
+    int addAttributeWatch(const QByteArray &path);
 
     /// Reads what happened since the last call, without blocking; a single read() when nothing
-    /// did. Fills @p changed with the watch numbers whose folder changed; returns false when
-    /// the kernel dropped events, so that every folder must be taken as changed.
-    bool drain(std::vector<int> *changed);
+    /// did. Fills @p events; returns false when the kernel dropped events, so that every
+    /// folder must be taken as changed.
+    bool drain(std::vector<ZefDirEvent> *events);
 
 private:
     Q_DISABLE_COPY(ZefDirWatcher)

@@ -32,8 +32,12 @@ thread_local quint64 tUncertain = 0;
 // Folder times are stamped from a coarse clock: a change within this window of reading a
 // folder could carry the very same time, so such a folder is read again on its next use.
 constexpr qint64 kSettleNs = 50 * 1000000LL;
-// A seeded folder asked this often for what its GTK cache cannot tell is read instead.
-constexpr int kAskLimit = 8;
+// A seeded folder asked this often for what its GTK cache cannot tell is read instead: by
+// then the asks have cost about what reading a large folder does.
+constexpr int kAskLimit = 256;
+
+// A folder whose entries take at most this much, about 400 names on ext4.
+constexpr qint64 kSmallFolderBytes = 16 * 1024;
 
 qint64 nanoseconds(const timespec &time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
 
@@ -201,19 +205,32 @@ void ZefIconDirIndexData::drain()
 {
     if (!mWatcher)
         return;
-    std::vector<int> changed;
-    if (!mWatcher->drain(&changed)) {
+    std::vector<ZefDirEvent> events;
+    if (!mWatcher->drain(&events)) {
         invalidateAll();
         return;
     }
-    for (int wd : changed) {
-        const auto found = mWatchRecords.constFind(wd);
-        if (found == mWatchRecords.constEnd())
+    for (const ZefDirEvent &event : events) {
+        if (event.gone)
+            forgetParentWatch(event.wd);
+        if (event.child.isEmpty()) {
+            invalidateEach(mWatchRecords.value(event.wd));
             continue;
-        const QVarLengthArray<int, 2> records = *found;
-        for (int record : records)
-            invalidate(record);
+        }
+        QVarLengthArray<int, 2> changed;
+        for (int record : mChildRecords.value(event.wd)) {
+            const QByteArray &path = mRecords[size_t(record)].path;
+            if (path.endsWith(event.child) && path.at(path.size() - event.child.size() - 1) == '/')
+                changed.append(record);
+        }
+        invalidateEach(changed);
     }
+}
+
+void ZefIconDirIndexData::invalidateEach(const QVarLengthArray<int, 2> &records)
+{
+    for (int record : records)
+        invalidate(record);
 }
 
 int ZefIconDirIndexData::recordFor(const QByteArray &folder)
@@ -316,24 +333,14 @@ void ZefIconDirIndexData::invalidate(int record)
         return;
     if (r.listing >= 0)
         releaseListing(r.listing);
-    if (r.wd >= 0) {
-        auto found = mWatchRecords.find(r.wd);
-        if (found != mWatchRecords.end()) {
-            for (int i = 0; i < found->size(); ++i) {
-                if (found->at(i) == record) {
-                    found->remove(i);
-                    break;
-                }
-            }
-            if (found->isEmpty())
-                mWatchRecords.erase(found);
-        }
-    }
+    forget(&mWatchRecords, r.wd, record);
+    forget(&mChildRecords, r.parentWd, record);
     if (r.state == ZefFolderRecord::Seeded)
         r.seedable = false;
     r.state = ZefFolderRecord::Unknown;
     r.listing = -1;
     r.wd = -1;
+    r.parentWd = -1;
     r.byTime = false;
     r.cache.reset();
     r.cacheDir = -1;
@@ -345,32 +352,47 @@ void ZefIconDirIndexData::invalidate(int record)
 
 void ZefIconDirIndexData::invalidateAll()
 {
+    mParentWatches.clear();
     for (int i = 0; i < int(mRecords.size()); ++i)
         invalidate(i);
     // Also when nothing was known: how folders are followed may have changed.
     ++mStamp;
 }
 
+void ZefIconDirIndexData::forget(QHash<int, QVarLengthArray<int, 2>> *watches, int wd, int record)
+{
+    auto found = watches->find(wd);
+    if (found == watches->end())
+        return;
+    for (int i = 0; i < found->size(); ++i) {
+        if (found->at(i) == record) {
+            found->remove(i);
+            break;
+        }
+    }
+    if (found->isEmpty())
+        watches->erase(found);
+}
+
 void ZefIconDirIndexData::attachWatch(int record, int wd)
 {
     ZefFolderRecord &r = mRecords[record];
+    const int parentWd = wd >= 0 && r.path != "/" ? parentWatch(parentOf(r.path)) : -1;
     r.wd = wd;
-    r.byTime = wd < 0;
+    r.parentWd = parentWd;
+    r.byTime = wd < 0 || parentWd < 0;
     if (wd >= 0)
         mWatchRecords[wd].append(record);
+    if (parentWd >= 0)
+        mChildRecords[parentWd].append(record);
 }
 
 void ZefIconDirIndexData::load(int record)
 {
     ++mStamp;
     mRecords[record].seedable = false;
-    if (mWatching && !mWatcher)
-        mWatcher = std::make_unique<ZefDirWatcher>();
-    int wd = -1;
     int error = ENOSYS;
-    // Watch before reading: a change in between is then seen twice rather than never.
-    if (mWatching)
-        wd = mWatcher->addWatch(mRecords[record].path, &error);
+    const int wd = watch(record, &error);
     if (wd < 0 && (error == ENOENT || error == ENOTDIR))
         return markMissing(record);
     if (wd < 0 && error == EACCES)
@@ -557,10 +579,10 @@ void ZefIconDirIndexData::seed(
     ZefFolderRecord &r = mRecords[record];
     if (!r.seedable || r.state != ZefFolderRecord::Unknown)
         return;
+    int error = ENOSYS;
+    const int wd = watch(record, &error);
     struct stat info;
-    // Seeded folders are dated once per lookup rather than watched: a watch on a folder of
-    // thousands of names costs the kernel as much as reading it, and seeding is for the
-    // first lookups only. A folder too young to be told apart by time is read instead.
+    // A folder too young to be told apart by time from the cache is read instead.
     if (stat(r.path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
         || nanoseconds(info.st_mtim) >= cache->modifiedNs()
         || nowNs() - nanoseconds(info.st_mtim) < kSettleNs)
@@ -569,13 +591,52 @@ void ZefIconDirIndexData::seed(
     seeded.dev = info.st_dev;
     seeded.ino = info.st_ino;
     seeded.mtimeNs = nanoseconds(info.st_mtim);
-    attachWatch(record, -1);
+    attachWatch(record, wd);
     seeded.state = ZefFolderRecord::Seeded;
     seeded.cache = cache;
     seeded.cacheDir = cacheDir;
-    // Dated just now: the check of this lookup is done.
+    // Checked just now: this lookup need not date it again.
     seeded.checkedScope = tScope;
     ++mStamp;
+}
+
+// The folder's own mode decides whether its names can be reached; it is seen through the
+// parent's attribute watch. That watch makes the kernel mark every cached entry of the
+// parent, so a large parent (a user's home, /tmp) is not watched: its children are dated.
+int ZefIconDirIndexData::parentWatch(const QByteArray &parent)
+{
+    const auto known = mParentWatches.constFind(parent);
+    if (known != mParentWatches.constEnd())
+        return *known;
+    struct stat info;
+    const bool small = stat(parent.constData(), &info) == 0 && info.st_size <= kSmallFolderBytes;
+    const int wd = small ? mWatcher->addAttributeWatch(parent) : -1;
+    mParentWatches.insert(parent, wd);
+    return wd;
+}
+
+// A parent that went takes its watch along: its children are asked again, and a new folder
+// of that name gets a watch of its own.
+void ZefIconDirIndexData::forgetParentWatch(int wd)
+{
+    invalidateEach(mChildRecords.value(wd));
+    for (auto it = mParentWatches.begin(); it != mParentWatches.end();) {
+        if (*it == wd)
+            it = mParentWatches.erase(it);
+        else
+            ++it;
+    }
+}
+
+// Watches before the folder is read or dated: a change in between is then seen twice rather
+// than never.
+int ZefIconDirIndexData::watch(int record, int *error)
+{
+    if (!mWatching)
+        return -1;
+    if (!mWatcher)
+        mWatcher = std::make_unique<ZefDirWatcher>();
+    return mWatcher->addWatch(mRecords[record].path, error);
 }
 
 void ZefIconDirIndexData::noteAsked(int record)

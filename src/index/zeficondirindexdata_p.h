@@ -46,6 +46,7 @@ struct ZefFolderRecord
     bool seedable = true; // a GTK cache may seed it: never read so far
     int listing = -1;
     int wd = -1;
+    int parentWd = -1; // the watch of the parent folder that tells this one's mode
     int cacheDir = -1;
     int asked = 0;
     qint64 mtimeNs = 0;
@@ -109,6 +110,9 @@ public:
     std::vector<ZefFolderRecord> mRecords;
     QHash<QByteArray, int> mRecordIds;
     QHash<int, QVarLengthArray<int, 2>> mWatchRecords;
+    QHash<int, QVarLengthArray<int, 2>> mChildRecords; // by the watch of their parent
+    QHash<QByteArray, int> mParentWatches; // -1: too large to be watched
+
     std::vector<ZefFolderListing> mListings;
     std::vector<int> mFreeListings;
     QHash<QPair<quint64, quint64>, int> mListingByInode;
@@ -128,7 +132,12 @@ private:
     /// Resolves the posting @p at of @p nameId and returns its kind.
     quint32 resolvePosting(int nameId, int at);
     void addDependency(int listing, const QByteArray &linkPath, const QByteArray &target);
+    int watch(int record, int *error);
+    int parentWatch(const QByteArray &parent);
+    void forgetParentWatch(int wd);
     void attachWatch(int record, int wd);
+    void invalidateEach(const QVarLengthArray<int, 2> &records);
+    static void forget(QHash<int, QVarLengthArray<int, 2>> *watches, int wd, int record);
 };
 
 /// The scope number of the current thread's outermost lookup; 0 outside any.

@@ -18,12 +18,22 @@ namespace {
 
 // Presence answers a theme gives from GTK caches before its seeded folders are read: a few
 // lookups' worth.
-constexpr int kSeededAnswers = 256;
+constexpr int kSeededAnswers = 1024;
 
 // No folder part and nothing the kernel cuts short.
 bool isPlainName(const QString &name)
 {
     return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// The suffix of @p name that GTK's cache records, 0 for any other.
+quint16 cachedSuffix(const QByteArray &name)
+{
+    if (name.endsWith(".png"))
+        return ZefGtkIconCache::Png;
+    if (name.endsWith(".svg"))
+        return ZefGtkIconCache::Svg;
+    return name.endsWith(".xpm") ? ZefGtkIconCache::Xpm : 0;
 }
 
 // The patterns of ZefIconThemeDir::iconList(), which Qt matches without regard to case.
@@ -117,26 +127,28 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
                 presence.setHas(dir);
         }
     }
-    if (!mSeededDirs.isEmpty()) {
-        // The cache cannot rule anything out, so seeded folders keep the walk going: after
-        // the first few lookups they are read instead.
-        if (++mSeededAnswers == kSeededAnswers) {
-            for (int dir : qAsConst(mSeededDirs))
-                data->invalidate(mDirs[dir].record);
-        }
-        for (int dir : qAsConst(mSeededDirs))
-            presence.setMustAsk(dir);
-        const QByteArray whole = name.view();
-        for (const char *suffix : {".png", ".svg", ".xpm"}) {
-            if (whole.endsWith(suffix))
-                markCached(whole.left(whole.size() - 4),
-                    suffix[1] == 'p'
-                        ? ZefGtkIconCache::Png
-                        : (suffix[1] == 's' ? ZefGtkIconCache::Svg : ZefGtkIconCache::Xpm),
-                    &presence);
-        }
-    }
+    if (!mSeededDirs.isEmpty())
+        answerFromCaches(name.view(), &presence);
     return presence;
+}
+
+// A fresh cache names every regular file of its folders with the suffixes it knows, so for
+// those it answers both ways; any other name is asked in each seeded folder. After the first
+// lookups the folders are read instead.
+void ZefIconThemeIndex::answerFromCaches(const QByteArray &name, ZefDirPresence *presence)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    if (++mSeededAnswers == kSeededAnswers) {
+        for (int dir : qAsConst(mSeededDirs))
+            data->invalidate(mDirs[dir].record);
+    }
+    const quint16 suffix = cachedSuffix(name);
+    if (suffix == 0) {
+        for (int dir : qAsConst(mSeededDirs))
+            presence->setMustAsk(dir);
+        return;
+    }
+    markCached(name.left(name.size() - 4), suffix, presence);
 }
 
 void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence)
@@ -149,6 +161,10 @@ void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDi
         });
         if (!intact) {
             distrust(use.cache.get());
+            for (const auto &dirs : use.dirsOfCacheDir) {
+                for (int dir : dirs)
+                    presence->setMustAsk(dir);
+            }
             continue;
         }
         for (int cacheDir : found) {
@@ -277,6 +293,7 @@ void ZefIconThemeIndex::sync()
                 mCaches.push_back({r.cache, {}});
                 use = mCaches.end() - 1;
             }
+            // GTK leaves out the folders that hold no pictures of its kinds.
             if (r.cacheDir >= 0)
                 use->dirsOfCacheDir[r.cacheDir].append(i);
             break;

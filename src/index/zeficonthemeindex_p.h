@@ -80,6 +80,7 @@ private:
     void nameDirs();
     void sync();
     void seedFromCaches();
+    void answerFromCaches(const QByteArray &name, ZefDirPresence *presence);
     void markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence);
     void distrust(const ZefGtkIconCache *cache);
     QStringList listedIcons(int dir, int listing);
