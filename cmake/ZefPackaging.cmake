@@ -12,14 +12,8 @@ set(ZEF_PACKAGE_MAINTAINER "ZefIconThemes developers <zeficonthemes@example.org>
 
 set(zef_debian_release 1)
 set(ZEF_DEBIAN_VERSION "${PROJECT_VERSION}-${zef_debian_release}")
-# A SONAME that ends in a digit, as libZefIconThemes6.so.5, puts a dash before its version.
-if(ZEF_NAME_SUFFIX)
-    set(zef_soname_version "${ZEF_NAME_SUFFIX}-${PROJECT_VERSION_MAJOR}")
-else()
-    set(zef_soname_version "${PROJECT_VERSION_MAJOR}")
-endif()
-set(zef_lib_package "libzeficonthemes${zef_soname_version}")
-set(zef_platform_package "libzefplatform${zef_soname_version}")
+set(zef_lib_package "libzeficonthemes${ZEF_SONAME_PACKAGE_SUFFIX}")
+set(zef_platform_package "libzefplatform${ZEF_SONAME_PACKAGE_SUFFIX}")
 set(zef_components Platform Runtime Development Tools)
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_NAME "${zef_platform_package}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "${zef_lib_package}")

@@ -23,8 +23,12 @@ set(ZEF_PACKAGE_NAME "ZefIconThemes${ZEF_NAME_SUFFIX}")
 set(ZEF_FINDER_NAME "zeficonfinder${ZEF_NAME_SUFFIX}")
 set(ZEF_GETTEXT_DOMAIN "zeficonthemes${ZEF_QT_MAJOR_VERSION}")
 # <ZefIconThemes/zeficonloader.h> reads the same for both: the Qt 6 headers sit one folder down.
+# The Debian names of the shared libraries' packages follow their SONAMEs, and one that ends
+# in a digit, as libZefIconThemes6.so.5, puts a dash before its version.
 if(ZEF_NAME_SUFFIX)
     set(ZEF_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/${ZEF_PACKAGE_NAME}")
+    set(ZEF_SONAME_PACKAGE_SUFFIX "${ZEF_NAME_SUFFIX}-${PROJECT_VERSION_MAJOR}")
 else()
     set(ZEF_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+    set(ZEF_SONAME_PACKAGE_SUFFIX "${PROJECT_VERSION_MAJOR}")
 endif()
