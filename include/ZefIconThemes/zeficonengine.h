@@ -15,6 +15,7 @@
 
 #include <memory>
 
+/// @cond
 // Qt 6 dropped the const of QIconEngine::availableSizes() and iconName(); the overrides follow
 // the Qt they are built for.
 #if QT_VERSION_MAJOR >= 6
@@ -22,6 +23,7 @@
 #else
 #define ZEF_ICON_ENGINE_CONST const
 #endif
+/// @endcond
 
 class ZefIconColors;
 class ZefIconEnginePrivate;
