@@ -10,6 +10,7 @@
 #include "zeftestenvironment.h"
 
 #include "index/zeficondirindex_p.h"
+#include "index/zeficondirindexdata_p.h"
 #include <zeficonloader.h>
 #include "index/zeficonpathmemo_p.h"
 
@@ -103,6 +104,15 @@ void verifySame(ZefIconLoader &loader, const QString &name, int size, qreal scal
     }
 }
 
+/// How many folders the index answers from listings of an earlier process.
+int storedFolders()
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    std::lock_guard<std::mutex> lock(data->mMutex);
+    return int(std::count_if(data->mRecords.begin(), data->mRecords.end(),
+        [](const ZefFolderRecord &r) { return r.state == ZefFolderRecord::Stored; }));
+}
+
 /// Puts back Qt's fallback folders, XDG_DATA_DIRS and inotify, however a test ends.
 struct SavedLookupInputs
 {
@@ -116,6 +126,7 @@ struct SavedLookupInputs
         qputenv("XDG_DATA_DIRS", dataDirs);
         ZefIconDirIndex::setEnabled(true);
         ZefIconDirIndex::setWatchingForTests(true);
+        ZefIconDirIndex::setPersistentForTests(true);
     }
     Q_DISABLE_COPY(SavedLookupInputs)
     const QStringList fallbackFolders;
@@ -235,6 +246,35 @@ private Q_SLOTS:
             2000);
     }
 
+    // A folder of many names is asked name by name at first and read once asked enough;
+    // both while its files come and go.
+    void largeFolderWhileFilesComeAndGo()
+    {
+        const QString root = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/zefbig");
+        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
+            "[Icon Theme]\nName=Big\nDirectories=16x16/apps,22x22/apps\n"
+            "[16x16/apps]\nSize=16\nType=Fixed\n[22x22/apps]\nSize=22\nType=Fixed\n"));
+        QStringList names;
+        for (int i = 0; i < 800; ++i) {
+            names << QStringLiteral("big-%1").arg(i);
+            QVERIFY(zefWriteFile(root + QLatin1String("/16x16/apps/") + names.last()
+                    + QLatin1String(i % 3 ? ".png" : ".svgz"),
+                "x"));
+        }
+        QVERIFY(zefWriteFile(root + QLatin1String("/22x22/apps/big-1.png"), "x"));
+        const ForcedTheme forced(QStringLiteral("zefbig"));
+        ZefIconLoader loader;
+        NameMaker maker(names.mid(0, 40) + QStringList {QStringLiteral("come")}, 3);
+        for (int i = 0; i < 700; ++i) {
+            const QString folder = root + (i % 2 ? QLatin1String("/16x16/apps/") : QLatin1String("/22x22/apps/"));
+            const QString toggled = i % 7 ? names[int(maker.bounded(60))] : QStringLiteral("come");
+            QVERIFY(toggle(folder + toggled + QLatin1String(".png"), false));
+            verifySame(loader, maker.next(), maker.size(), maker.scale());
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
     void filesComeAndGoBetweenCalls_data()
     {
         QTest::addColumn<bool>("watching");
@@ -270,6 +310,51 @@ private Q_SLOTS:
                 return;
         }
         ZefIconDirIndex::setWatchingForTests(true);
+    }
+
+    // As a later process sees the folders an earlier one stored: the listings fresh, left
+    // unused, stale (folders changed in between) or damaged.
+    void storedListings_data()
+    {
+        QTest::addColumn<QString>("store");
+        for (const char *store : {"fresh", "off", "stale", "damaged"})
+            QTest::newRow(store) << store;
+    }
+    void storedListings()
+    {
+        QFETCH(QString, store);
+        const SavedLookupInputs saved;
+        const QString root = fixtureRoot();
+        const QStringList odd = {QStringLiteral("plain"), QStringLiteral("both"),
+            QStringLiteral("link"), QStringLiteral("far"), QStringLiteral("come"),
+            QStringLiteral("dir"), QStringLiteral("pipe")};
+        const bool papirus = QFileInfo::exists(QStringLiteral("/usr/share/icons/Papirus/index.theme"));
+        const QStringList papirusNames
+            = papirus ? namesIn(QStringLiteral("/usr/share/icons/Papirus"), 100) : QStringList();
+        runLookups(QStringLiteral("zefodd"), odd, 200);
+        if (papirus)
+            runLookups(QStringLiteral("Papirus"), papirusNames, 100);
+        QVERIFY(ZefIconDirIndex::persist());
+        const QString file = ZefTestEnvironment::instance()->cacheHome()
+            + QLatin1String("/icon-folders.index");
+        if (store == QLatin1String("stale")) {
+            for (const char *path : {"/16x16/apps/come.png", "/22x22/apps/come.svgz",
+                     "/scalable/apps/plain.svg", "/16x16@2/apps/come.png"})
+                QVERIFY(toggle(root + QLatin1String(path), false));
+        } else if (store == QLatin1String("damaged")) {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            QVERIFY(damaged.seek(damaged.size() / 2));
+            QVERIFY(damaged.write(QByteArray(64, '\xff')) == 64);
+        }
+        ZefIconDirIndex::setPersistentForTests(store != QLatin1String("off"));
+        runLookups(QStringLiteral("zefodd"), odd, 400);
+        if (papirus)
+            runLookups(QStringLiteral("Papirus"), papirusNames, 200);
+        if (store == QLatin1String("fresh"))
+            QVERIFY(storedFolders() > 0);
+        if (store == QLatin1String("off") || store == QLatin1String("damaged"))
+            QCOMPARE(storedFolders(), 0);
     }
 
     void rememberedAnswersFollowEveryChange_data()

@@ -4,11 +4,11 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 
+#include "cache/zeficonpngstream_p.h"
+#include "lookup/zeficonloader_p.h"
 #include <zeficoncolors.h>
 #include <zeficoneffect.h>
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
-#include "cache/zeficonpngstream_p.h"
 
 #include <zefshareddatacache.h>
 
@@ -16,7 +16,10 @@
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QtEndian>
 
 namespace {
 
@@ -27,7 +30,8 @@ void writeTheme(const QString &name, bool followsColorScheme)
     if (followsColorScheme)
         index += "FollowsColorScheme=true\n";
     index += "\n[16x16/actions]\nSize=16\nType=Fixed\n";
-    zefWriteFile(zefDataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")), index);
+    zefWriteFile(
+        zefDataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")), index);
     zefWriteFile(
         zefDataFile(QLatin1String("icons/") + name + QLatin1String("/16x16/actions/a.png")), "png");
 }
@@ -46,6 +50,51 @@ QByteArray streamed(const QString &path, const QPixmap &pixmap)
     stream.setVersion(QDataStream::Qt_4_6);
     stream << path << pixmap;
     return bytes;
+}
+
+// A drawing like an icon's: transparent around antialiased shapes of flat colour.
+QImage drawnIcon(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(30, 60, 90), 2));
+    painter.setBrush(QColor(90, 160, 220));
+    painter.drawRoundedRect(QRectF(width * 0.1, height * 0.2, width * 0.8, height * 0.7), 3, 3);
+    painter.setBrush(QColor(250, 200, 40, 180));
+    painter.drawEllipse(QRectF(width * 0.3, height * 0.1, width * 0.4, height * 0.4));
+    return image;
+}
+
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = random.generate();
+    }
+    return image;
+}
+
+// The picture of the committed value that an earlier version stored uncompressed.
+QImage oldValuePicture()
+{
+    QImage image(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x)
+            image.setPixel(
+                x, y, qRgba(x * 6, y * 8, (x * y) & 255, x < 10 ? 0 : (x + y) * 3 & 255));
+    }
+    return image;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 ZefIconColors whiteWithText(const QColor &text)
@@ -194,48 +243,107 @@ private Q_SLOTS:
     void storedPngReadByQt_data()
     {
         QTest::addColumn<QImage>("image");
+        QTest::addColumn<int>("maxBytes");
         QImage translucent(7, 3, QImage::Format_ARGB32_Premultiplied);
         translucent.fill(QColor(200, 40, 10, 128));
         translucent.setPixelColor(6, 2, QColor(0, 0, 0, 0));
-        QTest::newRow("translucent") << translucent;
+        QTest::newRow("translucent") << translucent << 0;
         QImage indexed(5, 5, QImage::Format_Indexed8);
         indexed.setColorTable({qRgb(1, 2, 3), qRgba(250, 0, 0, 10)});
         indexed.fill(1);
-        QTest::newRow("indexed") << indexed;
+        QTest::newRow("indexed") << indexed << 0;
         QImage tall(1, kZefStoredPngMaxPixels, QImage::Format_ARGB32);
         tall.fill(Qt::green);
-        QTest::newRow("more than one stored block") << tall;
+        QTest::newRow("one column, the most pixels") << tall << 0;
+        QImage single(1, 1, QImage::Format_ARGB32);
+        single.fill(QColor(1, 2, 3, 4));
+        QTest::newRow("1 x 1") << single << 0;
+        QTest::newRow("16 x 16") << drawnIcon(16, 16) << 0;
+        QTest::newRow("22 x 22") << drawnIcon(22, 22) << 0;
+        QTest::newRow("33 x 32, just compressed") << drawnIcon(33, 32) << 0;
+        // One page of the shared cache's file, so that a thousand fit.
+        QTest::newRow("96 x 96") << drawnIcon(96, 96) << 4000;
+        QTest::newRow("odd width 95 x 96") << drawnIcon(95, 96) << 4000;
+        QTest::newRow("odd width 97 x 5") << drawnIcon(97, 5) << 0;
+        QImage clear(96, 96, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        QTest::newRow("fully transparent") << clear << 400;
+        // Not larger than stored rows: the pixels, a filter byte a row and the framing.
+        QTest::newRow("noise") << noise(96, 96) << (96 * 4 + 1) * 96 + 80;
+        QTest::newRow("noise in two stored blocks") << noise(128, 128) << (128 * 4 + 1) * 128 + 90;
+        QImage straight(40, 40, QImage::Format_ARGB32);
+        straight.fill(qRgba(10, 20, 30, 255));
+        for (int x = 0; x < 40; ++x)
+            straight.setPixel(x, x, qRgba(255, 0, 0, 0));
+        QTest::newRow("straight alpha keeps colour under transparent pixels") << straight << 0;
+        QImage premultiplied = drawnIcon(48, 48);
+        premultiplied.setPixel(3, 3, qPremultiply(qRgba(200, 100, 50, 3)));
+        QTest::newRow("premultiplied, nearly transparent") << premultiplied << 0;
     }
 
-    // Other processes read the shared values with any PNG reader.
+    // Other processes read the shared values with any PNG reader. A premultiplied image comes
+    // back as the same premultiplied pixels, however the readers round the straight ones.
     void storedPngReadByQt()
     {
         QFETCH(QImage, image);
+        QFETCH(int, maxBytes);
         const QByteArray png = zefStoredPng(image);
+        if (maxBytes > 0)
+            QVERIFY2(png.size() <= maxBytes, qPrintable(QString::number(png.size())));
+        const QImage::Format compared = image.format() == QImage::Format_ARGB32_Premultiplied
+            ? QImage::Format_ARGB32_Premultiplied
+            : QImage::Format_ARGB32;
         QBuffer buffer;
         buffer.setData(png);
         const QImage byQt = QImageReader(&buffer, "png").read();
-        const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(byQt.convertToFormat(QImage::Format_ARGB32), expected);
+        const QImage expected = image.convertToFormat(compared);
+        QCOMPARE(byQt.convertToFormat(compared), expected);
         QImage byUs;
         QVERIFY(zefReadStoredPng(png, 0, &byUs));
-        QCOMPARE(byUs.convertToFormat(QImage::Format_ARGB32), expected);
+        QCOMPARE(byUs.convertToFormat(compared), expected);
+    }
+
+    // Users' caches hold values of earlier versions, which stored the rows uncompressed.
+    void storedPngReadsOldValues()
+    {
+        const QByteArray value
+            = fileBytes(QStringLiteral(ZEF_TEST_DATA_DIR "/cachevalues/stored-40x30.value"));
+        const int pngAt = value.indexOf("\x89PNG");
+        QVERIFY(pngAt > 0);
+        QVERIFY(value.indexOf(QByteArray("IDAT\x78\x01\x01", 7)) > pngAt);
+        QImage image;
+        QVERIFY(zefReadStoredPng(value, pngAt, &image));
+        QCOMPARE(image.convertToFormat(QImage::Format_ARGB32), oldValuePicture());
+
+        QString path;
+        QPixmap pixmap;
+        QVERIFY(zefReadCacheValue(value, &path, &pixmap));
+        QCOMPARE(path, QStringLiteral("/old/value.png"));
+        QCOMPARE(pixmap.toImage(), QPixmap::fromImage(oldValuePicture()).toImage());
+    }
+
+    void storedPngRefusesOtherBytes_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QImage blue(6, 6, QImage::Format_ARGB32);
+        blue.fill(Qt::blue);
+        QTest::newRow("stored") << blue;
+        QTest::newRow("compressed") << drawnIcon(40, 40);
     }
 
     void storedPngRefusesOtherBytes()
     {
-        QImage image(6, 6, QImage::Format_ARGB32);
-        image.fill(Qt::blue);
+        QFETCH(QImage, image);
         const QByteArray png = zefStoredPng(image);
         QImage decoded;
         for (int cut = 0; cut < png.size(); ++cut)
             QVERIFY2(
                 !zefReadStoredPng(png.left(cut), 0, &decoded), qPrintable(QString::number(cut)));
-        for (int at = 8; at < 41; ++at) {
+        for (int at = 8; at < png.size(); ++at) {
             QByteArray flipped = png;
             flipped[at] = char(flipped.at(at) ^ 0x40);
             if (zefReadStoredPng(flipped, 0, &decoded))
-                QCOMPARE(decoded.size(), QSize(6, 6));
+                QCOMPARE(decoded.size(), image.size());
         }
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -243,6 +351,37 @@ private Q_SLOTS:
         QVERIFY(!zefReadStoredPng(buffer.data(), 0, &decoded));
         QVERIFY(!zefReadStoredPng(png, -1, &decoded));
         QVERIFY(!zefReadStoredPng(png, png.size() + 1, &decoded));
+    }
+
+    // A header that does not match the image data: more rows, fewer, wider, or too many pixels.
+    void storedPngRefusesWrongSize_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<QSize>("claimed");
+        for (const QImage &image : {drawnIcon(6, 6), drawnIcon(40, 40)}) {
+            const QString kind = image.width() * image.height() > kZefPngAlwaysStoredPixels
+                ? QStringLiteral("compressed")
+                : QStringLiteral("stored");
+            const QSize size = image.size();
+            QTest::addRow("%s, one row fewer", qPrintable(kind)) << image << size - QSize(0, 1);
+            QTest::addRow("%s, one row more", qPrintable(kind)) << image << size + QSize(0, 1);
+            QTest::addRow("%s, one column more", qPrintable(kind)) << image << size + QSize(1, 0);
+            QTest::addRow("%s, beyond the largest", qPrintable(kind)) << image << QSize(129, 128);
+            QTest::addRow("%s, no rows", qPrintable(kind)) << image << QSize(size.width(), 0);
+        }
+    }
+
+    void storedPngRefusesWrongSize()
+    {
+        QFETCH(QImage, image);
+        QFETCH(QSize, claimed);
+        QByteArray png = zefStoredPng(image);
+        // The header chunk's payload starts after the signature, its length and its type.
+        qToBigEndian(quint32(claimed.width()), png.data() + 16);
+        qToBigEndian(quint32(claimed.height()), png.data() + 20);
+        QImage decoded;
+        QVERIFY(!zefReadStoredPng(png, 0, &decoded));
+        QVERIFY(decoded.isNull());
     }
 
     void inProcessHitLeavesSharedCacheAlone()

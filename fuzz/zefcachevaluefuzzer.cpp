@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 // The values of the shared icon cache, which any process of the desktop may have written: the
-// stored path and pixmap, with the direct reader of the library's own uncompressed PNGs.
+// stored path and pixmap, with the direct reader of the library's own PNGs, stored or deflated.
 #include "zeffuzzenvironment.h"
 
 #include "lookup/zeficonloader_p.h"

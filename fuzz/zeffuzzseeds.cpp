@@ -132,12 +132,14 @@ void writeCacheSeeds()
         d->mCaches.insertCachedPixmapWithPath(QStringLiteral("stored"),
             QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 16)),
             QStringLiteral("/usr/share/icons/hicolor/16x16/apps/zef.png"));
+        d->mCaches.insertCachedPixmapWithPath(QStringLiteral("deflated"),
+            QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 48)), QString());
         d->mCaches.insertCachedPixmapWithPath(QStringLiteral("large"),
             QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 160)), QString());
         d->mCaches.insertCachedPixmapWithPath(
             QStringLiteral("null"), QPixmap(), QStringLiteral("/x"));
         ZefSharedDataCache cache(QStringLiteral("icon-cache"), 0);
-        for (const char *key : {"stored", "large", "null"}) {
+        for (const char *key : {"stored", "deflated", "large", "null"}) {
             QByteArray value;
             if (cache.find(QLatin1String(key), &value))
                 writeSeed("zefcachevaluefuzzer", QLatin1String(key), value);

@@ -5,7 +5,7 @@
 #define ZEFQUICKICONPROVIDER_H
 
 /// @file
-/// ZefQuickIconProvider, theme icons for QML; header-only, link Qt5::Quick.
+/// ZefQuickIconProvider, theme icons for QML; header-only, link Qt5::Quick or Qt6::Quick.
 
 #include "zeficoneffect.h"
 #include "zeficonengine.h"

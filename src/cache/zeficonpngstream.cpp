@@ -2,14 +2,16 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 // The shared cache stores finished pixmaps as PNG. Qt's writer filters and compresses, which
-// costs more than rendering a small icon; these icons are written with stored deflate
-// blocks instead, and read back without a general PNG decoder.
+// costs more than rendering a small icon; these icons are written with their own quick deflate
+// streams instead, and read back without a general PNG decoder.
 #include "cache/zeficonpngstream_p.h"
 
-#include <QVarLengthArray>
+#include "cache/zeficonpngdeflate_p.h"
+
 #include <QtEndian>
 
 #include <cstring>
+#include <memory>
 
 #include <libdeflate.h>
 
@@ -17,59 +19,12 @@ namespace {
 
 const char kSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr int kSignatureSize = 8;
-constexpr int kMaxStoredBlock = 65535;
 // Bit depth 8, colour type 6 (RGBA), deflate, adaptive filtering, no interlace.
 const uchar kRgbaLayout[] = {8, 6, 0, 0, 0};
+// Signature, the header chunk, the image data chunk's framing and the end chunk.
+constexpr int kPngFraming = kSignatureSize + 25 + 12 + 12;
 
 void putU32(char *at, quint32 value) { qToBigEndian(value, reinterpret_cast<uchar *>(at)); }
-
-// Writes the deflate stream of stored blocks straight into its place in the PNG, starting a
-// new block every 65535 bytes, and keeps the Adler-32 sum of what it was given.
-class StoredBlocks
-{
-public:
-    StoredBlocks(char *out, qint64 total)
-        : mOut(out)
-        , mLeft(total)
-    { }
-
-    void append(const char *bytes, qint64 count)
-    {
-        mAdler = libdeflate_adler32(mAdler, bytes, size_t(count));
-        while (count > 0) {
-            if (mBlockLeft == 0)
-                startBlock();
-            const qint64 part = qMin(count, mBlockLeft);
-            std::memcpy(mOut, bytes, size_t(part));
-            mOut += part;
-            bytes += part;
-            count -= part;
-            mBlockLeft -= part;
-        }
-    }
-    char *finish()
-    {
-        putU32(mOut, quint32(mAdler));
-        return mOut + 4;
-    }
-
-private:
-    void startBlock()
-    {
-        const quint16 length = quint16(qMin<qint64>(kMaxStoredBlock, mLeft));
-        mLeft -= length;
-        *mOut++ = char(mLeft == 0 ? 1 : 0);
-        qToLittleEndian(length, reinterpret_cast<uchar *>(mOut));
-        qToLittleEndian(quint16(~length), reinterpret_cast<uchar *>(mOut + 2));
-        mOut += 4;
-        mBlockLeft = length;
-    }
-
-    char *mOut;
-    qint64 mLeft;
-    qint64 mBlockLeft = 0;
-    quint32 mAdler = 1;
-};
 
 // One chunk whose payload was written in place: its length, then its CRC after the payload.
 char *closeChunk(char *chunkStart, char *payloadEnd)
@@ -81,16 +36,71 @@ char *closeChunk(char *chunkStart, char *payloadEnd)
     return payloadEnd + 4;
 }
 
+QRgb straight(QRgb pixel)
+{
+    // Icons are mostly fully transparent or fully opaque, where nothing needs dividing.
+    switch (qAlpha(pixel)) {
+    case 0:
+        return 0;
+    case 255:
+        return pixel;
+    default:
+        return qUnpremultiply(pixel);
+    }
+}
+
 // Non-premultiplied RGBA bytes of one row, the layout of PNG colour type 6.
-void rgbaRow(const QImage &image, int y, char *out)
+void rgbaRow(const QImage &image, int y, uchar *out)
 {
     const QRgb *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
     const int width = image.width();
     const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
     for (int x = 0; x < width; ++x) {
-        const QRgb pixel = premultiplied ? qUnpremultiply(pixels[x]) : pixels[x];
-        qToBigEndian(quint32((pixel << 8) | (pixel >> 24)), reinterpret_cast<uchar *>(out + 4 * x));
+        const QRgb pixel = premultiplied ? straight(pixels[x]) : pixels[x];
+        qToBigEndian(quint32((pixel << 8) | (pixel >> 24)), out + 4 * x);
     }
+}
+
+// The image data as PNG rows, each a filter byte (none) and the row's RGBA bytes.
+QByteArray pngRows(const QImage &image, qint64 rowBytes)
+{
+    QByteArray rows(int((rowBytes + 1) * image.height()), Qt::Uninitialized);
+    uchar *at = reinterpret_cast<uchar *>(rows.data());
+    for (int y = 0; y < image.height(); ++y, at += rowBytes + 1) {
+        at[0] = 0;
+        rgbaRow(image, y, at + 1);
+    }
+    return rows;
+}
+
+// The zlib stream of @p rows at @p out, which has room for stored blocks; its length.
+qint64 writeImageData(const QByteArray &rows, qint64 stride, qint64 pixels, uchar *out)
+{
+    const uchar *data = reinterpret_cast<const uchar *>(rows.constData());
+    const qint64 storedSize = zefDeflateStoredSize(rows.size());
+    if (pixels > kZefPngAlwaysStoredPixels) {
+        const qint64 written = zefDeflateRuns(data, rows.size(), stride, out, storedSize);
+        if (written >= 0)
+            return written;
+    }
+    zefDeflateStored(data, rows.size(), out);
+    return storedSize;
+}
+
+struct DecompressorDeleter
+{
+    void operator()(libdeflate_decompressor *decompressor) const
+    {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+
+// One decompressor for each thread that reads values, made on its first read.
+libdeflate_decompressor *threadDecompressor()
+{
+    thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
 }
 
 /// A bounds-checked reader over the bytes of one value.
@@ -140,29 +150,17 @@ const char *chunk(Cursor &cursor, const char *type, quint32 *length)
     return payload && cursor.take(4) ? payload : nullptr; // the CRC; the cache checks its values
 }
 
-bool inflateStored(const char *zlib, quint32 length, uchar *out, qint64 expected)
+// The zlib stream must give exactly @p expected bytes and end where the chunk ends.
+bool inflate(const char *zlib, quint32 length, uchar *out, qint64 expected)
 {
-    Cursor in(zlib, length);
-    if (!in.expect("\x78\x01", 2))
-        return false;
-    qint64 written = 0;
-    bool last = false;
-    while (!last) {
-        const char *header = in.take(5);
-        if (!header || (uchar(header[0]) & ~1u) != 0)
-            return false;
-        last = header[0] & 1;
-        const quint16 blockLength = qFromLittleEndian<quint16>(header + 1);
-        if (quint16(~qFromLittleEndian<quint16>(header + 3)) != blockLength
-            || expected - written < blockLength)
-            return false;
-        const char *block = in.take(blockLength);
-        if (!block)
-            return false;
-        std::memcpy(out + written, block, blockLength);
-        written += blockLength;
-    }
-    return written == expected && in.take(4) && in.atEnd();
+    libdeflate_decompressor *decompressor = threadDecompressor();
+    size_t read = 0;
+    size_t written = 0;
+    return decompressor
+        && libdeflate_zlib_decompress_ex(
+               decompressor, zlib, length, out, size_t(expected), &read, &written)
+        == LIBDEFLATE_SUCCESS
+        && read == length && written == size_t(expected);
 }
 
 } // namespace
@@ -176,10 +174,8 @@ QByteArray zefStoredPng(const QImage &image)
         ? image
         : image.convertToFormat(QImage::Format_ARGB32);
     const qint64 rowBytes = qint64(source.width()) * 4;
-    const qint64 raw = (rowBytes + 1) * source.height();
-    const qint64 blocks = (raw + kMaxStoredBlock - 1) / kMaxStoredBlock;
-    const qint64 zlibBytes = 2 + blocks * 5 + raw + 4;
-    QByteArray png(int(kSignatureSize + 25 + 12 + zlibBytes + 12), Qt::Uninitialized);
+    const QByteArray rows = pngRows(source, rowBytes);
+    QByteArray png(int(kPngFraming + zefDeflateStoredSize(rows.size())), Qt::Uninitialized);
 
     // Signature and header chunk; the header's CRC follows once it is complete.
     char head[kSignatureSize + 21];
@@ -191,18 +187,14 @@ QByteArray zefStoredPng(const QImage &image)
     std::memcpy(png.data(), head, sizeof head);
     char *chunkStart = closeChunk(png.data() + kSignatureSize, png.data() + sizeof head);
 
-    std::memcpy(chunkStart + 4, "IDAT\x78\x01", 6);
-    StoredBlocks deflate(chunkStart + 10, raw);
-    QVarLengthArray<char, 1025> row(int(rowBytes + 1));
-    row[0] = '\0'; // filter: none
-    for (int y = 0; y < source.height(); ++y) {
-        rgbaRow(source, y, row.data() + 1);
-        deflate.append(row.constData(), row.size());
-    }
-    chunkStart = closeChunk(chunkStart, deflate.finish());
+    std::memcpy(chunkStart + 4, "IDAT", 4);
+    const qint64 zlibBytes = writeImageData(rows, rowBytes + 1,
+        qint64(source.width()) * source.height(), reinterpret_cast<uchar *>(chunkStart + 8));
+    chunkStart = closeChunk(chunkStart, chunkStart + 8 + zlibBytes);
 
     std::memcpy(chunkStart + 4, "IEND", 4);
     closeChunk(chunkStart, chunkStart + 8);
+    png.resize(int(chunkStart + 12 - png.constData()));
     return png;
 }
 
@@ -227,7 +219,7 @@ bool zefReadStoredPng(const QByteArray &data, qint64 offset, QImage *image)
 
     const qint64 rowBytes = qint64(width) * 4;
     QByteArray raw((rowBytes + 1) * height, Qt::Uninitialized);
-    if (!inflateStored(zlib, length, reinterpret_cast<uchar *>(raw.data()), raw.size()))
+    if (!inflate(zlib, length, reinterpret_cast<uchar *>(raw.data()), raw.size()))
         return false;
     QImage decoded(int(width), int(height), QImage::Format_RGBA8888);
     for (quint32 y = 0; y < height; ++y) {

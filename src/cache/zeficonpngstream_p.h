@@ -11,16 +11,23 @@
 
 // Internal to ZefIconThemes, never installed.
 
-/// The largest image, in pixels, that the shared cache keeps as an uncompressed PNG; larger
-/// ones are compressed, so they do not crowd out the icons.
+/// The largest image, in pixels, that the shared cache's PNGs are written and read for by
+/// zefStoredPng() and zefReadStoredPng(); larger ones are left to Qt's PNG writer and reader.
 constexpr int kZefStoredPngMaxPixels = 128 * 128;
 
-/// @p image as a PNG of uncompressed 8-bit RGBA rows. Any PNG reader reads it, and it is
-/// written many times faster than a compressed PNG. A null image gives an empty array.
+/// The largest image, in pixels, whose rows zefStoredPng() keeps uncompressed: a few kilobytes,
+/// where compressing would cost more time than copying the bytes it saves.
+constexpr int kZefPngAlwaysStoredPixels = 32 * 32;
+
+/// @p image as a PNG of unfiltered 8-bit RGBA rows, in stored deflate blocks up to
+/// kZefPngAlwaysStoredPixels pixels, above that in fixed-code blocks of repeated pixels unless
+/// those come out larger. Any PNG reader reads it, and it is written several times faster than
+/// by Qt. A null image gives an empty array.
 ZEFICONTHEMES_TESTS_EXPORT QByteArray zefStoredPng(const QImage &image);
 
-/// Reads a PNG laid out as zefStoredPng() writes it from @p data at @p offset to the end.
-/// False for anything else (other layouts, damaged or truncated bytes, more than
+/// Reads a PNG laid out as zefStoredPng() writes it, now or in earlier versions (stored blocks
+/// only), from @p data at @p offset to the end; its deflate stream may be any valid one. False
+/// for anything else (other layouts or filters, damaged or truncated bytes, more than
 /// kZefStoredPngMaxPixels pixels), which is left to Qt's PNG reader.
 ZEFICONTHEMES_TESTS_EXPORT bool zefReadStoredPng(
     const QByteArray &data, qint64 offset, QImage *image);

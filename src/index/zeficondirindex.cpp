@@ -6,6 +6,8 @@
 #include "index/zefdirlisting_p.h"
 #include "index/zefencodedname_p.h"
 #include "index/zeffolderchecks_p.h"
+#include "index/zeffolderclock_p.h"
+#include "index/zeffolderstore_p.h"
 #include "index/zeficondirindexdata_p.h"
 
 #include <QFileInfo>
@@ -29,40 +31,12 @@ thread_local int tScopeDepth = 0;
 thread_local quint64 tScope = 0;
 thread_local quint64 tUncertain = 0;
 
-// Folder times are stamped from a coarse clock: a change within this window of reading a
-// folder could carry the very same time, so such a folder is read again on its next use.
-constexpr qint64 kSettleNs = 50 * 1000000LL;
-// A seeded folder asked this often for what its GTK cache cannot tell is read instead: by
-// then the asks have cost about what reading a large folder does.
+// A seeded or large folder asked this often on disk is read instead: by then the asks have
+// cost about what reading a large folder does.
 constexpr int kAskLimit = 256;
 
 // A folder whose entries take at most this much, about 400 names on ext4.
 constexpr qint64 kSmallFolderBytes = 16 * 1024;
-
-qint64 nanoseconds(const timespec &time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
-
-qint64 nowNs()
-{
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return nanoseconds(now);
-}
-
-quint32 kindFromType(unsigned char type)
-{
-    switch (type) {
-    case DT_REG:
-        return ZefEntryResolved | ZefEntryExists | ZefEntryFile;
-    case DT_DIR:
-    case DT_FIFO:
-    case DT_SOCK:
-    case DT_CHR:
-    case DT_BLK:
-        return ZefEntryResolved | ZefEntryExists;
-    default:
-        return 0; // a link or an unknown type: looked at on first use
-    }
-}
 
 QByteArray parentOf(const QByteArray &path)
 {
@@ -115,11 +89,23 @@ Answer answer(const QString &path, quint32 wanted)
             return Answer::No;
         return (data->kindOf(id, listing) & wanted) == wanted ? Answer::Yes : Answer::No;
     }
+    case ZefFolderRecord::Stored: {
+        if (data->isDated(record))
+            ZefIconDirIndex::noteUncertain();
+        bool found = false;
+        const quint32 kind = data->mStore->kindIn(data->mRecords[record].stored, name, nameLength, &found);
+        if (!found)
+            return Answer::No;
+        if (!(kind & ZefEntryResolved))
+            return Answer::Ask;
+        return (kind & wanted) == wanted ? Answer::Yes : Answer::No;
+    }
     case ZefFolderRecord::Missing:
         if (data->isDated(record))
             ZefIconDirIndex::noteUncertain();
         return Answer::No;
     case ZefFolderRecord::Seeded:
+    case ZefFolderRecord::Probed:
         data->noteAsked(record);
         return Answer::Ask;
     default:
@@ -265,7 +251,7 @@ bool ZefIconDirIndexData::isFresh(int record, int depth)
     r.checkedScope = tScope;
     if (r.byTime) {
         struct stat info;
-        if (stat(r.path.constData(), &info) != 0 || nanoseconds(info.st_mtim) != r.mtimeNs
+        if (stat(r.path.constData(), &info) != 0 || zefNanoseconds(info.st_mtim) != r.mtimeNs
             || info.st_ino != r.ino || info.st_dev != r.dev) {
             invalidate(record);
             return false;
@@ -344,6 +330,7 @@ void ZefIconDirIndexData::invalidate(int record)
     r.byTime = false;
     r.cache.reset();
     r.cacheDir = -1;
+    r.stored = -1;
     r.asked = 0;
     r.deps.clear();
     ++r.version;
@@ -355,6 +342,9 @@ void ZefIconDirIndexData::invalidateAll()
     mParentWatches.clear();
     for (int i = 0; i < int(mRecords.size()); ++i)
         invalidate(i);
+    // What other processes stored since is taken in too.
+    mStore.reset();
+    mStoreOpened = false;
     // Also when nothing was known: how folders are followed may have changed.
     ++mStamp;
 }
@@ -409,20 +399,32 @@ void ZefIconDirIndexData::load(int record)
         close(fd);
         return markUnreadable(record);
     }
-    const qint64 mtimeNs = nanoseconds(info.st_mtim);
+    if (adoptStored(record, info, wd)) {
+        close(fd);
+        return;
+    }
+    const qint64 mtimeNs = zefNanoseconds(info.st_mtim);
     ZefFolderRecord &r = mRecords[record];
     r.dev = info.st_dev;
     r.ino = info.st_ino;
     r.mtimeNs = mtimeNs;
+    r.ctimeNs = zefNanoseconds(info.st_ctim);
     attachWatch(record, wd);
-    if (r.byTime && nowNs() - mtimeNs < kSettleNs)
+    if (r.byTime && !zefIsSettled(mtimeNs))
         r.mtimeNs = -1; // too young to be trusted by its time: read again next time
+    // A large folder is asked name by name at first: reading thousands of names costs more
+    // than the first lookups ask of it.
+    if (r.probeable && info.st_size > kSmallFolderBytes) {
+        close(fd);
+        r.state = ZefFolderRecord::Probed;
+        return;
+    }
     const auto shared = mListingByInode.constFind(qMakePair(r.dev, r.ino));
     int listing = -1;
     // Another path to the same folder (16x16@2x -> 16x16) shares its names, unless they are
     // too young to be told apart by time.
     if (shared != mListingByInode.constEnd() && mListings[*shared].mtimeNs == mtimeNs
-        && nowNs() - mtimeNs >= kSettleNs)
+        && zefIsSettled(mtimeNs))
         listing = *shared;
     else
         listing = readListing(fd, record);
@@ -473,6 +475,9 @@ int ZefIconDirIndexData::readListing(int fd, int record)
     listing.dev = r.dev;
     listing.ino = r.ino;
     listing.mtimeNs = r.mtimeNs;
+    listing.ctimeNs = r.ctimeNs;
+    // Changed after this, the folder carries a later time: the names read are those of this one.
+    listing.settled = r.mtimeNs > 0 && zefIsSettled(r.mtimeNs);
     listing.anyRecord = record;
     alignas(ZefLinuxDirent) static char buffer[256 * 1024];
     const bool ok = zefReadDirListing(
@@ -483,7 +488,7 @@ int ZefIconDirIndexData::readListing(int fd, int record)
                 return;
             const int nameId = mNames.intern(name, nameLength);
             ZefIndexedName &indexed = mNames[size_t(nameId)];
-            indexed.postings.append(quint32(id) << 4 | kindFromType(type));
+            indexed.postings.append(quint32(id) << 4 | zefKindFromType(type));
             mListings[id].names.push_back(quint32(nameId));
         });
     if (!ok) {
@@ -521,6 +526,15 @@ quint32 ZefIconDirIndexData::kindOf(int nameId, int listing)
     for (int i = 0; i < postings.size(); ++i) {
         if (int(postings[i] >> 4) == listing)
             return resolvePosting(nameId, i);
+    }
+    return 0;
+}
+
+quint32 ZefIconDirIndexData::postingKind(int nameId, int listing) const
+{
+    for (quint32 posting : mNames[size_t(nameId)].postings) {
+        if (int(posting >> 4) == listing)
+            return posting & 0xf;
     }
     return 0;
 }
@@ -584,13 +598,16 @@ void ZefIconDirIndexData::seed(
     struct stat info;
     // A folder too young to be told apart by time from the cache is read instead.
     if (stat(r.path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
-        || nanoseconds(info.st_mtim) >= cache->modifiedNs()
-        || nowNs() - nanoseconds(info.st_mtim) < kSettleNs)
+        || zefNanoseconds(info.st_mtim) >= cache->modifiedNs()
+        || !zefIsSettled(zefNanoseconds(info.st_mtim)))
+        return;
+    if (adoptStored(record, info, wd))
         return;
     ZefFolderRecord &seeded = mRecords[record];
     seeded.dev = info.st_dev;
     seeded.ino = info.st_ino;
-    seeded.mtimeNs = nanoseconds(info.st_mtim);
+    seeded.mtimeNs = zefNanoseconds(info.st_mtim);
+    seeded.ctimeNs = zefNanoseconds(info.st_ctim);
     attachWatch(record, wd);
     seeded.state = ZefFolderRecord::Seeded;
     seeded.cache = cache;
@@ -628,6 +645,47 @@ void ZefIconDirIndexData::forgetParentWatch(int wd)
     }
 }
 
+// A folder whose listing an earlier process stored, under the same identity and time, is
+// answered from the store. A folder too young to be told apart by time may have changed
+// since it was stored.
+bool ZefIconDirIndexData::adoptStored(int record, const struct stat &info, int wd)
+{
+    ZefStoredListing key;
+    key.dev = info.st_dev;
+    key.ino = info.st_ino;
+    key.mtimeNs = zefNanoseconds(info.st_mtim);
+    key.ctimeNs = zefNanoseconds(info.st_ctim);
+    const ZefFolderStore *stored = store();
+    const int folder = stored && zefIsSettled(key.mtimeNs) ? stored->find(key) : -1;
+    if (folder < 0)
+        return false;
+    ZefFolderRecord &r = mRecords[record];
+    r.dev = key.dev;
+    r.ino = key.ino;
+    r.mtimeNs = key.mtimeNs;
+    r.ctimeNs = key.ctimeNs;
+    attachWatch(record, wd);
+    ZefFolderRecord &adopted = mRecords[record];
+    adopted.state = ZefFolderRecord::Stored;
+    adopted.stored = folder;
+    adopted.checkedScope = tScope;
+    ++mStamp;
+    return true;
+}
+
+const ZefFolderStore *ZefIconDirIndexData::store()
+{
+    if (!mStoreOpened) {
+        mStoreOpened = true;
+        mStorePath = mPersistent ? zefFolderStorePath() : QByteArray();
+        if (!mStorePath.isEmpty()) {
+            mStore = ZefFolderStore::open(mStorePath);
+            zefPersistAtExit();
+        }
+    }
+    return mStore.get();
+}
+
 // Watches before the folder is read or dated: a change in between is then seen twice rather
 // than never.
 int ZefIconDirIndexData::watch(int record, int *error)
@@ -641,8 +699,11 @@ int ZefIconDirIndexData::watch(int record, int *error)
 
 void ZefIconDirIndexData::noteAsked(int record)
 {
-    if (++mRecords[record].asked >= kAskLimit)
-        invalidate(record);
+    ZefFolderRecord &r = mRecords[record];
+    if (++r.asked < kAskLimit)
+        return;
+    r.probeable = false;
+    invalidate(record);
 }
 
 qint64 ZefIconDirIndexData::memoryUsage() const

@@ -54,6 +54,12 @@ public:
     /// Off: folders read from now on are checked by modification time, as when inotify is
     /// missing or its watch limit is reached; everything known is forgotten.
     static void setWatchingForTests(bool watching);
+    /// Hands what the process learned of its folders on to the next processes now, as it
+    /// does when the process ends; false when the user's cache folder cannot take it.
+    static bool persist();
+    /// Off: listings are neither taken from earlier processes nor handed on; everything known
+    /// is forgotten either way, and the stored listings are read again.
+    static void setPersistentForTests(bool persistent);
     /// Bytes held by the index, for benchmarks.
     static qint64 memoryUsage();
 };

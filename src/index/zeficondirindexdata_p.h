@@ -4,7 +4,9 @@
 #ifndef ZEFICONDIRINDEXDATA_P_H
 #define ZEFICONDIRINDEXDATA_P_H
 
+#include "zeficonthemes_export.h"
 #include "index/zefdirwatcher_p.h"
+#include "index/zeffolderstore_p.h"
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficonnametable_p.h"
 
@@ -14,6 +16,8 @@
 #include <QVarLengthArray>
 
 #include <atomic>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,6 +34,24 @@ enum ZefEntryKind : quint32 {
     ZefEntryResolved = 8,
 };
 
+/// The kind of an entry of getdents() type @p type (a DT_ value); 0 for a link or an unknown
+/// type, which is looked at on first use.
+inline quint32 zefKindFromType(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return ZefEntryResolved | ZefEntryExists | ZefEntryFile;
+    case DT_DIR:
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        return ZefEntryResolved | ZefEntryExists;
+    default:
+        return 0;
+    }
+}
+
 /// One folder path as asked for.
 struct ZefFolderRecord
 {
@@ -37,6 +59,8 @@ struct ZefFolderRecord
         Unknown, // not read, or changed since
         Listed, // its names are in a listing
         Seeded, // a fresh GTK cache tells its .png, .svg and .xpm files; the rest is asked
+        Stored, // an earlier process stored its names
+        Probed, // large and watched, but each name is asked until it has been asked enough
         Missing, // no such folder while its parent stays unchanged
         Unreadable, // every check goes to the file system
     };
@@ -44,12 +68,15 @@ struct ZefFolderRecord
     State state = Unknown;
     bool byTime = false; // no watch: compared by modification time once per lookup
     bool seedable = true; // a GTK cache may seed it: never read so far
+    bool probeable = true; // may be asked name by name: not asked enough so far
     int listing = -1;
     int wd = -1;
     int parentWd = -1; // the watch of the parent folder that tells this one's mode
     int cacheDir = -1;
+    int stored = -1; // its folder in the store
     int asked = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     quint64 dev = 0;
     quint64 ino = 0;
     quint64 version = 0;
@@ -65,8 +92,10 @@ struct ZefFolderListing
     quint64 dev = 0;
     quint64 ino = 0;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     int users = 0;
     int anyRecord = -1;
+    bool settled = false; // read late enough after its last change to be stored
     std::vector<quint32> names;
     /// Folders that links of this one point into, with their versions.
     std::vector<std::pair<int, quint64>> deps;
@@ -75,7 +104,7 @@ struct ZefFolderListing
 /// The folder index itself, one for the process: the folders asked for, the names they were
 /// found to hold and the watches that tell when that changes. ZefIconDirIndex answers from it;
 /// ZefIconThemeIndex reads its tables directly. Its callers hold mMutex around every use.
-class ZefIconDirIndexData
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconDirIndexData
 {
 public:
     static ZefIconDirIndexData *self();
@@ -93,14 +122,20 @@ public:
     void invalidateAll();
     /// Seeds @p record from @p cache when @p stat of its folder is older than the cache.
     void seed(int record, const std::shared_ptr<const ZefGtkIconCache> &cache, int cacheDir);
-    /// A seeded record had to ask the file system; enough of that and it is read instead.
+    /// A seeded or probed record had to ask the file system; enough of that and it is read.
     void noteAsked(int record);
 
     /// The kind of the entry @p nameId in @p listing (resolving a link on first use), 0 when
     /// the listing has no such entry.
     quint32 kindOf(int nameId, int listing);
+    /// The kind of @p nameId in @p listing as far as it is known, without resolving a link.
+    quint32 postingKind(int nameId, int listing) const;
+    /// Stores what this process read for the next ones; false when it could not be stored.
+    bool persist();
 
     qint64 memoryUsage() const;
+    /// The store of earlier processes' listings, null when there is none or it is off.
+    const ZefFolderStore *store();
 
     // A standard mutex, as the loaders' are: ThreadSanitizer follows its locking.
     std::mutex mMutex;
@@ -117,6 +152,11 @@ public:
     std::vector<int> mFreeListings;
     QHash<QPair<quint64, quint64>, int> mListingByInode;
     ZefIconNameTable mNames;
+    // Opened on first use, and again after everything was forgotten.
+    std::shared_ptr<const ZefFolderStore> mStore;
+    bool mStoreOpened = false;
+    bool mPersistent = true;
+    QByteArray mStorePath;
     // Per record, the last walk of isDated() that reached it.
     mutable std::vector<quint64> mDatedMarks;
     mutable quint64 mDatedWalk = 0;
@@ -134,6 +174,7 @@ private:
     void addDependency(int listing, const QByteArray &linkPath, const QByteArray &target);
     int watch(int record, int *error);
     int parentWatch(const QByteArray &parent);
+    bool adoptStored(int record, const struct stat &info, int wd);
     void forgetParentWatch(int wd);
     void attachWatch(int record, int wd);
     void invalidateEach(const QVarLengthArray<int, 2> &records);
@@ -142,5 +183,9 @@ private:
 
 /// The scope number of the current thread's outermost lookup; 0 outside any.
 quint64 zefCurrentIndexScope();
+/// Where the store of folder listings lives: the user's cache folder, empty when there is none.
+QByteArray zefFolderStorePath();
+/// Writes the store when the process ends normally; registered once.
+void zefPersistAtExit();
 
 #endif

@@ -36,6 +36,8 @@ public:
 
     ZefIndexedName &operator[](size_t id) { return mNames[id]; }
     const ZefIndexedName &operator[](size_t id) const { return mNames[id]; }
+    /// The hash the table files names under; the stored folder index uses it too.
+    static quint32 hash(const char *name, int length);
     /// The bytes of @p name, not NUL-terminated.
     const char *spelling(const ZefIndexedName &name) const
     {
@@ -45,7 +47,6 @@ public:
     qint64 memoryUsage() const;
 
 private:
-    static quint32 hash(const char *name, int length);
     int find(const char *name, int length, quint32 nameHash) const;
     void grow();
 

@@ -9,6 +9,7 @@
 #include "lookup/zeficonthemedir_p.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <algorithm>
@@ -119,17 +120,36 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
     for (int listing : listings) {
         if (!(data->kindOf(id, listing) & ZefEntryExists))
             continue;
-        for (int dir : mDirsOfListing.value(listing)) {
-            // The kernel limits whole paths, the index only names.
-            if (mDirs[dir].folder.size() + name.size() + 1 >= PATH_MAX)
-                presence.setMustAsk(dir);
-            else
-                presence.setHas(dir);
-        }
+        for (int dir : mDirsOfListing.value(listing))
+            markPresent(dir, name, true, &presence);
     }
+    if (!mDirsOfStored.isEmpty())
+        answerFromStore(name, &presence);
     if (!mSeededDirs.isEmpty())
         answerFromCaches(name.view(), &presence);
     return presence;
+}
+
+void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    data->mStore->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
+        const auto dirs = mDirsOfStored.constFind(folder);
+        if (dirs == mDirsOfStored.constEnd() || (kind & ZefEntryResolved && !(kind & ZefEntryExists)))
+            return;
+        for (int dir : *dirs)
+            markPresent(dir, name, kind & ZefEntryResolved, presence);
+    });
+}
+
+// The kernel limits whole paths, the index only names; an entry of unknown type is asked.
+void ZefIconThemeIndex::markPresent(
+    int dir, const ZefEncodedName &name, bool resolved, ZefDirPresence *presence) const
+{
+    if (!resolved || mDirs[dir].folder.size() + name.size() + 1 >= PATH_MAX)
+        presence->setMustAsk(dir);
+    else
+        presence->setHas(dir);
 }
 
 // A fresh cache names every regular file of its folders with the suffixes it knows, so for
@@ -190,7 +210,8 @@ void ZefIconThemeIndex::noteAsked(int dir)
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     std::lock_guard<std::mutex> lock(data->mMutex);
     const int record = mDirs[dir].record;
-    if (record >= 0 && data->mRecords[size_t(record)].state == ZefFolderRecord::Seeded)
+    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->mRecords[size_t(record)].state;
+    if (state == ZefFolderRecord::Seeded || state == ZefFolderRecord::Probed)
         data->noteAsked(record);
 }
 
@@ -210,6 +231,8 @@ QStringList ZefIconThemeIndex::iconList(int dir)
         return QStringList();
     if (state == ZefFolderRecord::Listed)
         return listedIcons(dir, data->mRecords[size_t(record)].listing);
+    if (state == ZefFolderRecord::Stored)
+        return storedIcons(dir, data->mStore->listing(data->mRecords[size_t(record)].stored));
     // Seeded or unreadable: the file system answers.
     lock.unlock();
     return source->iconList();
@@ -241,6 +264,25 @@ QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
     return paths;
 }
 
+QStringList ZefIconThemeIndex::storedIcons(int dir, const ZefStoredListing &listing) const
+{
+    QStringList paths;
+    for (size_t i = 0; i < listing.names.size(); ++i) {
+        const auto [bytes, length] = listing.names[i];
+        if (bytes[0] == '.' || !hasIconSuffix(bytes, length))
+            continue;
+        const QByteArray spelled(bytes, length);
+        const QString file = QFile::decodeName(spelled);
+        if (QFile::encodeName(file) != spelled)
+            continue;
+        const QString path = mDirs[dir].source->constructFileName(file);
+        const quint8 kind = listing.kinds[i];
+        if (kind & ZefEntryResolved ? (kind & ZefEntryFile) != 0 : QFileInfo(path).isFile())
+            paths.append(path);
+    }
+    return paths;
+}
+
 // Spelled out on first use: most themes of a chain are never asked, or only for a few sizes.
 void ZefIconThemeIndex::nameDirs()
 {
@@ -268,6 +310,7 @@ void ZefIconThemeIndex::sync()
         seedFromCaches();
     }
     mDirsOfListing.clear();
+    mDirsOfStored.clear();
     mAskDirs.clear();
     mSeededDirs.clear();
     mCaches.clear();
@@ -284,6 +327,9 @@ void ZefIconThemeIndex::sync()
         switch (r.state) {
         case ZefFolderRecord::Listed:
             mDirsOfListing[r.listing].append(i);
+            break;
+        case ZefFolderRecord::Stored:
+            mDirsOfStored[r.stored].append(i);
             break;
         case ZefFolderRecord::Seeded: {
             mSeededDirs.append(i);
@@ -332,7 +378,8 @@ void ZefIconThemeIndex::seedFromCaches()
             data->seed(mDirs[dir].record, cache, cache->directoryIndex(mDirs[dir].relative));
         bool allFresh = true;
         for (int dir : it.value())
-            allFresh &= data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded;
+            allFresh &= data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded
+                || data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Stored;
         if (allFresh)
             continue;
         // One folder changed after the cache was written: the cache is stale for all of them.

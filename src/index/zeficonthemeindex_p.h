@@ -15,7 +15,9 @@
 
 #include <memory>
 
+class ZefEncodedName;
 class ZefGtkIconCache;
+struct ZefStoredListing;
 class ZefIconThemeDir;
 
 // Internal to ZefIconThemes, never installed.
@@ -80,10 +82,13 @@ private:
     void nameDirs();
     void sync();
     void seedFromCaches();
+    void answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence);
+    void markPresent(int dir, const ZefEncodedName &name, bool resolved, ZefDirPresence *presence) const;
     void answerFromCaches(const QByteArray &name, ZefDirPresence *presence);
     void markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence);
     void distrust(const ZefGtkIconCache *cache);
     QStringList listedIcons(int dir, int listing);
+    QStringList storedIcons(int dir, const ZefStoredListing &listing) const;
 
     QVector<Dir> mDirs;
     bool mNamed = false;
@@ -93,6 +98,7 @@ private:
     quint64 mStamp = 0;
     quint64 mScope = 0;
     QHash<int, QVarLengthArray<int, 2>> mDirsOfListing;
+    QHash<int, QVarLengthArray<int, 2>> mDirsOfStored;
     QVector<int> mAskDirs;
     QVector<int> mSeededDirs;
     std::vector<CacheUse> mCaches;

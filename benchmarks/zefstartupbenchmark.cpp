@@ -1,0 +1,442 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+// What an application waits for at start-up, in fresh processes: this library beside Qt's
+// QIcon::fromTheme and GTK 3's gtk_icon_theme_lookup_icon, on Papirus with and without its
+// icon-theme.cache. Each figure is the median of N fresh children (ZEF_STARTUP_RUNS, default
+// 7) run in turn (ours, Qt, GTK, ours, ...) after one untimed round, each pinned to the first
+// core this process may use, timed from just before exec through toolkit set-up, theme set-up
+// and every lookup up to the last. Each child has its own empty HOME and XDG folders; a
+// "second process" row first runs the same child, untimed, with the same folders.
+//
+//   taskset -c 7 bin/zefstartupbenchmark                # every row, both variants
+//   ZEF_STARTUP_RUNS=15 bin/zefstartupbenchmark startup # only the times, 15 runs each
+//   bin/zefstartupbenchmark startupMemory               # only the memory rows
+//
+// With "-iterations 1", as CI runs it, one child each and only Papirus with its cache.
+#include "zefstartupchild.h"
+#include "zefstartupprobe.h"
+#include "zeftestenvironment.h"
+#include "zefuncachedpapirus.h"
+
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+enum class Peer { Ours, Qt, Gtk };
+constexpr Peer kPeers[] = {Peer::Ours, Peer::Qt, Peer::Gtk};
+constexpr int kPeerCount = 3;
+
+struct Workload
+{
+    const char *label;
+    const char *mode;
+    int count;
+    bool secondProcess;
+};
+
+// "toolkit" is the same program without the theme or any lookup: the base of the memory rows.
+const Workload kWorkloads[] = {
+    {"toolkit only", "toolkit", 0, false},
+    {"10 paths", "paths", 10, false},
+    {"50 paths", "paths", 50, false},
+    {"50 paths, second process", "paths", 50, true},
+    {"50 pixmaps 22 px, empty cache", "pixmaps", 50, false},
+    {"50 pixmaps 22 px, second process", "pixmaps", 50, true},
+};
+constexpr int kToolkit = 0;
+constexpr int kFiftyPaths = 2;
+constexpr int kLabelWidth = 68;
+
+const char *peerName(Peer peer)
+{
+    switch (peer) {
+    case Peer::Ours:
+        return "ours";
+    case Peer::Qt:
+        return "Qt";
+    case Peer::Gtk:
+        return "GTK";
+    }
+    return "";
+}
+
+QString programOf(Peer peer)
+{
+    switch (peer) {
+    case Peer::Ours:
+        return QStringLiteral(ZEF_STARTUP_OURS);
+    case Peer::Qt:
+        return QStringLiteral(ZEF_STARTUP_QT);
+    case Peer::Gtk:
+        return QStringLiteral(ZEF_STARTUP_GTK);
+    }
+    return QString();
+}
+
+bool sQuick = false;
+
+int runCount()
+{
+    if (sQuick)
+        return 1;
+    const int runs = qEnvironmentVariableIntValue("ZEF_STARTUP_RUNS");
+    return runs > 0 ? runs : 7;
+}
+
+/// The medians of one peer.
+struct Figures
+{
+    qint64 ns = -1;
+    qint64 privateBytes = -1;
+    qint64 sharedBytes = -1;
+    qint64 dirtyBytes = -1;
+    qint64 fastestNs = -1;
+    qint64 slowestNs = -1;
+};
+
+qint64 median(QVector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
+Figures mediansOf(const QVector<ZefStartupRun> &runs)
+{
+    QVector<qint64> ns, privateBytes, sharedBytes, dirtyBytes;
+    for (const ZefStartupRun &run : runs) {
+        ns << run.ns;
+        privateBytes << run.privateBytes;
+        sharedBytes << run.sharedBytes;
+        dirtyBytes << run.dirtyBytes;
+    }
+    const auto range = std::minmax_element(ns.cbegin(), ns.cend());
+    if (range.first == ns.cend())
+        return {};
+    return {median(ns), median(privateBytes), median(sharedBytes), median(dirtyBytes), *range.first,
+        *range.second};
+}
+
+/// Fresh HOME and XDG folders of one child (or of a first and second process), the theme
+/// named in the user's settings as a desktop session names it.
+class ZefChildHome
+{
+public:
+    explicit ZefChildHome(const QString &dataDirs)
+    {
+        zefWriteFile(
+            mRoot.path() + QLatin1String("/config/zefglobals"), "[Icons]\nTheme=Papirus\n");
+        QDir(mRoot.path()).mkpath(QStringLiteral("cache"));
+        QDir(mRoot.path()).mkpath(QStringLiteral("data"));
+        mEnvironment = QProcessEnvironment::systemEnvironment();
+        mEnvironment.insert(QStringLiteral("HOME"), mRoot.path());
+        mEnvironment.insert(
+            QStringLiteral("XDG_CONFIG_HOME"), mRoot.path() + QLatin1String("/config"));
+        mEnvironment.insert(
+            QStringLiteral("XDG_CACHE_HOME"), mRoot.path() + QLatin1String("/cache"));
+        mEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), mRoot.path() + QLatin1String("/data"));
+        mEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"), dataDirs);
+    }
+
+    QProcessEnvironment environment() const { return mEnvironment; }
+
+private:
+    QTemporaryDir mRoot;
+    QProcessEnvironment mEnvironment;
+};
+
+ZefStartupRun runOnce(Peer peer, const Workload &workload, const QString &dataDirs)
+{
+    const ZefChildHome home(dataDirs);
+    const QStringList arguments
+        = {QString::fromLatin1(workload.mode), QString::number(workload.count)};
+    ZefStartupChild child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (workload.secondProcess && child.run(programOf(peer), arguments, home.environment()).ns < 0)
+        return {};
+    return child.run(programOf(peer), arguments, home.environment());
+}
+
+QString ratio(qint64 ours, qint64 other)
+{
+    return other > 0 ? QString::number(double(ours) / double(other), 'f', 2) : QStringLiteral("-");
+}
+
+QString tableLine(
+    const QString &row, const QVector<qint64> &values, double unit, const char *suffix)
+{
+    QString line = row.leftJustified(kLabelWidth);
+    for (int i = 0; i < kPeerCount; ++i)
+        line += QStringLiteral(" | %1 %2")
+                    .arg(values[i] / unit, 9, 'f', 2)
+                    .arg(QLatin1String(suffix));
+    return line
+        + QStringLiteral(" | %1 | %2")
+              .arg(ratio(values[0], values[1]), 6)
+              .arg(ratio(values[0], values[2]), 6);
+}
+
+// Fastest and slowest run of each peer: a shared machine makes some runs slow, and a median
+// far from both ends shows runs of two kinds.
+QString spreadLine(const QVector<Figures> &figures)
+{
+    QString line = QStringLiteral("  fastest to slowest:");
+    for (int i = 0; i < figures.size(); ++i)
+        line += QStringLiteral(" %1 %2-%3 ms")
+                    .arg(QLatin1String(peerName(kPeers[i])))
+                    .arg(figures[i].fastestNs / 1e6, 0, 'f', 1)
+                    .arg(figures[i].slowestNs / 1e6, 0, 'f', 1);
+    return line;
+}
+
+} // namespace
+
+class ZefStartupBenchmark : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Variant
+    {
+        QString name;
+        QString dataDirs;
+    };
+
+    QVector<Variant> variants() const
+    {
+        QVector<Variant> all = {{QStringLiteral("Papirus"), QStringLiteral("/usr/share")}};
+        if (!sQuick)
+            all.append({QStringLiteral("Papirus without icon-theme.cache"), mUncached.dataDir()});
+        return all;
+    }
+
+    static QStringList memoryKinds()
+    {
+        return {
+            QStringLiteral("private"), QStringLiteral("shared"), QStringLiteral("private dirty")};
+    }
+
+    // The peers' medians for one variant and workload, measured on first use.
+    QVector<Figures> figuresFor(int variant, int workload)
+    {
+        const QString key = variants()[variant].name + QLatin1String(", ")
+            + QLatin1String(kWorkloads[workload].label);
+        if (!mFigures.contains(key)) {
+            const QVector<Figures> figures
+                = measure(variants()[variant].dataDirs, kWorkloads[workload]);
+            if (figures.isEmpty())
+                return figures;
+            mFigures.insert(key, figures);
+            mTimeRows << key;
+            QVector<qint64> ns;
+            for (const Figures &peer : figures)
+                ns << peer.ns;
+            qInfo("%s", qPrintable(tableLine(key, ns, 1e6, "ms")));
+            qInfo("%s", qPrintable(spreadLine(figures)));
+        }
+        return mFigures.value(key);
+    }
+
+    static QVector<Figures> measure(const QString &dataDirs, const Workload &workload)
+    {
+        QVector<QVector<ZefStartupRun>> runs(kPeerCount);
+        const int warmUps = sQuick ? 0 : 1;
+        for (int round = 0; round < warmUps + runCount(); ++round) {
+            for (int peer = 0; peer < kPeerCount; ++peer) {
+                const ZefStartupRun run = runOnce(kPeers[peer], workload, dataDirs);
+                if (run.ns < 0 || run.found != workload.count) {
+                    qWarning("%s child failed or found %d of %d", peerName(kPeers[peer]), run.found,
+                        workload.count);
+                    return {};
+                }
+                if (round >= warmUps)
+                    runs[peer] << run;
+            }
+        }
+        QVector<Figures> figures;
+        for (const QVector<ZefStartupRun> &peerRuns : qAsConst(runs))
+            figures << mediansOf(peerRuns);
+        return figures;
+    }
+
+    void addRows(const QStringList &labels)
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("peer");
+        for (int variant = 0; variant < variants().size(); ++variant) {
+            for (int row = 0; row < labels.size(); ++row) {
+                for (int peer = 0; peer < kPeerCount; ++peer)
+                    QTest::addRow("%s, %s, %s", qPrintable(variants()[variant].name),
+                        qPrintable(labels[row]), peerName(kPeers[peer]))
+                        << variant << row << peer;
+            }
+        }
+    }
+
+    // Bytes of one kind (the memory rows' order) a peer's process holds after the 50 paths
+    // beyond the toolkit alone.
+    QVector<qint64> addedMemory(int variant, int kind)
+    {
+        const auto bytes = [kind](const Figures &figures) {
+            const qint64 kinds[] = {figures.privateBytes, figures.sharedBytes, figures.dirtyBytes};
+            return kinds[kind];
+        };
+        const QVector<Figures> base = figuresFor(variant, kToolkit);
+        const QVector<Figures> used = figuresFor(variant, kFiftyPaths);
+        QVector<qint64> added;
+        for (int peer = 0; peer < base.size() && peer < used.size(); ++peer)
+            added << bytes(used[peer]) - bytes(base[peer]);
+        return added;
+    }
+
+    // Whether @p peer's child opens Papirus's icon-theme.cache under @p dataDirs, as strace
+    // sees it: -1 when strace cannot trace here.
+    static int opensPapirusCache(Peer peer, const QString &dataDirs)
+    {
+        const ZefChildHome home(dataDirs);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("strace.txt"));
+        QProcess strace;
+        strace.setProcessEnvironment(home.environment());
+        strace.start(QStringLiteral("strace"),
+            {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=open,openat"),
+                QStringLiteral("-o"), out, programOf(peer), QStringLiteral("paths"),
+                QString::number(ZefStartup::kNameCount)});
+        QFile file(out);
+        if (!strace.waitForFinished(60000) || strace.exitCode() != 0
+            || !file.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        return std::any_of(lines.begin(), lines.end(), [](const QByteArray &line) {
+            return line.contains("/Papirus/icon-theme.cache") && !line.contains("= -1");
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/usr/share/icons/Papirus/index.theme")))
+            QSKIP("Papirus is not installed (scripts/install-deps.sh installs it)");
+        if (!sQuick)
+            QVERIFY(mUncached.create());
+    }
+
+    // Milliseconds from exec to the last lookup; the ratios are ours over Qt and over GTK.
+    void startup_data()
+    {
+        QStringList labels;
+        for (const Workload &workload : kWorkloads)
+            labels << QLatin1String(workload.label);
+        addRows(labels);
+    }
+    void startup()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, row);
+        QFETCH(int, peer);
+        const QVector<Figures> figures = figuresFor(variant, row);
+        QCOMPARE(figures.size(), kPeerCount);
+        QTest::setBenchmarkResult(figures[peer].ns / 1e6, QTest::WalltimeMilliseconds);
+    }
+
+    // Resident bytes after the 50 paths minus those of the toolkit alone, private and shared
+    // pages apart. A clean page counts as private while no other process maps it, so on a
+    // busy machine clean pages move between the two; private dirty pages, the heap and what
+    // the process wrote, stay its own.
+    void startupMemory_data() { addRows(memoryKinds()); }
+    void startupMemory()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, row);
+        QFETCH(int, peer);
+        const QVector<qint64> added = addedMemory(variant, row);
+        QCOMPARE(added.size(), kPeerCount);
+        const QString key = QStringLiteral("%1, memory for 50 paths, %2")
+                                .arg(variants()[variant].name, memoryKinds()[row]);
+        if (!mMemory.contains(key)) {
+            mMemory.insert(key, added);
+            mMemoryRows << key;
+            qInfo("%s", qPrintable(tableLine(key, added, 1024, "KiB")));
+        }
+        QTest::setBenchmarkResult(added[peer], QTest::BytesAllocated);
+    }
+
+    // What the variants rest on: without its cache no peer opens one, with it each says.
+    void cacheFileUse_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("peer");
+        for (int variant = 0; variant < variants().size(); ++variant) {
+            for (int peer = 0; peer < kPeerCount; ++peer)
+                QTest::addRow(
+                    "%s, %s", qPrintable(variants()[variant].name), peerName(kPeers[peer]))
+                    << variant << peer;
+        }
+    }
+    void cacheFileUse()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, peer);
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+            QSKIP("strace not installed");
+        const int opens = opensPapirusCache(kPeers[peer], variants()[variant].dataDirs);
+        if (opens < 0)
+            QSKIP("strace cannot trace here");
+        qInfo("%s, %s opens Papirus's icon-theme.cache: %s", qPrintable(variants()[variant].name),
+            peerName(kPeers[peer]), opens ? "yes" : "no");
+        if (variant > 0)
+            QCOMPARE(opens, 0);
+    }
+
+    void cleanupTestCase()
+    {
+        if (mTimeRows.isEmpty() && mMemoryRows.isEmpty())
+            return;
+        qInfo("%s",
+            qPrintable(QStringLiteral("%1 | %2 | %3 | %4 | ours/Qt | ours/GTK")
+                           .arg(QStringLiteral("median of %1 fresh processes")
+                                    .arg(runCount())
+                                    .leftJustified(58))
+                           .arg(QStringLiteral("ours"), 12)
+                           .arg(QStringLiteral("Qt"), 12)
+                           .arg(QStringLiteral("GTK"), 12)));
+        for (const QString &key : qAsConst(mTimeRows)) {
+            QVector<qint64> ns;
+            for (const Figures &peer : mFigures.value(key))
+                ns << peer.ns;
+            qInfo("%s", qPrintable(tableLine(key, ns, 1e6, "ms")));
+        }
+        for (const QString &key : qAsConst(mMemoryRows))
+            qInfo("%s", qPrintable(tableLine(key, mMemory.value(key), 1024, "KiB")));
+    }
+
+private:
+    ZefUncachedPapirus mUncached;
+    QHash<QString, QVector<Figures>> mFigures;
+    QStringList mTimeRows;
+    QHash<QString, QVector<qint64>> mMemory;
+    QStringList mMemoryRows;
+};
+
+ZefTestEnvironment *ZefTestEnvironment::instance()
+{
+    static ZefTestEnvironment env(QByteArray("/usr/share"));
+    return &env;
+}
+
+int main(int argc, char **argv)
+{
+    ZefTestEnvironment::instance();
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int iterations = args.indexOf(QStringLiteral("-iterations"));
+    sQuick = iterations > 0 && args.value(iterations + 1) == QLatin1String("1");
+    ZefStartupBenchmark benchmark;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&benchmark, argc, argv);
+}
+
+#include "zefstartupbenchmark.moc"

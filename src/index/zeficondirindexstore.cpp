@@ -1,0 +1,185 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+// What a process hands on to the next ones: the listings it read, and those of the folders it
+// answered from GTK caches, read at exit, off every lookup.
+#include "index/zeficondirindex_p.h"
+
+#include "index/zefdirlisting_p.h"
+#include "index/zeffolderclock_p.h"
+#include "index/zeficondirindexdata_p.h"
+#include "core/zeficonthemes_debug.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <mutex>
+#include <set>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// What one exit may read, and what the store may grow to: a few large themes' worth.
+constexpr int kMaxFoldersReadAtExit = 2048;
+constexpr qint64 kMaxNamesReadAtExit = 1000000;
+constexpr qint64 kMaxStoredNames = 4000000;
+
+/// A folder read at exit: its names in one buffer, pointed into once it is complete.
+struct ReadFolder
+{
+    QByteArray bytes;
+    std::vector<std::pair<int, int>> spans;
+    ZefStoredListing listing;
+};
+
+ZefStoredListing keyOf(const ZefFolderRecord &record)
+{
+    ZefStoredListing key;
+    key.dev = record.dev;
+    key.ino = record.ino;
+    key.mtimeNs = record.mtimeNs;
+    key.ctimeNs = record.ctimeNs;
+    return key;
+}
+
+// Reads @p path as the record knows it; false when it changed or cannot be read.
+bool readFolder(const ZefFolderRecord &record, ReadFolder *out)
+{
+    const int fd = open(record.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    out->listing = keyOf(record);
+    struct stat before;
+    const bool same = fstat(fd, &before) == 0 && before.st_dev == record.dev
+        && before.st_ino == record.ino && zefNanoseconds(before.st_mtim) == record.mtimeNs
+        && zefNanoseconds(before.st_ctim) == record.ctimeNs && zefIsSettled(record.mtimeNs);
+    alignas(ZefLinuxDirent) char buffer[32 * 1024];
+    const bool ok = same
+        && zefReadDirListing(fd, buffer, sizeof buffer, [&](const char *name, size_t length,
+                                                            unsigned char type) {
+               if ((length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.'))
+                   return;
+               out->spans.emplace_back(out->bytes.size(), int(length));
+               out->bytes.append(name, int(length));
+               out->listing.kinds.push_back(quint8(zefKindFromType(type)));
+           });
+    close(fd);
+    if (!ok)
+        return false;
+    for (const auto &[offset, length] : out->spans)
+        out->listing.names.emplace_back(out->bytes.constData() + offset, length);
+    return true;
+}
+
+// The listings read so far that the store lacks; those resting on other folders are left out.
+void collectListings(const ZefIconDirIndexData &data, const ZefFolderStore *old,
+    std::vector<ZefStoredListing> *listings)
+{
+    for (size_t id = 0; id < data.mListings.size(); ++id) {
+        const ZefFolderListing &listing = data.mListings[id];
+        ZefStoredListing stored;
+        stored.dev = listing.dev;
+        stored.ino = listing.ino;
+        stored.mtimeNs = listing.mtimeNs;
+        stored.ctimeNs = listing.ctimeNs;
+        if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
+            || (old && old->find(stored) >= 0))
+            continue;
+        for (quint32 nameId : listing.names) {
+            const ZefIndexedName &name = data.mNames[nameId];
+            stored.names.emplace_back(data.mNames.spelling(name), int(name.length));
+            stored.kinds.push_back(quint8(data.postingKind(int(nameId), int(id))));
+        }
+        listings->push_back(std::move(stored));
+    }
+}
+
+// Folders answered from GTK caches or name by name are read now, so that the next process
+// needs to ask none.
+void readSeededFolders(const ZefIconDirIndexData &data, const ZefFolderStore *old,
+    std::vector<std::unique_ptr<ReadFolder>> *read)
+{
+    std::set<std::pair<quint64, quint64>> seen;
+    qint64 names = 0;
+    for (const ZefFolderRecord &record : data.mRecords) {
+        const bool asked = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
+        if (!asked || int(read->size()) >= kMaxFoldersReadAtExit
+            || names >= kMaxNamesReadAtExit || !seen.insert({record.dev, record.ino}).second
+            || (old && old->find(keyOf(record)) >= 0))
+            continue;
+        auto folder = std::make_unique<ReadFolder>();
+        if (!readFolder(record, folder.get()))
+            continue;
+        names += qint64(folder->listing.names.size());
+        read->push_back(std::move(folder));
+    }
+}
+
+void persistAtExit()
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    // A thread still inside a lookup: its process is ending anyway.
+    std::unique_lock<std::mutex> lock(data->mMutex, std::try_to_lock);
+    if (lock.owns_lock())
+        data->persist();
+}
+
+} // namespace
+
+QByteArray zefFolderStorePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return folder.isEmpty() ? QByteArray() : QFile::encodeName(folder + QLatin1String("/icon-folders.index"));
+}
+
+void zefPersistAtExit()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(persistAtExit); });
+}
+
+bool ZefIconDirIndex::persist()
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    std::lock_guard<std::mutex> lock(data->mMutex);
+    return data->persist();
+}
+
+void ZefIconDirIndex::setPersistentForTests(bool persistent)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    std::lock_guard<std::mutex> lock(data->mMutex);
+    data->mPersistent = persistent;
+    data->invalidateAll();
+}
+
+bool ZefIconDirIndexData::persist()
+{
+    const ZefFolderStore *old = store();
+    if (mStorePath.isEmpty())
+        return false;
+    std::vector<ZefStoredListing> listings;
+    std::vector<std::unique_ptr<ReadFolder>> read;
+    collectListings(*this, old, &listings);
+    readSeededFolders(*this, old, &read);
+    for (const auto &folder : read)
+        listings.push_back(folder->listing);
+    if (listings.empty())
+        return true; // nothing the store does not have
+    qint64 names = 0;
+    for (const ZefStoredListing &listing : listings)
+        names += qint64(listing.names.size());
+    for (int i = 0; old && i < old->folderCount() && names < kMaxStoredNames; ++i) {
+        listings.push_back(old->listing(i));
+        names += qint64(listings.back().names.size());
+    }
+    QDir().mkpath(QFile::decodeName(mStorePath.left(mStorePath.lastIndexOf('/'))));
+    const bool written = ZefFolderStore::write(mStorePath, std::move(listings));
+    if (!written)
+        qCDebug(ZEFICONTHEMES) << "The icon folder index could not be stored in" << mStorePath;
+    return written;
+}
