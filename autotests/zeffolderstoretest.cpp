@@ -5,6 +5,7 @@
 // hostile file refused or read without a fault; the folder index answering from them across
 // processes, also when the folders changed while no process ran, and without a cache folder
 // it may write.
+#include "zeffullfilesystem.h"
 #include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
 
@@ -184,6 +185,23 @@ private Q_SLOTS:
         const QByteArray inside = QFile::encodeName(dir.path() + QLatin1String("/file/s"));
         QVERIFY(!ZefFolderStore::write(inside, {listing(1, 1, {{"a", kFile}})}));
         QVERIFY(!ZefFolderStore::open(inside));
+    }
+
+    // A full disk leaves neither a part of the file nor its temporary beside it.
+    void writesNothingOnAFullDisk()
+    {
+        const FullFileSystem full;
+        if (full.unmounted())
+            QSKIP("cannot mount a small tmpfs here (needs root)");
+        std::vector<Entry> entries;
+        std::vector<QByteArray> names;
+        for (int i = 0; i < 20000; ++i)
+            names.push_back("name-" + QByteArray::number(i) + ".png");
+        for (const QByteArray &name : names)
+            entries.push_back({name.constData(), kFile});
+        QVERIFY(!ZefFolderStore::write(
+            QFile::encodeName(full.path() + QLatin1String("/s")), {listing(1, 1, entries)}));
+        QCOMPARE(QDir(full.path()).entryList(QDir::Files), QStringList {QStringLiteral("fill")});
     }
 
     // Two processes one after the other on one cache folder: the second answers from what the

@@ -6,6 +6,7 @@
 #include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
 
+#include "index/zeffolderchecks_p.h"
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficondirindex_p.h"
 #include <zeficontheme.h>
@@ -55,6 +56,22 @@ private Q_SLOTS:
     {
         ZefIconDirIndex::setEnabled(true);
         ZefIconDirIndex::setWatchingForTests(true);
+    }
+
+    // Paths asked together, most below one folder that is then read once, are answered as
+    // each alone would be: links, names listed twice, "." and ".." and names not there.
+    void foldersAskedTogether()
+    {
+        QVector<QString> paths;
+        for (const char *name : {"dir.png", "file.png", "link.png", "dangling.png", "dirlink.png",
+                 "far.svg", "pipe.png", "missing", "dir.png", "dir.png/", ".", ".."})
+            paths << folder() + QLatin1Char('/') + QLatin1String(name);
+        paths << mDir.path() + QLatin1String("/other") << mDir.path() + QLatin1String("/none");
+        const QVector<bool> together = zefAreFolders(paths);
+        QCOMPARE(together.size(), paths.size());
+        for (int i = 0; i < paths.size(); ++i)
+            QVERIFY2(together[i] == zefIsFolder(paths[i]), qPrintable(paths[i]));
+        QVERIFY(together[0] && together[4] && !together[1] && !together[7] && together[8]);
     }
 
     void answersLikeFileInfo_data()
@@ -137,12 +154,22 @@ private Q_SLOTS:
     }
 
     // The folder's own mode decides whether its names can be reached, so changing it must
-    // make the index look again; the parent's watch tells.
+    // make the index look again; the parent's watch tells, or the folder's own where the
+    // parent is too large to watch.
+    void seesTheFolderModeChange_data()
+    {
+        QTest::addColumn<int>("siblings");
+        QTest::newRow("small parent") << 0;
+        QTest::newRow("large parent") << 900;
+    }
     void seesTheFolderModeChange()
     {
-        const QString base = mDir.path() + QLatin1String("/moded");
+        QFETCH(int, siblings);
+        const QString base = mDir.path() + QStringLiteral("/moded%1").arg(siblings);
         const QString file = base + QLatin1String("/in/a.png");
         QVERIFY(zefWriteFile(file, "x"));
+        for (int i = 0; i < siblings; ++i)
+            QVERIFY(QDir().mkpath(base + QStringLiteral("/sibling-with-a-long-name-%1").arg(i)));
         QVERIFY(ZefIconDirIndex::exists(file));
         const quint64 before = ZefIconDirIndex::generation();
         QVERIFY(ZefIconDirIndex::exists(file));

@@ -221,6 +221,49 @@ private Q_SLOTS:
             loader.iconPath(QStringLiteral("first"), -32, true), iconFile("many/s0/first.png"));
     }
 
+    // So many folders at once that the first read dates them instead of watching them: a change
+    // is seen all the same, and from the next lookup on they are watched, so certain. Alike
+    // when an earlier process stored their listings.
+    void folderReadInBulkFollowsChanges_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("read") << false;
+        QTest::newRow("stored") << true;
+    }
+    void folderReadInBulkFollowsChanges()
+    {
+        QFETCH(bool, stored);
+        const QString theme = stored ? QStringLiteral("bulkstored") : QStringLiteral("bulk");
+        QStringList sections;
+        for (int i = 0; i < 2500; ++i)
+            sections << QStringLiteral("b%1").arg(i);
+        QVERIFY(writeTheme(theme, QString(), sections));
+        for (const QString &section : qAsConst(sections)) {
+            QVERIFY(QDir().mkpath(iconFile(theme + QLatin1Char('/') + section)));
+            dateBack(iconFile(theme + QLatin1Char('/') + section));
+        }
+        const ForcedTheme forced(theme);
+        if (stored) {
+            ZefIconLoader earlier;
+            earlier.iconPath(QStringLiteral("first"), -32, true);
+            QVERIFY(ZefIconDirIndex::persist());
+            ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
+        }
+        ZefIconLoader loader;
+        quint64 uncertain = ZefIconDirIndex::uncertainChecks();
+        QCOMPARE(loader.iconPath(QStringLiteral("first"), -32, true), QString());
+        QVERIFY(ZefIconDirIndex::uncertainChecks() != uncertain);
+        QVERIFY(writeIcon(theme + QLatin1String("/b5/first.png")));
+        QCOMPARE(loader.iconPath(QStringLiteral("first"), -32, true),
+            iconFile(theme + QLatin1String("/b5/first.png")));
+        uncertain = ZefIconDirIndex::uncertainChecks();
+        QCOMPARE(loader.iconPath(QStringLiteral("zef-nowhere"), -32, true), QString());
+        QCOMPARE(ZefIconDirIndex::uncertainChecks(), uncertain);
+        QVERIFY(writeIcon(theme + QLatin1String("/b2400/second.png")));
+        QCOMPARE(loader.iconPath(QStringLiteral("second"), -32, true),
+            iconFile(theme + QLatin1String("/b2400/second.png")));
+    }
+
     // A newline is part of a name like any other character; bytes that are not UTF-8 spell
     // no QString, so such files can neither be asked for nor listed.
     void oddNames()

@@ -83,6 +83,25 @@ QString expandHome(const QString &path)
     return path;
 }
 
+// QString::toInt(), with the plain digits of sizes and scales read by hand: a theme index
+// holds hundreds of thousands of them, and Qt's conversion goes through the C locale.
+int toInt(const QString &value, bool *ok)
+{
+    const int size = value.size();
+    const QChar *chars = value.constData();
+    const int first = size > 0 && (chars[0] == QLatin1Char('-') || chars[0] == QLatin1Char('+'));
+    if (size - first < 1 || size - first > 9)
+        return value.toInt(ok);
+    int magnitude = 0;
+    for (int i = first; i < size; ++i) {
+        if (chars[i] < QLatin1Char('0') || chars[i] > QLatin1Char('9'))
+            return value.toInt(ok);
+        magnitude = magnitude * 10 + (chars[i].unicode() - '0');
+    }
+    *ok = true;
+    return chars[0] == QLatin1Char('-') ? -magnitude : magnitude;
+}
+
 bool toBool(const QString &value, bool *ok)
 {
     const QString v = value.trimmed().toLower();
@@ -157,8 +176,8 @@ QStringList ZefConfigPrivate::filesInMergeOrder() const
 
 void ZefConfigPrivate::parse()
 {
+    ++mParse;
     mGroups.clear();
-    mLocalizedGroups.clear();
     if (mInMemory) {
         merge(zefParseConfigFileContents(mBytes));
         return;
@@ -173,7 +192,6 @@ void ZefConfigPrivate::merge(const ZefConfigFileContents &contents)
     // The first file is shared rather than copied: one parsed copy for every handle.
     if (mGroups.isEmpty()) {
         mGroups = contents.groups;
-        mLocalizedGroups = contents.localizedGroups;
         return;
     }
     for (auto it = contents.groups.cbegin(); it != contents.groups.cend(); ++it) {
@@ -181,9 +199,8 @@ void ZefConfigPrivate::merge(const ZefConfigFileContents &contents)
         if (group.isEmpty())
             group = it.value();
         else
-            group.insert(it.value());
+            group.unite(it.value());
     }
-    mLocalizedGroups.unite(contents.localizedGroups);
 }
 
 ZefConfig::ZefConfig(const QString &file, OpenFlags mode)
@@ -240,15 +257,35 @@ ZefSharedConfigPtr ZefSharedConfig::openConfig(const QString &fileName, OpenFlag
 }
 
 ZefConfigGroup::ZefConfigGroup(const ZefSharedConfigPtr &config, const QString &group)
-    : mConfigHold(config)
-    , mConfig(config.data())
-    , mGroup(group)
-{ }
+    : ZefConfigGroup(config.data(), group)
+{
+    mConfigHold = config;
+}
 
 ZefConfigGroup::ZefConfigGroup(const ZefConfig *config, const QString &group)
     : mConfig(config)
     , mGroup(group)
-{ }
+{
+    if (!mConfig)
+        return;
+    mParse = mConfig->d->mParse;
+    const auto found = mConfig->d->mGroups.constFind(mGroup);
+    if (found == mConfig->d->mGroups.constEnd())
+        return;
+    mEntries = &found.value();
+    // The name the file spells, shared: callers that keep it keep no copy of their own.
+    mGroup = found.key();
+}
+
+const ZefConfigGroupEntries *ZefConfigGroup::entries() const
+{
+    if (!mConfig)
+        return nullptr;
+    if (mEntries && mParse == mConfig->d->mParse)
+        return mEntries;
+    const auto group = mConfig->d->mGroups.constFind(mGroup);
+    return group == mConfig->d->mGroups.constEnd() ? nullptr : &group.value();
+}
 
 QString ZefConfigGroup::name() const { return mGroup; }
 
@@ -262,30 +299,26 @@ bool ZefConfigGroup::hasKey(const QString &key) const
 
 QStringList ZefConfigGroup::keyList() const
 {
-    if (!mConfig)
-        return QStringList();
-    return mConfig->d->mGroups.value(mGroup).keys();
+    const ZefConfigGroupEntries *group = entries();
+    return group ? group->keys() : QStringList();
 }
 
 bool ZefConfigGroup::rawValue(const QString &key, QString *value) const
 {
-    if (!mConfig)
+    const ZefConfigGroupEntries *group = entries();
+    if (!group)
         return false;
-    const auto group = mConfig->d->mGroups.constFind(mGroup);
-    if (group == mConfig->d->mGroups.constEnd())
-        return false;
-    if (!mConfig->d->mLocalizedGroups.contains(mGroup)) {
-        const auto it = group->constFind(key);
-        if (it == group->constEnd())
+    if (!group->isLocalized()) {
+        const QString *found = group->find(key);
+        if (!found)
             return false;
-        *value = it.value();
+        *value = *found;
         return true;
     }
     const QStringList keys = localizedKeys(key);
     for (const QString &candidate : keys) {
-        const auto it = group->constFind(candidate);
-        if (it != group->constEnd()) {
-            *value = it.value();
+        if (const QString *found = group->find(candidate)) {
+            *value = *found;
             return true;
         }
     }
@@ -313,7 +346,7 @@ int ZefConfigGroup::readEntry(const QString &key, int aDefault) const
 {
     QString raw;
     bool ok = false;
-    const int value = rawValue(key, &raw) ? raw.trimmed().toInt(&ok) : 0;
+    const int value = rawValue(key, &raw) ? toInt(raw.trimmed(), &ok) : 0;
     return ok ? value : aDefault;
 }
 

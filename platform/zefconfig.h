@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class ZefConfigGroupEntries;
 class ZefConfigPrivate;
 
 /// A read-only view of INI-like settings: "[Group]" lines, "key=value" lines, "#" or ";"
@@ -40,6 +41,7 @@ public:
     void reparseConfiguration();
 
     /// The file name passed at construction (empty for the user's settings).
+    /// The group's name; shares the handle's own text of it when the group exists.
     QString name() const;
     QStringList groupList() const;
     bool hasGroup(const QString &group) const;
@@ -82,6 +84,7 @@ public:
     /// @p config must outlive the group; a null @p config reads as empty.
     ZefConfigGroup(const ZefConfig *config, const QString &group);
 
+    /// The group's name; shares the handle's own text of it when the group exists.
     QString name() const;
     bool exists() const;
     bool hasKey(const QString &key) const;
@@ -103,10 +106,15 @@ public:
 
 private:
     bool rawValue(const QString &key, QString *value) const;
+    const ZefConfigGroupEntries *entries() const;
 
     ZefSharedConfigPtr mConfigHold;
     const ZefConfig *mConfig;
     QString mGroup;
+    // Found at construction, for as long as the handle is not read again: a theme index of
+    // 100,000 sections reads four or five keys of each.
+    const ZefConfigGroupEntries *mEntries = nullptr;
+    quint64 mParse = 0;
 };
 
 #endif

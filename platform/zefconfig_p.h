@@ -8,7 +8,6 @@
 #include "zefconfigfile_p.h"
 
 #include <QHash>
-#include <QSet>
 
 // Internal to ZefPlatform, never installed.
 
@@ -37,8 +36,8 @@ public:
     QByteArray mBytes;
     bool mInMemory = false;
     QHash<QString, Group> mGroups;
-    // Most groups have no "key[locale]" lines; their reads skip building the variants.
-    QSet<QString> mLocalizedGroups;
+    /// Moves with every read of the files: what a group found in mGroups stands until then.
+    quint64 mParse = 0;
 };
 
 #endif

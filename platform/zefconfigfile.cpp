@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMutex>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <ctime>
@@ -175,7 +176,69 @@ private:
     int mUsed = 0;
 };
 
+bool keyBefore(const ZefConfigEntry &entry, const QString &key) { return entry.key < key; }
+
+constexpr int kSmallGroup = 16;
+
+
 } // namespace
+
+const QString *ZefConfigGroupEntries::find(const QString &key) const
+{
+    const auto found = std::lower_bound(mEntries.cbegin(), mEntries.cend(), key, keyBefore);
+    return found != mEntries.cend() && found->key == key ? &found->value : nullptr;
+}
+
+QStringList ZefConfigGroupEntries::keys() const
+{
+    QStringList keys;
+    keys.reserve(mEntries.size());
+    for (const ZefConfigEntry &entry : mEntries)
+        keys.append(entry.key);
+    return keys;
+}
+
+void ZefConfigGroupEntries::add(const std::vector<ZefConfigEntry> &lines)
+{
+    // Sized once: growing line by line reallocates several times for every group.
+    mEntries.reserve(mEntries.size() + int(lines.size()));
+    for (const ZefConfigEntry &line : lines) {
+        mEntries.append(line);
+        mLocalized |= line.key.endsWith(QLatin1Char(']'));
+    }
+    finish();
+}
+
+void ZefConfigGroupEntries::finish()
+{
+    const auto byKey = [](const ZefConfigEntry &a, const ZefConfigEntry &b) { return a.key < b.key; };
+    // Most groups have a handful of lines, sorted in place; stable_sort would allocate for each.
+    if (mEntries.size() <= kSmallGroup) {
+        for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
+            std::rotate(std::upper_bound(mEntries.begin(), it, *it, byKey), it, it + 1);
+    } else {
+        std::stable_sort(mEntries.begin(), mEntries.end(), byKey);
+    }
+    // Of equal keys the last line stands: it is moved onto the first of its run.
+    int kept = 0;
+    for (int i = 0; i < mEntries.size(); ++i) {
+        if (kept > 0 && mEntries[kept - 1].key == mEntries[i].key)
+            mEntries[kept - 1].value = mEntries[i].value;
+        else
+            mEntries[kept++] = mEntries[i];
+    }
+    if (kept < mEntries.size()) {
+        mEntries.resize(kept);
+        mEntries.squeeze();
+    }
+}
+
+void ZefConfigGroupEntries::unite(const ZefConfigGroupEntries &other)
+{
+    mEntries += other.mEntries;
+    mLocalized |= other.mLocalized;
+    finish();
+}
 
 // One pass over the bytes: no copy of a line, and the group of a section is looked up once
 // for all of its keys rather than once per key.
@@ -185,6 +248,14 @@ ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
     TextPool pool;
     QString groupName;
     ZefConfigFileContents::Group *group = nullptr;
+    // The lines of the current group, handed to it whole when the group ends.
+    std::vector<ZefConfigEntry> lines;
+    const auto endGroup = [&] {
+        if (group)
+            group->add(lines);
+        lines.clear();
+        group = nullptr;
+    };
     bool groupValid = true;
     const char *next = contents.constData();
     const char *const last = next + contents.size();
@@ -201,8 +272,8 @@ ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
             // Keys under a broken header must not land in the group before it.
             groupValid = close && close - begin > 1;
             if (groupValid) {
+                endGroup();
                 groupName = textOf(begin + 1, close);
-                group = nullptr;
             }
             continue;
         }
@@ -219,10 +290,9 @@ ZefConfigFileContents zefParseConfigFileContents(const QByteArray &contents)
         // A header alone makes no group; its first key does.
         if (!group)
             group = &parsed.groups[groupName];
-        group->insert(key, pool.text(valueBegin, end));
-        if (key.endsWith(QLatin1Char(']')))
-            parsed.localizedGroups.insert(groupName);
+        lines.push_back({key, pool.text(valueBegin, end)});
     }
+    endGroup();
     return parsed;
 }
 

@@ -7,20 +7,51 @@
 #include "zefplatform_export.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
+#include <QVector>
+
+#include <vector>
 
 // Internal to ZefPlatform, never installed.
+
+/// One line of a group: its key and its value.
+struct ZefConfigEntry
+{
+    QString key;
+    QString value;
+};
+
+/// The lines of one group sorted by key, each key once: a theme index holds a hundred thousand
+/// groups of three or four lines, for which a vector costs a third of a hash.
+class ZEFPLATFORM_EXPORT ZefConfigGroupEntries
+{
+public:
+    /// The value of @p key, or null when the group has no such line.
+    const QString *find(const QString &key) const;
+    QStringList keys() const;
+    bool isEmpty() const { return mEntries.isEmpty(); }
+    /// Whether some key carries a locale, "key[locale]": reads of other groups skip the variants.
+    bool isLocalized() const { return mLocalized; }
+
+    /// Adds @p lines in file order: of one key, the last line read wins.
+    void add(const std::vector<ZefConfigEntry> &lines);
+    /// Takes the lines of @p other over those of the same keys.
+    void unite(const ZefConfigGroupEntries &other);
+
+private:
+    void finish();
+
+    QVector<ZefConfigEntry> mEntries;
+    bool mLocalized = false;
+};
 
 /// The groups of one settings file as read from disk. Copies share their data, so every
 /// handle reading the same unchanged file holds one parsed copy.
 struct ZefConfigFileContents
 {
-    using Group = QHash<QString, QString>;
+    using Group = ZefConfigGroupEntries;
 
     QHash<QString, Group> groups;
-    // Most groups have no "key[locale]" lines; their reads skip building the variants.
-    QSet<QString> localizedGroups;
 };
 
 /// The parsed contents of @p path: empty for a missing, unreadable or oversized file. A file

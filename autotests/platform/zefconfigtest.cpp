@@ -100,6 +100,36 @@ private Q_SLOTS:
             ZefConfigGroup(inMemory, group).readEntry(key, QStringLiteral("default")), expected);
     }
 
+    // Integers read as QString::toInt() reads them, the default standing for what it refuses.
+    void integerEntries_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("plain") << QByteArray("42") << 42;
+        QTest::newRow("plus sign") << QByteArray("+5") << 5;
+        QTest::newRow("minus sign") << QByteArray("-17") << -17;
+        QTest::newRow("leading zeros") << QByteArray("007") << 7;
+        QTest::newRow("spaces around") << QByteArray("  8 ") << 8;
+        QTest::newRow("largest") << QByteArray("2147483647") << 2147483647;
+        QTest::newRow("smallest") << QByteArray("-2147483648") << int(-2147483648LL);
+        QTest::newRow("too large") << QByteArray("2147483648") << -1;
+        QTest::newRow("ten digits of zeros") << QByteArray("0000000012") << 12;
+        QTest::newRow("sign alone") << QByteArray("-") << -1;
+        QTest::newRow("two signs") << QByteArray("+-3") << -1;
+        QTest::newRow("letter after") << QByteArray("4x") << -1;
+        QTest::newRow("space inside") << QByteArray("1 2") << -1;
+        QTest::newRow("empty") << QByteArray("") << -1;
+        QTest::newRow("other digits") << QByteArray("\xd9\xa3") << -1;
+    }
+
+    void integerEntries()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, expected);
+        const ZefSharedConfigPtr config = ZefConfigPrivate::fromBytes("[T]\nk=" + value + '\n');
+        QCOMPARE(ZefConfigGroup(config, QStringLiteral("T")).readEntry("k", -1), expected);
+    }
+
     void typedEntries()
     {
         const QString path = writeConfig(QStringLiteral("typed"),

@@ -67,7 +67,7 @@ bool ZefDirWatcher::drain(std::vector<ZefDirEvent> *events)
             else if (event.wd >= 0 && (event.mask & IN_ATTRIB) && event.len > 0)
                 events->push_back(
                     {event.wd, QByteArray(name, int(qstrnlen(name, event.len))), false});
-            else if (event.wd >= 0 && !(event.mask & IN_ATTRIB))
+            else if (event.wd >= 0)
                 events->push_back({event.wd, QByteArray(),
                     (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0});
         }

@@ -10,8 +10,8 @@
 
 // Internal to ZefIconThemes, never installed.
 
-/// What one inotify event says: the entries of the folder of watch @c wd changed, or, with
-/// a @c child name, the attributes of that entry did; @c gone when the watch itself ended
+/// What one inotify event says: the entries or the mode of the folder of watch @c wd changed,
+/// or, with a @c child name, the attributes of that entry did; @c gone when the watch itself ended
 /// (its folder was removed or moved away).
 struct ZefDirEvent
 {
@@ -32,8 +32,8 @@ public:
     /// cannot be watched (no inotify, watch limit reached, or no such folder: @p error then
     /// holds errno).
     int addWatch(const QByteArray &path, int *error);
-    /// Also watches the attributes of the entries of @p path, for the modes of its
-    /// subfolders; the same watch number as addWatch() for the same folder.
+    /// Also watches the attributes of @p path and of its entries, for the modes of its
+    /// subfolders or its own; the same watch number as addWatch() for the same folder.
     int addAttributeWatch(const QByteArray &path);
 
     /// Reads what happened since the last call, without blocking; a single read() when nothing

@@ -8,9 +8,9 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +41,49 @@ struct Member
     std::string_view leaf;
     int path;
     unsigned char type = kNotListed;
+    int sameLeaf = -1; // the next member of the same name
+};
+
+/// The members of one parent by name, for the entries of its listing: a theme index may put a
+/// hundred thousand sections below one folder. Open addressing, the first member of each name
+/// in the table and the others chained behind it.
+class LeafTable
+{
+public:
+    explicit LeafTable(std::vector<Member> *members)
+        : mMembers(*members)
+    {
+        size_t size = 8;
+        while (size < mMembers.size() * 2)
+            size *= 2;
+        mSlots.assign(size, -1);
+        for (int i = 0; i < int(mMembers.size()); ++i) {
+            int &slot = mSlots[slotOf(mMembers[size_t(i)].leaf)];
+            if (slot >= 0) {
+                mMembers[size_t(i)].sameLeaf = mMembers[size_t(slot)].sameLeaf;
+                mMembers[size_t(slot)].sameLeaf = i;
+            } else {
+                slot = i;
+            }
+        }
+    }
+
+    /// The first member named @p leaf, or -1.
+    int find(std::string_view leaf) const { return mSlots[slotOf(leaf)]; }
+
+private:
+    // The slot of @p leaf: its member's, or the empty one where it would go.
+    size_t slotOf(std::string_view leaf) const
+    {
+        const size_t mask = mSlots.size() - 1;
+        size_t at = std::hash<std::string_view>()(leaf) & mask;
+        while (mSlots[at] >= 0 && mMembers[size_t(mSlots[at])].leaf != leaf)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    std::vector<Member> &mMembers;
+    std::vector<int> mSlots;
 };
 
 struct Parent
@@ -83,13 +126,12 @@ bool namesAreExact(int fd)
 bool readEntries(int fd, Parent *parent, char *buffer)
 {
     std::vector<Member> &members = parent->members;
+    const LeafTable table(&members);
     return zefReadDirListing(
         fd, buffer, kListingBytes, [&](const char *name, size_t length, unsigned char type) {
-            const std::string_view leaf(name, length);
-            const auto found = std::lower_bound(members.begin(), members.end(), leaf,
-                [](const Member &member, std::string_view l) { return member.leaf < l; });
-            for (auto it = found; it != members.end() && it->leaf == leaf; ++it)
-                it->type = type;
+            for (int i = table.find(std::string_view(name, length)); i >= 0;
+                 i = members[size_t(i)].sameLeaf)
+                members[size_t(i)].type = type;
         });
 }
 
@@ -100,8 +142,6 @@ Listing readParent(Parent *parent, char *buffer)
     const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? Listing::Missing : Listing::Unusable;
-    std::sort(parent->members.begin(), parent->members.end(),
-        [](const Member &a, const Member &b) { return a.leaf < b.leaf; });
     // Below a folder that may be read but not searched, every stat() fails.
     const bool read = faccessat(fd, ".", X_OK, AT_EACCESS) == 0 && namesAreExact(fd)
         && readEntries(fd, parent, buffer);

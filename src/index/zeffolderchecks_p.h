@@ -4,13 +4,15 @@
 #ifndef ZEFFOLDERCHECKS_P_H
 #define ZEFFOLDERCHECKS_P_H
 
+#include "zeficonthemes_export.h"
+
 #include <QString>
 #include <QVector>
 
 // Internal to ZefIconThemes, never installed.
 
 /// QFileInfo(@p path).isDir(), with one stat() for a native path.
-bool zefIsFolder(const QString &path);
+ZEFICONTHEMES_TESTS_EXPORT bool zefIsFolder(const QString &path);
 
 /// QFileInfo::exists(@p path), with one access() for a native path.
 bool zefExists(const QString &path);
@@ -18,6 +20,6 @@ bool zefExists(const QString &path);
 /// zefIsFolder() of each of @p paths, in their order. Where many paths share a parent folder,
 /// as the sections of a theme index do ("16x16/apps", "16x16/places", ...), that parent is
 /// read once instead of each path being asked for; the answers are the same.
-QVector<bool> zefAreFolders(const QVector<QString> &paths);
+ZEFICONTHEMES_TESTS_EXPORT QVector<bool> zefAreFolders(const QVector<QString> &paths);
 
 #endif

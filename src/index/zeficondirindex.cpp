@@ -233,10 +233,10 @@ int ZefIconDirIndexData::recordFor(const QByteArray &folder)
     return id;
 }
 
-void ZefIconDirIndexData::refresh(int record)
+void ZefIconDirIndexData::refresh(int record, bool watchLater)
 {
     if (!isFresh(record, 0))
-        load(record);
+        load(record, watchLater);
 }
 
 bool ZefIconDirIndexData::isFresh(int record, int depth)
@@ -250,6 +250,10 @@ bool ZefIconDirIndexData::isFresh(int record, int depth)
         return true;
     r.checkedScope = tScope;
     if (r.byTime) {
+        // Watched before the comparison: a change after it is reported, one before it moved
+        // the time.
+        if (r.watchLater)
+            watchNow(record);
         struct stat info;
         if (stat(r.path.constData(), &info) != 0 || zefNanoseconds(info.st_mtim) != r.mtimeNs
             || info.st_ino != r.ino || info.st_dev != r.dev) {
@@ -328,6 +332,7 @@ void ZefIconDirIndexData::invalidate(int record)
     r.wd = -1;
     r.parentWd = -1;
     r.byTime = false;
+    r.watchLater = false;
     r.cache.reset();
     r.cacheDir = -1;
     r.stored = -1;
@@ -368,25 +373,47 @@ void ZefIconDirIndexData::attachWatch(int record, int wd)
 {
     ZefFolderRecord &r = mRecords[record];
     const int parentWd = wd >= 0 && r.path != "/" ? parentWatch(parentOf(r.path)) : -1;
+    // Where the parent cannot tell, the folder's own watch takes its mode too, at the price of
+    // marking the folder's own cached entries once.
+    const bool modeWatched
+        = parentWd >= 0 || (wd >= 0 && mWatcher->addAttributeWatch(r.path) == wd);
     r.wd = wd;
     r.parentWd = parentWd;
-    r.byTime = wd < 0 || parentWd < 0;
+    r.byTime = wd < 0 || !modeWatched;
     if (wd >= 0)
         mWatchRecords[wd].append(record);
     if (parentWd >= 0)
         mChildRecords[parentWd].append(record);
 }
 
-void ZefIconDirIndexData::load(int record)
+bool ZefIconDirIndexData::watchNow(int record)
+{
+    ZefFolderRecord &r = mRecords[record];
+    r.watchLater = false;
+    int error = 0;
+    const int wd = watch(record, &error);
+    if (wd >= 0)
+        attachWatch(record, wd);
+    return wd >= 0;
+}
+
+void ZefIconDirIndexData::load(int record, bool watchLater)
 {
     ++mStamp;
     mRecords[record].seedable = false;
     int error = ENOSYS;
-    const int wd = watch(record, &error);
+    const int wd = watchLater ? -1 : watch(record, &error);
     if (wd < 0 && (error == ENOENT || error == ENOTDIR))
         return markMissing(record);
     if (wd < 0 && error == EACCES)
         return markUnreadable(record);
+    // A stored folder needs neither opening nor reading.
+    struct stat known;
+    if (stat(mRecords[record].path.constData(), &known) == 0 && S_ISDIR(known.st_mode)
+        && adoptStored(record, known, wd)) {
+        mRecords[record].watchLater = watchLater && mWatching;
+        return;
+    }
     const int fd = open(mRecords[record].path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -394,14 +421,9 @@ void ZefIconDirIndexData::load(int record)
         return markUnreadable(record);
     }
     struct stat info;
-    // A folder that may be read but not searched has names that stat() cannot reach.
-    if (fstat(fd, &info) != 0 || faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+    if (fstat(fd, &info) != 0) {
         close(fd);
         return markUnreadable(record);
-    }
-    if (adoptStored(record, info, wd)) {
-        close(fd);
-        return;
     }
     const qint64 mtimeNs = zefNanoseconds(info.st_mtim);
     ZefFolderRecord &r = mRecords[record];
@@ -410,6 +432,7 @@ void ZefIconDirIndexData::load(int record)
     r.mtimeNs = mtimeNs;
     r.ctimeNs = zefNanoseconds(info.st_ctim);
     attachWatch(record, wd);
+    r.watchLater = watchLater && mWatching;
     if (r.byTime && !zefIsSettled(mtimeNs))
         r.mtimeNs = -1; // too young to be trusted by its time: read again next time
     // A large folder is asked name by name at first: reading thousands of names costs more
@@ -428,6 +451,14 @@ void ZefIconDirIndexData::load(int record)
         listing = *shared;
     else
         listing = readListing(fd, record);
+    // A folder that may be read but not searched has names that stat() cannot reach; an
+    // empty one answers the same either way, and most folders of a large theme are empty.
+    if (listing >= 0 && !mListings[listing].names.empty()
+        && faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+        if (mListings[listing].users == 0)
+            releaseListing(listing);
+        listing = -1;
+    }
     close(fd);
     ZefFolderRecord &current = mRecords[record];
     if (listing < 0)
@@ -619,7 +650,8 @@ void ZefIconDirIndexData::seed(
 
 // The folder's own mode decides whether its names can be reached; it is seen through the
 // parent's attribute watch. That watch makes the kernel mark every cached entry of the
-// parent, so a large parent (a user's home, /tmp) is not watched: its children are dated.
+// parent, so a large parent (a user's home, /tmp, a theme of thousands of sections) is not
+// watched.
 int ZefIconDirIndexData::parentWatch(const QByteArray &parent)
 {
     const auto known = mParentWatches.constFind(parent);

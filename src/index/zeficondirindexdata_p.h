@@ -16,6 +16,7 @@
 #include <QVarLengthArray>
 
 #include <atomic>
+#include <deque>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <memory>
@@ -67,6 +68,7 @@ struct ZefFolderRecord
     QByteArray path;
     State state = Unknown;
     bool byTime = false; // no watch: compared by modification time once per lookup
+    bool watchLater = false; // read in bulk without a watch: watched from its next check on
     bool seedable = true; // a GTK cache may seed it: never read so far
     bool probeable = true; // may be asked name by name: not asked enough so far
     int listing = -1;
@@ -114,7 +116,8 @@ public:
     /// The record of @p folder, created when new.
     int recordFor(const QByteArray &folder);
     /// Makes @p record current: checks it (by time where needed) and reads it when unknown.
-    void refresh(int record);
+    /// With @p watchLater, a folder read now is dated rather than watched until its next check.
+    void refresh(int record, bool watchLater = false);
     /// Whether the answers of @p record rest on a folder that is dated, not watched: its own,
     /// a missing folder's parent or the folder a link points into.
     bool isDated(int record) const;
@@ -142,13 +145,14 @@ public:
     bool mWatching = true;
     std::atomic<quint64> mStamp {1}; // changes whenever a record does
     std::unique_ptr<ZefDirWatcher> mWatcher;
-    std::vector<ZefFolderRecord> mRecords;
+    // Deques: a theme of 100,000 sections adds as many records at once, and a vector that
+    // outgrows its room holds the old and the doubled copy together.
+    std::deque<ZefFolderRecord> mRecords;
     QHash<QByteArray, int> mRecordIds;
     QHash<int, QVarLengthArray<int, 2>> mWatchRecords;
     QHash<int, QVarLengthArray<int, 2>> mChildRecords; // by the watch of their parent
     QHash<QByteArray, int> mParentWatches; // -1: too large to be watched
-
-    std::vector<ZefFolderListing> mListings;
+    std::deque<ZefFolderListing> mListings;
     std::vector<int> mFreeListings;
     QHash<QPair<quint64, quint64>, int> mListingByInode;
     ZefIconNameTable mNames;
@@ -164,7 +168,8 @@ public:
 private:
     bool isFresh(int record, int depth);
     bool isDepFresh(const std::pair<int, quint64> &dep, int depth);
-    void load(int record);
+    void load(int record, bool watchLater);
+    bool watchNow(int record);
     void markMissing(int record);
     void markUnreadable(int record);
     int readListing(int fd, int record);

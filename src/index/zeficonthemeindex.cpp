@@ -20,6 +20,10 @@ namespace {
 // Presence answers a theme gives from GTK caches before its seeded folders are read: a few
 // lookups' worth.
 constexpr int kSeededAnswers = 1024;
+// Unread folders that one theme brings at once and that are dated rather than watched when
+// first read: watching costs as much again as reading, and is wasted on a process that asks
+// once. They are watched at their next check.
+constexpr int kBulkFolders = 2048;
 
 // No folder part and nothing the kernel cuts short.
 bool isPlainName(const QString &name)
@@ -114,16 +118,18 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
     QVarLengthArray<int, 16> listings;
     for (int i = 0; id >= 0 && i < data->mNames[size_t(id)].postings.size(); ++i) {
         const int listing = int(data->mNames[size_t(id)].postings[i] >> 4);
-        if (mDirsOfListing.contains(listing))
+        const auto dirs = dirsOf(mDirsOfListing, listing);
+        if (dirs.first != dirs.second)
             listings.append(listing);
     }
     for (int listing : listings) {
         if (!(data->kindOf(id, listing) & ZefEntryExists))
             continue;
-        for (int dir : mDirsOfListing.value(listing))
-            markPresent(dir, name, true, &presence);
+        const auto dirs = dirsOf(mDirsOfListing, listing);
+        for (auto it = dirs.first; it != dirs.second; ++it)
+            markPresent(it->second, name, true, &presence);
     }
-    if (!mDirsOfStored.isEmpty())
+    if (!mDirsOfStored.empty())
         answerFromStore(name, &presence);
     if (!mSeededDirs.isEmpty())
         answerFromCaches(name.view(), &presence);
@@ -134,11 +140,11 @@ void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresen
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     data->mStore->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
-        const auto dirs = mDirsOfStored.constFind(folder);
-        if (dirs == mDirsOfStored.constEnd() || (kind & ZefEntryResolved && !(kind & ZefEntryExists)))
+        if (kind & ZefEntryResolved && !(kind & ZefEntryExists))
             return;
-        for (int dir : *dirs)
-            markPresent(dir, name, kind & ZefEntryResolved, presence);
+        const auto dirs = dirsOf(mDirsOfStored, folder);
+        for (auto it = dirs.first; it != dirs.second; ++it)
+            markPresent(it->second, name, kind & ZefEntryResolved, presence);
     });
 }
 
@@ -146,7 +152,7 @@ void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresen
 void ZefIconThemeIndex::markPresent(
     int dir, const ZefEncodedName &name, bool resolved, ZefDirPresence *presence) const
 {
-    if (!resolved || mDirs[dir].folder.size() + name.size() + 1 >= PATH_MAX)
+    if (!resolved || mDirs[dir].folderLength + name.size() + 1 >= PATH_MAX)
         presence->setMustAsk(dir);
     else
         presence->setHas(dir);
@@ -169,6 +175,15 @@ void ZefIconThemeIndex::answerFromCaches(const QByteArray &name, ZefDirPresence 
         return;
     }
     markCached(name.left(name.size() - 4), suffix, presence);
+}
+
+std::pair<ZefIconThemeIndex::ListingDirs::const_iterator,
+    ZefIconThemeIndex::ListingDirs::const_iterator>
+ZefIconThemeIndex::dirsOf(const ListingDirs &pairs, int listing)
+{
+    return std::equal_range(pairs.cbegin(), pairs.cend(), std::make_pair(listing, 0), [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+            return a.first < b.first;
+        });
 }
 
 void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence)
@@ -286,14 +301,32 @@ QStringList ZefIconThemeIndex::storedIcons(int dir, const ZefStoredListing &list
 // Spelled out on first use: most themes of a chain are never asked, or only for a few sizes.
 void ZefIconThemeIndex::nameDirs()
 {
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    QString lastBase;
+    QByteArray base;
     for (Dir &dir : mDirs) {
-        QString folder = dir.source->constructFileName(QString());
-        folder.chop(1);
-        dir.folder = QFile::encodeName(folder);
-        dir.base = QFile::encodeName(dir.source->baseDir());
-        dir.relative = QFile::encodeName(dir.source->themeDir());
+        if (dir.source->baseDir() != lastBase) {
+            lastBase = dir.source->baseDir();
+            base = QFile::encodeName(lastBase);
+        }
+        dir.base = base;
+        const QByteArray folder = base + QFile::encodeName(dir.source->themeDir());
+        dir.folderLength = folder.size();
+        if (folder.startsWith('/'))
+            dir.record = data->recordFor(folder);
     }
     mNamed = true;
+}
+
+int ZefIconThemeIndex::unreadFolders() const
+{
+    const ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    int unread = 0;
+    for (const Dir &dir : mDirs) {
+        if (dir.record >= 0 && data->mRecords[size_t(dir.record)].state == ZefFolderRecord::Unknown)
+            ++unread;
+    }
+    return unread;
 }
 
 void ZefIconThemeIndex::sync()
@@ -301,10 +334,6 @@ void ZefIconThemeIndex::sync()
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     if (!mNamed)
         nameDirs();
-    for (Dir &dir : mDirs) {
-        if (dir.record < 0 && dir.folder.startsWith('/'))
-            dir.record = data->recordFor(dir.folder);
-    }
     if (!mSeeded) {
         mSeeded = true;
         seedFromCaches();
@@ -315,21 +344,22 @@ void ZefIconThemeIndex::sync()
     mSeededDirs.clear();
     mCaches.clear();
     mByTime = false;
+    const bool watchLater = unreadFolders() >= kBulkFolders;
     for (int i = 0; i < mDirs.size(); ++i) {
         const int record = mDirs[i].record;
         if (record < 0) {
             mAskDirs.append(i);
             continue;
         }
-        data->refresh(record);
+        data->refresh(record, watchLater);
         const ZefFolderRecord &r = data->mRecords[size_t(record)];
         mByTime |= data->isDated(record);
         switch (r.state) {
         case ZefFolderRecord::Listed:
-            mDirsOfListing[r.listing].append(i);
+            mDirsOfListing.emplace_back(r.listing, i);
             break;
         case ZefFolderRecord::Stored:
-            mDirsOfStored[r.stored].append(i);
+            mDirsOfStored.emplace_back(r.stored, i);
             break;
         case ZefFolderRecord::Seeded: {
             mSeededDirs.append(i);
@@ -350,6 +380,8 @@ void ZefIconThemeIndex::sync()
             mAskDirs.append(i);
         }
     }
+    std::sort(mDirsOfListing.begin(), mDirsOfListing.end());
+    std::sort(mDirsOfStored.begin(), mDirsOfStored.end());
     mStamp = data->mStamp;
     mScope = zefCurrentIndexScope();
 }
@@ -375,7 +407,8 @@ void ZefIconThemeIndex::seedFromCaches()
         if (!cache)
             continue;
         for (int dir : it.value())
-            data->seed(mDirs[dir].record, cache, cache->directoryIndex(mDirs[dir].relative));
+            data->seed(mDirs[dir].record, cache,
+                cache->directoryIndex(QFile::encodeName(mDirs[dir].source->themeDir())));
         bool allFresh = true;
         for (int dir : it.value())
             allFresh &= data->mRecords[size_t(mDirs[dir].record)].state == ZefFolderRecord::Seeded

@@ -14,6 +14,8 @@
 #include <QVector>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class ZefEncodedName;
 class ZefGtkIconCache;
@@ -65,12 +67,13 @@ public:
     QStringList iconList(int dir);
 
 private:
+    // Large themes have a hundred thousand of these: the base folder's spelling is shared,
+    // the folder's own is made only to find its record.
     struct Dir
     {
         const ZefIconThemeDir *source = nullptr;
-        QByteArray folder;
         QByteArray base;
-        QByteArray relative;
+        int folderLength = 0;
         int record = -1;
     };
     struct CacheUse
@@ -80,6 +83,7 @@ private:
     };
 
     void nameDirs();
+    int unreadFolders() const;
     void sync();
     void seedFromCaches();
     void answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence);
@@ -97,8 +101,14 @@ private:
     bool mByTime = false;
     quint64 mStamp = 0;
     quint64 mScope = 0;
-    QHash<int, QVarLengthArray<int, 2>> mDirsOfListing;
-    QHash<int, QVarLengthArray<int, 2>> mDirsOfStored;
+    /// (listing, directory) for the listed directories, sorted: one pair each, where a hash
+    /// took a node and a small array each for the hundred thousand folders of a large theme.
+    /// The stored directories are kept alike, by their folder in the store.
+    using ListingDirs = std::vector<std::pair<int, int>>;
+    static std::pair<ListingDirs::const_iterator, ListingDirs::const_iterator> dirsOf(
+        const ListingDirs &pairs, int listing);
+    ListingDirs mDirsOfListing;
+    ListingDirs mDirsOfStored;
     QVector<int> mAskDirs;
     QVector<int> mSeededDirs;
     std::vector<CacheUse> mCaches;

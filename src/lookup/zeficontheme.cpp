@@ -12,9 +12,9 @@
 #include "lookup/zeficonthemedir_p.h"
 
 #include <QFileInfo>
-#include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -100,6 +100,34 @@ bool contextMatches(const ZefIconThemeDir &dir, ZefIconLoader::Context context)
     return context == ZefIconLoader::Any || dir.context() == context;
 }
 
+// Which of the @p existing @p folders are the first of their path: one directory per folder,
+// however often its section is listed. Sorted by hash rather than put in a set: a theme index
+// may list a hundred thousand sections.
+std::vector<bool> firstUses(const QVector<QString> &folders, const QVector<bool> &existing)
+{
+    std::vector<std::pair<uint, int>> order;
+    order.reserve(size_t(folders.size()));
+    for (int i = 0; i < folders.size(); ++i) {
+        if (existing[i])
+            order.emplace_back(qHash(folders[i]), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<bool> used(size_t(folders.size()), false);
+    for (size_t run = 0, end = 0; run < order.size(); run = end) {
+        while (end < order.size() && order[end].first == order[run].first)
+            ++end;
+        // Within a run of one hash, in list order: the first of each path is used.
+        for (size_t i = run; i < end; ++i) {
+            const QString &folder = folders[order[i].second];
+            size_t earlier = run;
+            while (earlier < i && folders[order[earlier].second] != folder)
+                ++earlier;
+            used[size_t(order[i].second)] = earlier == i;
+        }
+    }
+    return used;
+}
+
 bool isValidGroup(ZefIconLoader::Group group)
 {
     return zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtWarningMsg, ZefGroupText::Named);
@@ -169,18 +197,15 @@ void ZefIconThemePrivate::buildDirectories(const QString &mainGroup, const QStri
             folders.append(base + section + QLatin1Char('/'));
     }
     // Asked all at once: hundreds of sections lie below a few dozen size folders.
-    const QVector<bool> existing = zefAreFolders(folders);
-    // One directory per physical folder, however often its section is listed.
-    QSet<QString> usedFolders;
+    const std::vector<bool> used = firstUses(folders, zefAreFolders(folders));
     int at = 0;
     for (const QString &section : sections) {
         const ZefConfigGroup sectionGroup(mSharedConfig, section);
         for (const QString &base : baseFolders) {
-            const QString &folder = folders[at];
-            if (!existing[at++] || usedFolders.contains(folder))
+            if (!used[size_t(at++)])
                 continue;
-            usedFolders.insert(folder);
-            auto dir = std::make_unique<ZefIconThemeDir>(base, section, sectionGroup);
+            // The group's own name, equal to the section's: the list of sections goes after this.
+            auto dir = std::make_unique<ZefIconThemeDir>(base, sectionGroup.name(), sectionGroup);
             if (!dir->isValid())
                 continue;
             (dir->scale() > 1 ? mScaledDirs : mDirs).push_back(std::move(dir));
