@@ -54,9 +54,10 @@ private Q_SLOTS:
         QDesignerCustomWidgetInterface *factory = buttonFactory();
         QVERIFY(factory);
         QCOMPARE(factory->name(), QStringLiteral("ZefIconButton"));
-        QCOMPARE(factory->group(), QStringLiteral("Buttons (Zef5)"));
-        QCOMPARE(factory->toolTip(), QStringLiteral("Button for selecting an icon (Zef5)"));
-        QCOMPARE(factory->whatsThis(), QStringLiteral("Button for selecting an icon (Zef5)"));
+        const QString mark = QStringLiteral(" (Zef%1)").arg(QT_VERSION_MAJOR);
+        QCOMPARE(factory->group(), QStringLiteral("Buttons") + mark);
+        QCOMPARE(factory->toolTip(), QStringLiteral("Button for selecting an icon") + mark);
+        QCOMPARE(factory->whatsThis(), QStringLiteral("Button for selecting an icon") + mark);
         QCOMPARE(factory->includeFile(), QStringLiteral("zeficonbutton.h"));
         QVERIFY(!factory->isContainer());
         QVERIFY(!factory->icon().isNull());

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "zefforcedtheme.h"
+#include "zefhighdpipixmaps.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
 
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(ZefIconLoader::global()->theme());
         mLoader = newLoader();
         QCOMPARE(mLoader->theme()->internalName(), QStringLiteral("engine"));
-        QGuiApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+        zefUseHighDpiPixmaps();
     }
 
     void centredOnCanvas_data()

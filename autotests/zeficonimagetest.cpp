@@ -320,7 +320,8 @@ private Q_SLOTS:
         const QByteArray out = ZefIconLoaderPrivate::get(&loader)->processSvg(
             path, ZefIconLoader::DefaultState, colors);
         const QByteArray sheet = colors.stylesheet(ZefIconLoader::DefaultState).toUtf8();
-        QVERIFY2(out.endsWith("<svg><style id=\"current-color-scheme\">" + sheet + "</style>"),
+        QVERIFY2(out.endsWith(
+                     QByteArray("<svg><style id=\"current-color-scheme\">" + sheet + "</style>")),
             out.constData());
     }
 

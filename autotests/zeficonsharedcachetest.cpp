@@ -43,6 +43,10 @@ bool touchLater(const QString &path, int seconds)
 
 const QStringList kNames {QStringLiteral("edit-copy"), QStringLiteral("edit-paste")};
 
+const QString kRenderer = QStringLiteral(ZEF_ICON_RENDERER);
+// The same renderer built against the other major version of Qt, when the build was told of it.
+const QString kOtherQtRenderer = QStringLiteral(ZEF_OTHER_QT_ICON_RENDERER);
+
 } // namespace
 
 // Programs one after the other on one cache folder, each with its own settings: whatever one
@@ -54,9 +58,10 @@ class ZefIconSharedCacheTest : public QObject
 private:
     QTemporaryDir mCache;
 
-    /// The pictures one program run draws with @p theme current, on the cache folder
+    /// The pictures one run of @p program draws with @p theme current, on the cache folder
     /// @p cacheHome; empty images when it fails.
-    QList<QImage> run(const QString &theme, const QString &cacheHome)
+    QList<QImage> run(
+        const QString &theme, const QString &cacheHome, const QString &program = kRenderer)
     {
         QTemporaryDir config;
         QTemporaryDir out;
@@ -67,7 +72,7 @@ private:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
         renderer.setProcessEnvironment(environment);
-        renderer.start(QStringLiteral(ZEF_ICON_RENDERER), QStringList(out.path()) + kNames);
+        renderer.start(program, QStringList(out.path()) + kNames);
         QList<QImage> images;
         if (!renderer.waitForFinished(30000) || renderer.exitCode() != 0)
             return images;
@@ -78,11 +83,12 @@ private:
     }
 
     /// Runs @p theme on the shared cache folder and compares with a run on an empty one.
-    void verifyFresh(const QString &theme, const QColor &expected)
+    void verifyFresh(
+        const QString &theme, const QColor &expected, const QString &program = kRenderer)
     {
         QTemporaryDir empty;
-        const QList<QImage> shared = run(theme, mCache.path());
-        const QList<QImage> fresh = run(theme, empty.path());
+        const QList<QImage> shared = run(theme, mCache.path(), program);
+        const QList<QImage> fresh = run(theme, empty.path(), program);
         QCOMPARE(shared.size(), kNames.size());
         QCOMPARE(shared, fresh);
         QCOMPARE(shared.first().pixelColor(11, 11), expected);
@@ -117,6 +123,30 @@ private Q_SLOTS:
             QVERIFY(touchLater(iconFile(QStringLiteral("zef-red"), name), 2));
         }
         verifyFresh(QStringLiteral("zef-red"), kGreen);
+    }
+
+    void otherQtInTurn_data()
+    {
+        QTest::addColumn<bool>("otherFirst");
+        QTest::newRow("other Qt first") << true;
+        QTest::newRow("this Qt first") << false;
+    }
+
+    // A Qt 5 and a Qt 6 program of one desktop on one cache: neither may take for its own what
+    // the other stored.
+    void otherQtInTurn()
+    {
+        QFETCH(bool, otherFirst);
+        if (kOtherQtRenderer.isEmpty())
+            QSKIP("Built without ZEF_OTHER_QT_ICON_RENDERER");
+        const QString theme = QStringLiteral("zef-blue");
+        const QStringList order = otherFirst ? QStringList {kOtherQtRenderer, kRenderer}
+                                             : QStringList {kRenderer, kOtherQtRenderer};
+        for (const QString &program : order) {
+            verifyFresh(theme, kBlue, program);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 };
 

@@ -251,7 +251,7 @@ private Q_SLOTS:
     // bindings in place.
     void imagesAskedAgainAfterARebuild()
     {
-        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
         QQuickView view;
         auto *provider = new CountingProvider;
         view.engine()->addImageProvider(QStringLiteral("icon"), provider);
@@ -287,7 +287,7 @@ private Q_SLOTS:
     void imageElements()
     {
         // The offscreen platform has no OpenGL.
-        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
         QQuickView view;
         view.engine()->addImageProvider(QStringLiteral("icon"), new ZefQuickIconProvider);
         QTest::ignoreMessage(QtWarningMsg,

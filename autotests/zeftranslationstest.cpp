@@ -14,7 +14,7 @@ extern "C" int _nl_msg_cat_cntr;
 
 namespace {
 
-constexpr char kDomain[] = "zeficonthemes5";
+constexpr char kDomain[] = ZEF_GETTEXT_DOMAIN;
 
 // The locale is C.UTF-8, not C, because under C gettext ignores LANGUAGE; glibc has C.UTF-8
 // built in, so no generated locale is needed.

@@ -3,6 +3,7 @@
 
 // Repainting a QIcon of the engine beside one of QIcon::fromTheme, both warm, on Papirus: what
 // a toolbar or a list pays for each icon it draws again.
+#include "zefhighdpipixmaps.h"
 #include "zeftestenvironment.h"
 
 #include <zeficonengine.h>
@@ -34,7 +35,7 @@ private Q_SLOTS:
             QStringLiteral("icons"), QStandardPaths::LocateDirectory));
         QIcon::setThemeName(QStringLiteral("Papirus"));
         // Without it Qt's theme icons paint at ratio 1 and are scaled up on a ratio-2 canvas.
-        QGuiApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+        zefUseHighDpiPixmaps();
     }
 
     void paint_data()

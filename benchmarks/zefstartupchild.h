@@ -30,7 +30,12 @@ class ZefStartupChild : public QProcess
 public:
     ZefStartupChild()
         : mCpu(firstAllowedCpu())
-    { }
+    {
+#if QT_VERSION_MAJOR >= 6
+        // Qt 6 calls a modifier in the forked child where Qt 5 calls setupChildProcess().
+        setChildProcessModifier([this] { pinAndStamp(); });
+#endif
+    }
 
     /// Runs @p program with @p arguments in @p environment; a run with ns -1 when it failed.
     ZefStartupRun run(const QString &program, const QStringList &arguments,
@@ -49,8 +54,13 @@ public:
     }
 
 protected:
+#if QT_VERSION_MAJOR < 6
+    void setupChildProcess() override { pinAndStamp(); }
+#endif
+
+private:
     // Runs in the forked child: only system calls, nothing that allocates.
-    void setupChildProcess() override
+    void pinAndStamp()
     {
         cpu_set_t set;
         CPU_ZERO(&set);
@@ -61,7 +71,6 @@ protected:
         *execStamp() = now.tv_sec * 1000000000LL + now.tv_nsec;
     }
 
-private:
     // Shared with every forked child, which writes its stamp there before exec.
     static volatile qint64 *execStamp()
     {

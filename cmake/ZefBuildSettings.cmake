@@ -6,7 +6,7 @@
 add_library(ZefBuildSettings INTERFACE)
 target_compile_definitions(ZefBuildSettings INTERFACE QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS
-    QT_DISABLE_DEPRECATED_BEFORE=0x050f00)
+    QT_DISABLE_DEPRECATED_BEFORE=0x050f00 ZEF_GETTEXT_DOMAIN="${ZEF_GETTEXT_DOMAIN}")
 target_compile_options(ZefBuildSettings INTERFACE -Wall -Wextra -Wpedantic)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # qCWarning(category) with nothing after the category is how Qt means it to be used.

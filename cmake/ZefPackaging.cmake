@@ -4,22 +4,24 @@
 # Debian packages built by CPack (cpack -G DEB), split as Debian splits a Qt library: each shared
 # library in a package named after its SONAME, the headers and CMake and pkg-config files in
 # -dev, the Designer plugin and the tool apart. Dependencies on other packages come from
-# dpkg-shlibdeps; those between our own packages are stated, as the exact version.
+# dpkg-shlibdeps; those between our own packages are stated, as the exact version. A Qt 6 build's
+# packages carry a "6" after the name, as libqt6keychain1 beside libqt5keychain1, and install
+# together with the Qt 5 ones.
 set(ZEF_PACKAGE_MAINTAINER "ZefIconThemes developers <zeficonthemes@example.org>" CACHE STRING
     "Maintainer named in the Debian packages")
 
 set(zef_debian_release 1)
 set(ZEF_DEBIAN_VERSION "${PROJECT_VERSION}-${zef_debian_release}")
-set(zef_lib_package "libzeficonthemes${PROJECT_VERSION_MAJOR}")
-set(zef_platform_package "libzefplatform${PROJECT_VERSION_MAJOR}")
+set(zef_lib_package "libzeficonthemes${ZEF_SONAME_PACKAGE_SUFFIX}")
+set(zef_platform_package "libzefplatform${ZEF_SONAME_PACKAGE_SUFFIX}")
 set(zef_components Platform Runtime Development Tools)
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_NAME "${zef_platform_package}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "${zef_lib_package}")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "libzeficonthemes-dev")
-set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME "zeficonfinder")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "libzeficonthemes${ZEF_NAME_SUFFIX}-dev")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME "${ZEF_FINDER_NAME}")
 if(ZEF_BUILD_DESIGNER_PLUGIN)
     list(APPEND zef_components Designer)
-    set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME "zeficonthemes-designer-plugin")
+    set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME "zeficonthemes${ZEF_NAME_SUFFIX}-designer-plugin")
 endif()
 
 # Every package carries its copyright file and the Debian changelog in /usr/share/doc/<name>.
@@ -34,7 +36,7 @@ foreach(component IN LISTS zef_components)
         COMPONENT ${component})
 endforeach()
 
-set(CPACK_PACKAGE_NAME zeficonthemes)
+set(CPACK_PACKAGE_NAME zeficonthemes${ZEF_NAME_SUFFIX})
 set(CPACK_PACKAGE_VENDOR "ZefIconThemes developers")
 set(CPACK_PACKAGE_CONTACT "${ZEF_PACKAGE_MAINTAINER}")
 set(CPACK_COMPONENTS_ALL ${zef_components})
@@ -44,7 +46,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${zef_debian_release})
-set(CPACK_DEBIAN_PACKAGE_SOURCE zeficonthemes)
+set(CPACK_DEBIAN_PACKAGE_SOURCE zeficonthemes${ZEF_NAME_SUFFIX})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps finds our own libraries in the build tree; they have no package yet.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
@@ -52,6 +54,15 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
 set(zef_needs_lib "${zef_lib_package} (= ${ZEF_DEBIAN_VERSION})")
+if(ZEF_QT_MAJOR_VERSION STREQUAL "6")
+    set(zef_qt_dev_package "qt6-base-dev (>= 6.4)")
+    set(zef_qml_dev_package "qt6-declarative-dev")
+    set(zef_designer_package "designer-qt6")
+else()
+    set(zef_qt_dev_package "qtbase5-dev (>= 5.15)")
+    set(zef_qml_dev_package "qtdeclarative5-dev")
+    set(zef_designer_package "qttools5-dev-tools")
+endif()
 set(zef_needs_platform "${zef_platform_package} (= ${ZEF_DEBIAN_VERSION})")
 
 # Descriptions: the synopsis, then the extended text; an empty line separates paragraphs.
@@ -66,13 +77,14 @@ This package contains the shared library ZefPlatform.")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${zef_needs_platform}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "hicolor-icon-theme")
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "icon themes, icon loading and icon effects for Qt 5
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "icon themes, icon loading and icon effects for Qt ${ZEF_QT_MAJOR_VERSION}
 ZefIconThemes finds icons by name in the installed freedesktop.org icon
 themes, renders, recolours and caches them, and offers icon effects, a
 QIcon engine, a QML image provider and widgets for choosing an icon.
 
-This package contains the shared library and the Qt icon-engine plugin
-that reads such icons back from data streams.")
+This package contains the shared library, the Qt icon-engine plugin
+that reads such icons back from data streams and the platform theme
+\"zef\", built for Qt ${ZEF_QT_MAJOR_VERSION}.")
 
 # The shared libraries' packages tell dpkg to run ldconfig once for all, after installing.
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
@@ -80,28 +92,28 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debi
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "${zef_needs_lib}, ${zef_needs_platform}, qtbase5-dev (>= 5.15)")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "qtdeclarative5-dev")
+    "${zef_needs_lib}, ${zef_needs_platform}, ${zef_qt_dev_package}")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "${zef_qml_dev_package}")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "development files for ZefIconThemes
 ZefIconThemes finds icons by name in the installed freedesktop.org icon
-themes, renders, recolours and caches them for Qt 5 applications.
+themes, renders, recolours and caches them for Qt ${ZEF_QT_MAJOR_VERSION} applications.
 
 This package contains the headers, the CMake package and the pkg-config
-file. The QML image provider also needs qtdeclarative5-dev.")
+file. The QML image provider also needs ${zef_qml_dev_package}.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${zef_needs_lib}")
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION "print the file of a named icon of the icon theme
-zeficonfinder prints, for each icon name given, the file that the
+${ZEF_FINDER_NAME} prints, for each icon name given, the file that the
 ZefIconThemes icon loader finds in the current icon theme, so that shell
 scripts can find theme icons without linking the library.")
 
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "${zef_needs_lib}")
-set(CPACK_DEBIAN_DESIGNER_PACKAGE_SUGGESTS "qttools5-dev-tools")
+set(CPACK_DEBIAN_DESIGNER_PACKAGE_SUGGESTS "${zef_designer_package}")
 set(CPACK_COMPONENT_DESIGNER_DESCRIPTION "Qt Designer plugin for the ZefIconThemes widgets
 Offers ZefIconButton, a push button for choosing an icon, in the widget
-box of Qt Designer, in the group \"Buttons (Zef5)\".")
+box of Qt Designer, in the group \"Buttons (Zef${ZEF_QT_MAJOR_VERSION})\".")
 
 # Values reach CPack as written, quotes in the descriptions included.
 set(CPACK_VERBATIM_VARIABLES ON)

@@ -7,12 +7,12 @@
 # same place relative to it. Only when Qt's plugin folder lies outside Qt's prefix does an
 # install into that prefix take the folder as it is.
 function(zef_default_qt_plugin_dir out)
-    get_target_property(qmake Qt5::qmake IMPORTED_LOCATION)
+    get_target_property(qmake ${ZEF_QT}::qmake LOCATION)
     execute_process(COMMAND "${qmake}" -query QT_INSTALL_PREFIX
         OUTPUT_VARIABLE qt_prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE prefix_failed)
     execute_process(COMMAND "${qmake}" -query QT_INSTALL_PLUGINS
         OUTPUT_VARIABLE qt_plugins OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE plugins_failed)
-    set(dir "${CMAKE_INSTALL_LIBDIR}/qt5/plugins")
+    set(dir "${CMAKE_INSTALL_LIBDIR}/qt${ZEF_QT_MAJOR_VERSION}/plugins")
     if(NOT prefix_failed AND NOT plugins_failed AND IS_ABSOLUTE "${qt_plugins}")
         file(RELATIVE_PATH relative "${qt_prefix}" "${qt_plugins}")
         get_filename_component(own_prefix "${CMAKE_INSTALL_PREFIX}" REALPATH)

@@ -13,5 +13,5 @@ function(zef_add_qtest_executable name)
     target_compile_definitions(${name} PRIVATE
         ZEF_TEST_DATA_DIR="${ZEF_AUTOTESTS_DIR}/data"
         ZEF_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    target_link_libraries(${name} PRIVATE ZefBuildSettings Qt5::Test ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE ZefBuildSettings ${ZEF_QT}::Test ${ARG_LIBS})
 endfunction()

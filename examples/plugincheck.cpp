@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QIODevice>
 #include <QIcon>
 #include <QTextStream>
 #include <QUiLoader>

@@ -17,7 +17,7 @@ QAction *create(StandardAction id, QObject *parent)
     switch (id) {
     case Find: {
         auto *action = new QAction(QIcon::fromTheme(QStringLiteral("edit-find")),
-            zefi18nd("zeficonthemes5", "&Find…").toString(), parent);
+            zefi18nd(ZEF_GETTEXT_DOMAIN, "&Find…").toString(), parent);
         action->setObjectName(QStringLiteral("edit_find"));
         action->setShortcuts(QKeySequence::keyBindings(QKeySequence::Find));
         return action;

@@ -2,12 +2,14 @@
 # SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 # SPDX-License-Identifier: LGPL-2.1-or-later
 
-# Builds the Debian packages with CPack, checks them with lintian (no errors allowed), installs
-# them on this machine with apt-get, and then, with no plugin or library path set, checks what an
-# application developer gets: zeficonfinder, Qt finding both plugins, examples/ built with
-# find_package(ZefIconThemes) and with pkg-config and run. Removes the packages, and whatever
-# apt-get brought along for them, at the end, also on failure; the machine's package list is
-# then the one it started with. Needs root or sudo. The packages stay in build-packages/debs.
+# Builds the Debian packages with CPack, of the Qt 5 build and of the Qt 6 build, checks them
+# with lintian (no errors allowed), installs both sets together on this machine with apt-get,
+# and then, with no plugin or library path set, checks for each Qt what an application
+# developer gets: the finder, Qt finding the plugins and the platform theme, examples/ built
+# with find_package() and with pkg-config and run, and that a program of one Qt loads nothing
+# of the other. Removes the packages, and whatever apt-get brought along for them, at the end,
+# also on failure; the machine's package list is then the one it started with. Needs root or
+# sudo. The packages stay in build-packages/debs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -22,13 +24,18 @@ SUDO=""
 # Packages are built as Debian builds them: for /usr, with its hardening flags.
 export DEB_BUILD_MAINT_OPTIONS="hardening=+bindnow"
 rm -rf "$BUILD"
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-    cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DZEF_BUILD_TESTING=OFF -DZEF_WERROR=ON > /dev/null
-cmake --build "$BUILD" -j "$JOBS" > /dev/null
-(cd "$BUILD" && cpack -G DEB -B "$DEBS" > "$BUILD/cpack.log")
-rm -rf "$DEBS/_CPack_Packages"
+build_packages() {
+    local major="$1" tree="$BUILD/qt$1"
+    CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+        LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+        cmake -S . -B "$tree" -DZEF_QT_MAJOR_VERSION="$major" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX=/usr -DZEF_BUILD_TESTING=OFF -DZEF_WERROR=ON > /dev/null
+    cmake --build "$tree" -j "$JOBS" > /dev/null
+    (cd "$tree" && cpack -G DEB -B "$DEBS" > "$tree/cpack.log")
+    rm -rf "$DEBS/_CPack_Packages"
+}
+build_packages 5
+build_packages 6
 
 for deb in "$DEBS"/*.deb; do
     echo "== $(basename "$deb")"
@@ -86,32 +93,60 @@ printf '[Icons]\nTheme=Papirus\n' > "$WORK/config/zefglobals"
 export XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache" XDG_DATA_HOME="$WORK/data"
 export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=offscreen
 
-echo "== zeficonfinder"
-folder="$(zeficonfinder folder)"
-echo "  folder: $folder"
-case "$folder" in /usr/share/icons/Papirus/*) ;; *) echo "not Papirus' folder icon" >&2; exit 1 ;; esac
-man -w zeficonfinder > /dev/null
+# What a program of Qt $1 loads, dlopen()ed plugins included, must be of that Qt alone: no
+# library of the other Qt and none of our own built for it.
+loads_only_its_qt() {
+    local major="$1" other
+    shift
+    if [ "$major" = 6 ]; then other='libQt5|libZefIconThemes\.so|libZefPlatform\.so'
+    else other='libQt6|libZefIconThemes6|libZefPlatform6'; fi
+    if LD_DEBUG=files "$@" 2>&1 > /dev/null | grep 'calling init:' | grep -E "$other"; then
+        echo "a Qt $major program loaded the above" >&2
+        return 1
+    fi
+}
 
-echo "== examples with find_package(ZefIconThemes)"
-cmake -S examples -B "$WORK/examples" -DCMAKE_BUILD_TYPE=Release -DZEF_WERROR=ON > /dev/null
-cmake --build "$WORK/examples" -j "$JOBS" > /dev/null
-"$WORK/examples/plugincheck" folder
-QT_QPA_PLATFORMTHEME=zef "$WORK/examples/plugincheck" folder
-"$WORK/examples/listthemes" | head -n 3
-"$WORK/examples/contactsheet" "$WORK/sheet.png"
-"$WORK/examples/iconwidgetshots" "$WORK/shots"
-dbus-run-session -- "$WORK/examples/themeswitch" --emit
-test -s "$WORK/sheet.png"
-test -s "$WORK/shots/icondialog.png"
+# Everything an application developer of Qt $1 uses, from the installed packages only.
+check_qt() {
+    local major="$1" suffix="" examples="$WORK/examples$1"
+    [ "$major" = 6 ] && suffix=6
+    local finder="zeficonfinder$suffix" package="ZefIconThemes$suffix"
 
-echo "== first program with pkg-config"
-version="$(pkg-config --modversion ZefIconThemes)"
-test "$version" = "$(dpkg-query -W -f '${Version}' libzeficonthemes-dev | sed 's/-[^-]*$//')"
-c++ -std=c++17 -fPIC examples/firstprogram.cpp $(pkg-config --cflags --libs ZefIconThemes) \
-    -o "$WORK/firstprogram"
-from_pkgconfig="$("$WORK/firstprogram")"
-from_cmake="$("$WORK/examples/firstprogram")"
-echo "  ZefIconThemes $version: $from_pkgconfig"
-test -n "$from_pkgconfig"
-test "$from_pkgconfig" = "$from_cmake"
+    echo "== Qt $major: $finder"
+    folder="$("$finder" folder)"
+    echo "  folder: $folder"
+    case "$folder" in /usr/share/icons/Papirus/*) ;; *) echo "not Papirus' folder icon" >&2; exit 1 ;; esac
+    man -w "$finder" > /dev/null
+
+    echo "== Qt $major: examples with find_package($package)"
+    cmake -S examples -B "$examples" -DZEF_QT_MAJOR_VERSION="$major" -DCMAKE_BUILD_TYPE=Release \
+        -DZEF_WERROR=ON > /dev/null
+    cmake --build "$examples" -j "$JOBS" > /dev/null
+    "$examples/plugincheck" folder
+    QT_QPA_PLATFORMTHEME=zef "$examples/plugincheck" folder
+    loads_only_its_qt "$major" env QT_QPA_PLATFORMTHEME=zef "$examples/plugincheck" folder
+    loads_only_its_qt "$major" env QT_QPA_PLATFORMTHEME=zef "$examples/qtonlytoolbar" \
+        "$WORK/toolbar$major.png"
+    "$examples/listthemes" | head -n 3
+    "$examples/contactsheet" "$WORK/sheet$major.png"
+    "$examples/iconwidgetshots" "$WORK/shots$major"
+    dbus-run-session -- "$examples/themeswitch" --emit
+    test -s "$WORK/sheet$major.png"
+    test -s "$WORK/shots$major/icondialog.png"
+
+    echo "== Qt $major: first program with pkg-config $package"
+    version="$(pkg-config --modversion "$package")"
+    test "$version" = "$(dpkg-query -W -f '${Version}' "libzeficonthemes$suffix-dev" \
+        | sed 's/-[^-]*$//')"
+    c++ -std=c++17 -fPIC examples/firstprogram.cpp $(pkg-config --cflags --libs "$package") \
+        -o "$WORK/firstprogram$major"
+    from_pkgconfig="$("$WORK/firstprogram$major")"
+    from_cmake="$("$examples/firstprogram")"
+    echo "  $package $version: $from_pkgconfig"
+    test -n "$from_pkgconfig"
+    test "$from_pkgconfig" = "$from_cmake"
+}
+
+check_qt 5
+check_qt 6
 echo "Packages checked."

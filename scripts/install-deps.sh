@@ -11,6 +11,8 @@ build-essential cmake pkg-config clang-format
 clang libclang-rt-14-dev
 qtbase5-dev qtbase5-private-dev qtbase5-dev-tools libqt5svg5-dev
 qtdeclarative5-dev qml-module-qtquick2 qttools5-dev qttools5-dev-tools
+qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
+qt6-declarative-dev qml6-module-qtquick qml6-module-qtqml-workerscript qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 liblmdb-dev zlib1g-dev libdeflate-dev gettext
 dbus dbus-x11
 hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme

@@ -3,16 +3,20 @@
 # SPDX-License-Identifier: LGPL-2.1-or-later
 
 # Installs what is needed, builds from scratch with warnings as errors, runs every test
-# under a private session bus, and checks that an installed copy can be used from CMake.
-# Then builds the whole tree once more with Clang, instrumented with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test again under them with leak detection on, and
-# runs the fuzzers from that same tree. Last, builds the Debian packages, installs them, uses
-# them and removes them again.
+# under a private session bus, and checks that an installed copy can be used from CMake; all
+# of that against Qt 5 and then against Qt 6, the Qt 6 tree sharing a pixmap cache with the
+# Qt 5 one in one of its tests. Then builds the whole tree once more with Clang, against Qt 5
+# only, instrumented with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test
+# again under them with leak detection on, and runs the fuzzers from that same tree: the
+# sanitizers look at the library's own code, which is the same for both Qts. Last, builds the
+# Debian packages of both, installs them together, uses them and removes them again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
 BUILD="$ROOT/build-tests"
 STAGE="$ROOT/build-tests-stage"
+BUILD6="$ROOT/build-tests-qt6"
+STAGE6="$ROOT/build-tests-qt6-stage"
 CLANG="$ROOT/build-tests-clang"
 JOBS="$(nproc)"
 
@@ -20,7 +24,7 @@ JOBS="$(nproc)"
 # Every file states its licence, in a line or in .reuse/dep5.
 reuse lint > /dev/null || reuse lint
 
-rm -rf "$BUILD" "$STAGE" "$CLANG"
+rm -rf "$BUILD" "$STAGE" "$BUILD6" "$STAGE6" "$CLANG"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DZEF_BUILD_TESTING=ON -DZEF_BUILD_BENCHMARKS=ON \
     -DZEF_WERROR=ON -DCMAKE_INSTALL_PREFIX="$STAGE"
 cmake --build "$BUILD" -j "$JOBS"
@@ -35,6 +39,19 @@ cmake --install "$BUILD" > /dev/null
 test "$("$STAGE/bin/zeficonfinder" /installed/check.png)" = /installed/check.png
 cmake -S examples -B "$BUILD/examples" -DCMAKE_PREFIX_PATH="$STAGE" -DZEF_WERROR=ON
 cmake --build "$BUILD/examples" -j "$JOBS"
+
+# The same against Qt 6, benchmarks and every test included. Its shared-cache
+# test runs the Qt 5 tree's renderer on its cache in turn with its own.
+cmake -S . -B "$BUILD6" -DZEF_QT_MAJOR_VERSION=6 -DCMAKE_BUILD_TYPE=Debug -DZEF_BUILD_TESTING=ON \
+    -DZEF_BUILD_BENCHMARKS=ON -DZEF_WERROR=ON -DCMAKE_INSTALL_PREFIX="$STAGE6" \
+    -DZEF_OTHER_QT_ICON_RENDERER="$BUILD/bin/zeficonrenderer"
+cmake --build "$BUILD6" -j "$JOBS"
+dbus-run-session -- ctest --test-dir "$BUILD6" --output-on-failure -j "$JOBS"
+cmake --install "$BUILD6" > /dev/null
+test "$("$STAGE6/bin/zeficonfinder6" /installed/check.png)" = /installed/check.png
+cmake -S examples -B "$BUILD6/examples" -DCMAKE_PREFIX_PATH="$STAGE6" -DZEF_QT_MAJOR_VERSION=6 \
+    -DZEF_WERROR=ON
+cmake --build "$BUILD6/examples" -j "$JOBS"
 
 # ZEF_FUZZING instruments every target with both sanitizers, which stop at the first fault.
 # The benchmarks are built and run in the first tree only. lsan.supp names Qt's own leaks.

@@ -27,14 +27,14 @@ private Q_SLOTS:
         const QByteArray utf8 = text.toUtf8();
         const QByteArray ctx = context.toUtf8();
         if (context.isEmpty()) {
-            QCOMPARE(zefi18nd("zeficonthemes5", utf8.constData()).toString(), text);
+            QCOMPARE(zefi18nd(ZEF_GETTEXT_DOMAIN, utf8.constData()).toString(), text);
             QCOMPARE(
-                ZefLocalizedString("zeficonthemes5", nullptr, utf8.constData()).toString(), text);
+                ZefLocalizedString(ZEF_GETTEXT_DOMAIN, nullptr, utf8.constData()).toString(), text);
         } else {
             QCOMPARE(
-                zefi18ndc("zeficonthemes5", ctx.constData(), utf8.constData()).toString(), text);
-            QCOMPARE(
-                ZefLocalizedString("zeficonthemes5", ctx.constData(), utf8.constData()).toString(),
+                zefi18ndc(ZEF_GETTEXT_DOMAIN, ctx.constData(), utf8.constData()).toString(), text);
+            QCOMPARE(ZefLocalizedString(ZEF_GETTEXT_DOMAIN, ctx.constData(), utf8.constData())
+                         .toString(),
                 text);
         }
     }

@@ -15,6 +15,16 @@
 
 #include <memory>
 
+/// @cond
+// Qt 6 dropped the const of QIconEngine::availableSizes() and iconName(); the overrides follow
+// the Qt they are built for.
+#if QT_VERSION_MAJOR >= 6
+#define ZEF_ICON_ENGINE_CONST
+#else
+#define ZEF_ICON_ENGINE_CONST const
+#endif
+/// @endcond
+
 class ZefIconColors;
 class ZefIconEnginePrivate;
 class ZefIconLoader;
@@ -54,13 +64,21 @@ public:
     /// Writes the name and the overlays. Returns true.
     bool write(QDataStream &out) const override;
     /// The standard sizes 16 to 256 for an icon that exists, else an empty list.
-    QList<QSize> availableSizes(
-        QIcon::Mode mode = QIcon::Normal, QIcon::State state = QIcon::Off) const override;
+    QList<QSize> availableSizes(QIcon::Mode mode = QIcon::Normal,
+        QIcon::State state = QIcon::Off) ZEF_ICON_ENGINE_CONST override;
     /// The base name of the file the icon was found under, which differs from the name asked
     /// for when a shorter or generic name answered; empty for a missing icon.
-    QString iconName() const override;
+    QString iconName() ZEF_ICON_ENGINE_CONST override;
+#if QT_VERSION_MAJOR >= 6
+    /// True when the loader is gone or does not find the icon.
+    bool isNull() override;
+    /// Draws Qt's pixmaps for a device-pixel ratio @p scale, as pixmap() does at ratio 1.
+    QPixmap scaledPixmap(
+        const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override;
+#endif
     /// Draws Qt's pixmaps for a device-pixel ratio, as pixmap() does at ratio 1, and answers
-    /// that the icon is null when the loader is gone or does not find it.
+    /// that the icon is null when the loader is gone or does not find it: Qt 5 asks for both
+    /// through this hook, Qt 6 through isNull() and scaledPixmap().
     void virtual_hook(int id, void *data) override;
 
 private:

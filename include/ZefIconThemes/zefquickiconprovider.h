@@ -5,7 +5,7 @@
 #define ZEFQUICKICONPROVIDER_H
 
 /// @file
-/// ZefQuickIconProvider, theme icons for QML; header-only, link Qt5::Quick.
+/// ZefQuickIconProvider, theme icons for QML; header-only, link Qt5::Quick or Qt6::Quick.
 
 #include "zeficoneffect.h"
 #include "zeficonengine.h"
@@ -36,7 +36,7 @@
 /// process-wide loader is rebuilt, after a change of the icon settings, every image of the
 /// visible scenes that comes from such a provider is asked for again.
 /// Everything is inline, so the class needs no library of its own, but its users link
-/// Qt5::Quick.
+/// Qt5::Quick or Qt6::Quick.
 class ZefQuickIconProvider : public QQuickImageProvider
 {
 public:

@@ -177,6 +177,9 @@ QString ZefIconLoaderCaches::sharedKey(
     const QString &key, const QString &path, const ZefIconTheme *theme)
 {
     KeyBuffer shared;
+    // Qt 5 and Qt 6 programs share the cache but draw the same file differently (their SVG
+    // renderers and scalers may differ), so each reads back only what its own Qt drew.
+    appendLatin1(shared, "qt" QT_STRINGIFY(QT_VERSION_MAJOR) "|");
     appendText(shared, key);
     shared.append(QLatin1Char('|'));
     // The current theme decides whether a stylable SVG is recoloured.

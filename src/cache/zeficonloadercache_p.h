@@ -55,8 +55,9 @@ public:
     /// The key in the shared cache of what @p key draws from the file @p path (empty: nothing
     /// was found) while @p theme is current: other processes, other themes and later
     /// versions of the file share the cache, so the key names the theme and the file's
-    /// identity, size and modification time. Empty, for "keep it in this process only", when
-    /// the file cannot be named so (a resource, or a file that is gone).
+    /// identity, size and modification time, and the major version of Qt that drew it. Empty, for
+    /// "keep it in this process only", when the file cannot be named so (a resource, or a file that
+    /// is gone).
     static QString sharedKey(const QString &key, const QString &path, const ZefIconTheme *theme);
 
     /// Stores @p pixmap and @p path under @p key in the in-process cache and, unless

@@ -184,7 +184,7 @@ QByteArray zefStoredPng(const QImage &image)
     putU32(head + kSignatureSize + 8, quint32(source.width()));
     putU32(head + kSignatureSize + 12, quint32(source.height()));
     std::memcpy(head + kSignatureSize + 16, kRgbaLayout, sizeof kRgbaLayout);
-    png.replace(0, int(sizeof head), head, int(sizeof head));
+    std::memcpy(png.data(), head, sizeof head);
     char *chunkStart = closeChunk(png.data() + kSignatureSize, png.data() + sizeof head);
 
     std::memcpy(chunkStart + 4, "IDAT", 4);

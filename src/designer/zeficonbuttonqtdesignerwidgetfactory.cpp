@@ -5,6 +5,9 @@
 
 #include "zeficonbutton.h"
 
+// Qt 5's and Qt 6's Designer each show the button built for them, marked with their version.
+#define ZEF_DESIGNER_MARK " (Zef" QT_STRINGIFY(QT_VERSION_MAJOR) ")"
+
 ZefIconButtonQtDesignerWidgetFactory::ZefIconButtonQtDesignerWidgetFactory(QObject *parent)
     : QObject(parent)
 { }
@@ -16,12 +19,12 @@ QString ZefIconButtonQtDesignerWidgetFactory::name() const
 
 QString ZefIconButtonQtDesignerWidgetFactory::group() const
 {
-    return QStringLiteral("Buttons (Zef5)");
+    return QStringLiteral("Buttons" ZEF_DESIGNER_MARK);
 }
 
 QString ZefIconButtonQtDesignerWidgetFactory::toolTip() const
 {
-    return QStringLiteral("Button for selecting an icon (Zef5)");
+    return QStringLiteral("Button for selecting an icon" ZEF_DESIGNER_MARK);
 }
 
 QString ZefIconButtonQtDesignerWidgetFactory::whatsThis() const { return toolTip(); }

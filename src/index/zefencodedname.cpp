@@ -3,25 +3,13 @@
 
 #include "index/zefencodedname_p.h"
 
+#include "core/zeflocalencoding_p.h"
+
 #include <QFile>
-#include <QTextCodec>
-
-namespace {
-
-// Codecs that spell ASCII as itself; QString::toLocal8Bit() falls back to Latin-1 without one.
-bool spellsAsciiAsItself(const QTextCodec *codec)
-{
-    if (!codec)
-        return true;
-    const int mib = codec->mibEnum();
-    return mib == 106 || mib == 4 || mib == 3; // UTF-8, ISO 8859-1, US-ASCII
-}
-
-} // namespace
 
 ZefEncodedName::ZefEncodedName(const QString &first, const QString &second)
 {
-    bool ascii = spellsAsciiAsItself(QTextCodec::codecForLocale());
+    bool ascii = zefFileNamesSpellAsciiAsItself();
     if (ascii) {
         mBytes.resize(first.size() + second.size());
         char *out = mBytes.data();

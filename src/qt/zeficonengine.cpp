@@ -144,14 +144,14 @@ bool ZefIconEngine::write(QDataStream &out) const
     return true;
 }
 
-QList<QSize> ZefIconEngine::availableSizes(QIcon::Mode, QIcon::State) const
+QList<QSize> ZefIconEngine::availableSizes(QIcon::Mode, QIcon::State) ZEF_ICON_ENGINE_CONST
 {
     static const QList<QSize> sSizes {QSize(16, 16), QSize(22, 22), QSize(32, 32), QSize(48, 48),
         QSize(64, 64), QSize(128, 128), QSize(256, 256)};
     return d->iconExists(mIconName) ? sSizes : QList<QSize>();
 }
 
-QString ZefIconEngine::iconName() const
+QString ZefIconEngine::iconName() ZEF_ICON_ENGINE_CONST
 {
     if (!d->mActualIconName.isEmpty() || !d->mIconLoader)
         return d->mActualIconName;
@@ -160,6 +160,16 @@ QString ZefIconEngine::iconName() const
         d->setActualIconPath(path);
     return d->mActualIconName;
 }
+
+#if QT_VERSION_MAJOR >= 6
+bool ZefIconEngine::isNull() { return !d->iconExists(mIconName); }
+
+QPixmap ZefIconEngine::scaledPixmap(
+    const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
+{
+    return createPixmap(size, scale, mode, state);
+}
+#endif
 
 void ZefIconEngine::virtual_hook(int id, void *data)
 {

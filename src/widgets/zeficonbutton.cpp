@@ -64,7 +64,7 @@ ZefIconButton::ZefIconButton(ZefIconLoader *loader, QWidget *parent)
     , d(new ZefIconButtonPrivate(this, loader))
 {
     connect(this, &QPushButton::clicked, this, [this] { d->openDialog(); });
-    setToolTip(zefi18ndc("zeficonthemes5", "@info:tooltip", "Select Icon…").toString());
+    setToolTip(zefi18ndc(ZEF_GETTEXT_DOMAIN, "@info:tooltip", "Select Icon…").toString());
     QPushButton::setIconSize(QSize(48, 48));
 }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr char kDomain[] = "zeficonthemes5";
+constexpr char kDomain[] = ZEF_GETTEXT_DOMAIN;
 
 // uic is told to call this for the form's texts, so that they come from the library's catalogue.
 QString zefIconDialogText(const char *text, const char *)

@@ -166,7 +166,7 @@ QImage ZefIconDialogModel::renderRaster(const QString &path) const
 
 bool zefSortByFileName(const QString &path1, const QString &path2)
 {
-    const QStringRef name1 = path1.midRef(path1.lastIndexOf(QLatin1Char('/')) + 1);
-    const QStringRef name2 = path2.midRef(path2.lastIndexOf(QLatin1Char('/')) + 1);
+    const QStringView name1 = QStringView(path1).mid(path1.lastIndexOf(QLatin1Char('/')) + 1);
+    const QStringView name2 = QStringView(path2).mid(path2.lastIndexOf(QLatin1Char('/')) + 1);
     return name1.compare(name2, Qt::CaseInsensitive) < 0;
 }
