@@ -9,9 +9,9 @@
 #include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
 
+#include "index/zeffolderstore_p.h"
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
-#include "index/zeffolderstore_p.h"
 
 #include <QProcess>
 
@@ -244,10 +244,12 @@ private Q_SLOTS:
         const bool changed = between.startsWith(QLatin1String("add"));
         const QString answer = child({folder + QLatin1String("/old.png"), added});
         QCOMPARE(answer,
-            QStringLiteral("%1 %2").arg(changed ? 2 : 1).arg(
-                changed || between == QLatin1String("damage") || between == QLatin1String("remove")
-                    ? QStringLiteral("fs")
-                    : QStringLiteral("stored")));
+            QStringLiteral("%1 %2")
+                .arg(changed ? 2 : 1)
+                .arg(changed || between == QLatin1String("damage")
+                            || between == QLatin1String("remove")
+                        ? QStringLiteral("fs")
+                        : QStringLiteral("stored")));
     }
 
     void cleanupTestCase() { QFile::remove(storePath()); }

@@ -7,13 +7,13 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 
-#include <zefconfig.h>
 #include "index/zeficondirindex_p.h"
-#include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
-#include <zeficontheme.h>
-#include "lookup/zeficonthemedir_p.h"
 #include "index/zeficonthemeindex_p.h"
+#include "lookup/zeficonloader_p.h"
+#include "lookup/zeficonthemedir_p.h"
+#include <zefconfig.h>
+#include <zeficonloader.h>
+#include <zeficontheme.h>
 
 #include <QGuiApplication>
 #include <QScopeGuard>

@@ -11,8 +11,8 @@
 
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
-#include <zeficonloader.h>
 #include "index/zeficonpathmemo_p.h"
+#include <zeficonloader.h>
 
 #include <QIcon>
 #include <QRandomGenerator>
@@ -244,7 +244,8 @@ private Q_SLOTS:
     // both while its files come and go.
     void largeFolderWhileFilesComeAndGo()
     {
-        const QString root = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/zefbig");
+        const QString root
+            = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/zefbig");
         QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
             "[Icon Theme]\nName=Big\nDirectories=16x16/apps,22x22/apps\n"
             "[16x16/apps]\nSize=16\nType=Fixed\n[22x22/apps]\nSize=22\nType=Fixed\n"));
@@ -260,7 +261,8 @@ private Q_SLOTS:
         ZefIconLoader loader;
         NameMaker maker(names.mid(0, 40) + QStringList {QStringLiteral("come")}, 3);
         for (int i = 0; i < 700; ++i) {
-            const QString folder = root + (i % 2 ? QLatin1String("/16x16/apps/") : QLatin1String("/22x22/apps/"));
+            const QString folder
+                = root + (i % 2 ? QLatin1String("/16x16/apps/") : QLatin1String("/22x22/apps/"));
             const QString toggled = i % 7 ? names[int(maker.bounded(60))] : QStringLiteral("come");
             QVERIFY(toggle(folder + toggled + QLatin1String(".png"), false));
             verifySame(loader, maker.next(), maker.size(), maker.scale());
@@ -322,15 +324,16 @@ private Q_SLOTS:
         const QStringList odd = {QStringLiteral("plain"), QStringLiteral("both"),
             QStringLiteral("link"), QStringLiteral("far"), QStringLiteral("come"),
             QStringLiteral("dir"), QStringLiteral("pipe")};
-        const bool papirus = QFileInfo::exists(QStringLiteral("/usr/share/icons/Papirus/index.theme"));
+        const bool papirus
+            = QFileInfo::exists(QStringLiteral("/usr/share/icons/Papirus/index.theme"));
         const QStringList papirusNames
             = papirus ? namesIn(QStringLiteral("/usr/share/icons/Papirus"), 100) : QStringList();
         runLookups(QStringLiteral("zefodd"), odd, 200);
         if (papirus)
             runLookups(QStringLiteral("Papirus"), papirusNames, 100);
         QVERIFY(ZefIconDirIndex::persist());
-        const QString file = ZefTestEnvironment::instance()->cacheHome()
-            + QLatin1String("/icon-folders.index");
+        const QString file
+            = ZefTestEnvironment::instance()->cacheHome() + QLatin1String("/icon-folders.index");
         if (store == QLatin1String("stale")) {
             for (const char *path : {"/16x16/apps/come.png", "/22x22/apps/come.svgz",
                      "/scalable/apps/plain.svg", "/16x16@2/apps/come.png"})

@@ -131,7 +131,8 @@ bool ZefFolderStore::checkFolders() const
         if (quint64(f.firstName) + f.nameCount > h.folderNameCount)
             return false;
         // Sorted and unique, for find().
-        if (i > 0 && std::make_pair(mFolders[i - 1].dev, mFolders[i - 1].ino)
+        if (i > 0
+            && std::make_pair(mFolders[i - 1].dev, mFolders[i - 1].ino)
                 >= std::make_pair(f.dev, f.ino))
             return false;
     }
@@ -210,11 +211,7 @@ quint8 ZefFolderStore::kindIn(int folder, const char *name, int length, bool *fo
 ZefStoredListing ZefFolderStore::listing(int folder) const
 {
     const Folder &f = mFolders[folder];
-    ZefStoredListing result;
-    result.dev = f.dev;
-    result.ino = f.ino;
-    result.mtimeNs = f.mtimeNs;
-    result.ctimeNs = f.ctimeNs;
+    ZefStoredListing result = zefStoredKey(f);
     result.names.reserve(f.nameCount);
     result.kinds.reserve(f.nameCount);
     for (quint32 i = 0; i < f.nameCount; ++i) {
@@ -228,7 +225,8 @@ ZefStoredListing ZefFolderStore::listing(int folder) const
 
 namespace {
 
-template <typename T> void appendSection(QByteArray *file, quint64 *offset, const std::vector<T> &items)
+template <typename T>
+void appendSection(QByteArray *file, quint64 *offset, const std::vector<T> &items)
 {
     file->resize(int(aligned(quint64(file->size()))));
     *offset = quint64(file->size());
@@ -264,8 +262,8 @@ bool replaceFile(const QByteArray &path, const QByteArray &bytes)
 bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing> listings)
 {
     // The first listing of a folder wins: callers put what they read themselves first.
-    std::stable_sort(listings.begin(), listings.end(),
-        [](const ZefStoredListing &a, const ZefStoredListing &b) {
+    std::stable_sort(
+        listings.begin(), listings.end(), [](const ZefStoredListing &a, const ZefStoredListing &b) {
             return std::make_pair(a.dev, a.ino) < std::make_pair(b.dev, b.ino);
         });
     listings.erase(std::unique(listings.begin(), listings.end(),

@@ -27,6 +27,17 @@ struct ZefStoredListing
     std::vector<quint8> kinds;
 };
 
+/// The key of a folder as @p source knows it: anything with its device, inode and times.
+template <typename Source> ZefStoredListing zefStoredKey(const Source &source)
+{
+    ZefStoredListing key;
+    key.dev = source.dev;
+    key.ino = source.ino;
+    key.mtimeNs = source.mtimeNs;
+    key.ctimeNs = source.ctimeNs;
+    return key;
+}
+
 /// The folder listings earlier processes read, kept for the next ones in one file of the
 /// user's cache folder. A listing is keyed by its folder's device, inode, and modification and
 /// status-change times in nanoseconds, so a folder changed since, even while no process ran

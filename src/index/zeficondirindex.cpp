@@ -10,7 +10,6 @@
 #include "index/zeffolderstore_p.h"
 #include "index/zeficondirindexdata_p.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>

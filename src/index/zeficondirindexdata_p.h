@@ -4,11 +4,11 @@
 #ifndef ZEFICONDIRINDEXDATA_P_H
 #define ZEFICONDIRINDEXDATA_P_H
 
-#include "zeficonthemes_export.h"
 #include "index/zefdirwatcher_p.h"
 #include "index/zeffolderstore_p.h"
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficonnametable_p.h"
+#include "zeficonthemes_export.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,9 +18,9 @@
 #include <atomic>
 #include <deque>
 #include <dirent.h>
-#include <sys/stat.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 // Internal to ZefIconThemes, never installed: the state behind ZefIconDirIndex, shared with
@@ -224,7 +224,8 @@ private:
 };
 
 template <typename Wanted>
-QVarLengthArray<ZefPosting, 16> ZefIconDirIndexData::placesOf(const char *name, int length, Wanted wanted)
+QVarLengthArray<ZefPosting, 16> ZefIconDirIndexData::placesOf(
+    const char *name, int length, Wanted wanted)
 {
     QVarLengthArray<ZefPosting, 16> places;
     const int id = mNames.find(name, length);
@@ -241,7 +242,8 @@ QVarLengthArray<ZefPosting, 16> ZefIconDirIndexData::placesOf(const char *name, 
 }
 
 template <typename Wanted>
-std::vector<std::pair<QByteArray, quint32>> ZefIconDirIndexData::entriesOf(int listing, Wanted wanted)
+std::vector<std::pair<QByteArray, quint32>> ZefIconDirIndexData::entriesOf(
+    int listing, Wanted wanted)
 {
     QVarLengthArray<int, 64> candidates;
     for (quint32 nameId : mListings[size_t(listing)].names) {

@@ -5,10 +5,10 @@
 // answered from GTK caches, read at exit, off every lookup.
 #include "index/zeficondirindex_p.h"
 
+#include "core/zeficonthemes_debug.h"
 #include "index/zefdirlisting_p.h"
 #include "index/zeffolderclock_p.h"
 #include "index/zeficondirindexdata_p.h"
-#include "core/zeficonthemes_debug.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,37 +36,28 @@ constexpr int kMaxFoldersReadAtExit = 2048;
 constexpr qint64 kMaxNamesReadAtExit = 1000000;
 constexpr qint64 kMaxStoredNames = 4000000;
 
-ZefStoredListing keyOf(const ZefFolderRecord &record)
-{
-    ZefStoredListing key;
-    key.dev = record.dev;
-    key.ino = record.ino;
-    key.mtimeNs = record.mtimeNs;
-    key.ctimeNs = record.ctimeNs;
-    return key;
-}
-
 // Reads @p path as the record knows it; false when it changed or cannot be read.
 bool readFolder(const ZefFolderRecord &record, ZefReadFolder *out)
 {
     const int fd = open(record.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    out->listing = keyOf(record);
+    out->listing = zefStoredKey(record);
     struct stat before;
     const bool same = fstat(fd, &before) == 0 && before.st_dev == record.dev
         && before.st_ino == record.ino && zefNanoseconds(before.st_mtim) == record.mtimeNs
         && zefNanoseconds(before.st_ctim) == record.ctimeNs && zefIsSettled(record.mtimeNs);
     alignas(ZefLinuxDirent) char buffer[32 * 1024];
     const bool ok = same
-        && zefReadDirListing(fd, buffer, sizeof buffer, [&](const char *name, size_t length,
-                                                            unsigned char type) {
-               if ((length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.'))
-                   return;
-               out->spans.emplace_back(out->bytes.size(), int(length));
-               out->bytes.append(name, int(length));
-               out->listing.kinds.push_back(quint8(zefKindFromType(type)));
-           });
+        && zefReadDirListing(
+            fd, buffer, sizeof buffer, [&](const char *name, size_t length, unsigned char type) {
+                if ((length == 1 && name[0] == '.')
+                    || (length == 2 && name[0] == '.' && name[1] == '.'))
+                    return;
+                out->spans.emplace_back(out->bytes.size(), int(length));
+                out->bytes.append(name, int(length));
+                out->listing.kinds.push_back(quint8(zefKindFromType(type)));
+            });
     close(fd);
     if (!ok)
         return false;
@@ -82,7 +73,8 @@ void persistAtExit() { ZefIconDirIndexData::self()->persistUnlessBusy(); }
 QByteArray zefFolderStorePath()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return folder.isEmpty() ? QByteArray() : QFile::encodeName(folder + QLatin1String("/icon-folders.index"));
+    return folder.isEmpty() ? QByteArray()
+                            : QFile::encodeName(folder + QLatin1String("/icon-folders.index"));
 }
 
 void zefPersistAtExit()
@@ -152,11 +144,7 @@ void ZefIconDirIndexData::collectListings(
 {
     for (size_t id = 0; id < mListings.size(); ++id) {
         const ZefFolderListing &listing = mListings[id];
-        ZefStoredListing stored;
-        stored.dev = listing.dev;
-        stored.ino = listing.ino;
-        stored.mtimeNs = listing.mtimeNs;
-        stored.ctimeNs = listing.ctimeNs;
+        ZefStoredListing stored = zefStoredKey(listing);
         if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
             || (old && old->find(stored) >= 0))
             continue;
@@ -177,10 +165,11 @@ void ZefIconDirIndexData::readAskedFolders(
     std::set<std::pair<quint64, quint64>> seen;
     qint64 names = 0;
     for (const ZefFolderRecord &record : mRecords) {
-        const bool asked = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
-        if (!asked || int(read->size()) >= kMaxFoldersReadAtExit
-            || names >= kMaxNamesReadAtExit || !seen.insert({record.dev, record.ino}).second
-            || (old && old->find(keyOf(record)) >= 0))
+        const bool asked
+            = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
+        if (!asked || int(read->size()) >= kMaxFoldersReadAtExit || names >= kMaxNamesReadAtExit
+            || !seen.insert({record.dev, record.ino}).second
+            || (old && old->find(zefStoredKey(record)) >= 0))
             continue;
         auto folder = std::make_unique<ZefReadFolder>();
         if (!readFolder(record, folder.get()))

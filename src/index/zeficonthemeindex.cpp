@@ -175,7 +175,8 @@ std::pair<ZefIconThemeIndex::ListingDirs::const_iterator,
     ZefIconThemeIndex::ListingDirs::const_iterator>
 ZefIconThemeIndex::dirsOf(const ListingDirs &pairs, int listing)
 {
-    return std::equal_range(pairs.cbegin(), pairs.cend(), std::make_pair(listing, 0), [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+    return std::equal_range(pairs.cbegin(), pairs.cend(), std::make_pair(listing, 0),
+        [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
             return a.first < b.first;
         });
 }
@@ -250,8 +251,10 @@ QStringList ZefIconThemeIndex::iconList(int dir)
 // names that a QString can spell back to the same bytes.
 QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
 {
-    const auto entries = ZefIconDirIndexData::self()->entriesOf(listing,
-        [](const char *bytes, int length) { return bytes[0] != '.' && hasIconSuffix(bytes, length); });
+    const auto entries
+        = ZefIconDirIndexData::self()->entriesOf(listing, [](const char *bytes, int length) {
+              return bytes[0] != '.' && hasIconSuffix(bytes, length);
+          });
     QStringList paths;
     for (const auto &[bytes, kind] : entries) {
         if ((kind & ZefEntryFile) == 0)
@@ -317,7 +320,8 @@ int ZefIconThemeIndex::unreadFolders() const
 // folders is dated.
 void ZefIconThemeIndex::syncIfMoved()
 {
-    if (mStamp != ZefIconDirIndexData::self()->stamp() || (mByTime && mScope != zefCurrentIndexScope()))
+    if (mStamp != ZefIconDirIndexData::self()->stamp()
+        || (mByTime && mScope != zefCurrentIndexScope()))
         sync();
 }
 

@@ -88,7 +88,8 @@ private:
     void sync();
     void seedFromCaches();
     void answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence);
-    void markPresent(int dir, const ZefEncodedName &name, bool resolved, ZefDirPresence *presence) const;
+    void markPresent(
+        int dir, const ZefEncodedName &name, bool resolved, ZefDirPresence *presence) const;
     void answerFromCaches(const QByteArray &name, ZefDirPresence *presence);
     void markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence);
     void distrust(const ZefGtkIconCache *cache);
