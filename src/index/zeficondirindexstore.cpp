@@ -114,7 +114,10 @@ void ZefIconDirIndexData::persistUnlessBusy()
 bool ZefIconDirIndexData::persistLocked()
 {
     const ZefFolderStore *old = store();
-    if (mStorePath.isEmpty())
+    const QByteArray folder = mStorePath.left(mStorePath.lastIndexOf('/'));
+    // Nothing is gathered for a cache folder that cannot take the file.
+    if (mStorePath.isEmpty() || !QDir().mkpath(QFile::decodeName(folder))
+        || access(folder.constData(), W_OK) != 0)
         return false;
     std::vector<ZefStoredListing> listings;
     std::vector<std::unique_ptr<ZefReadFolder>> read;
@@ -131,7 +134,6 @@ bool ZefIconDirIndexData::persistLocked()
         listings.push_back(old->listing(i));
         names += qint64(listings.back().names.size());
     }
-    QDir().mkpath(QFile::decodeName(mStorePath.left(mStorePath.lastIndexOf('/'))));
     const bool written = ZefFolderStore::write(mStorePath, std::move(listings));
     if (!written)
         qCDebug(ZEFICONTHEMES) << "The icon folder index could not be stored in" << mStorePath;
@@ -142,6 +144,7 @@ bool ZefIconDirIndexData::persistLocked()
 void ZefIconDirIndexData::collectListings(
     const ZefFolderStore *old, std::vector<ZefStoredListing> *listings) const
 {
+    listings->reserve(listings->size() + mListings.size());
     for (size_t id = 0; id < mListings.size(); ++id) {
         const ZefFolderListing &listing = mListings[id];
         ZefStoredListing stored = zefStoredKey(listing);
