@@ -9,6 +9,7 @@
 #include "index/zeffolderchecks_p.h"
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficondirindex_p.h"
+#include "index/zeficondirindexdata_p.h"
 #include <zeficontheme.h>
 
 #include <QtEndian>
@@ -177,6 +178,47 @@ private Q_SLOTS:
         QVERIFY(chmod(QFile::encodeName(base + QLatin1String("/in")).constData(), 0700) == 0);
         QVERIFY(ZefIconDirIndex::exists(file));
         QVERIFY(ZefIconDirIndex::generation() != before);
+    }
+
+    // A folder's icons listed from its own listing and from the listing an earlier process
+    // stored are those QDir lists: files after following links, no hidden names, only the
+    // icon patterns.
+    void listsIconsLikeQDir_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("read") << false;
+        QTest::newRow("stored") << true;
+    }
+    void listsIconsLikeQDir()
+    {
+        QFETCH(bool, stored);
+        const QString theme = stored ? QStringLiteral("listedstored") : QStringLiteral("listed");
+        const QString root
+            = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
+        const QString apps = root + QLatin1String("/16x16/apps/");
+        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
+            "[Icon Theme]\nName=L\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+        for (const char *file : {"a.png", "b.SVG", "c.svgz", ".hidden.png", "readme.txt"})
+            QVERIFY(zefWriteFile(apps + QLatin1String(file), "x"));
+        QVERIFY(QDir().mkpath(apps + QLatin1String("dir.png")));
+        QVERIFY(QFile::link(QStringLiteral("a.png"), apps + QLatin1String("link.png")));
+        QVERIFY(QFile::link(QStringLiteral("gone.png"), apps + QLatin1String("dangling.png")));
+        setTime(apps, 100);
+        const ZefIconTheme icons(theme, QString(), QString());
+        ZefIconDirIndex::setEnabled(false);
+        QStringList expected = icons.queryIcons(16);
+        ZefIconDirIndex::setEnabled(true);
+        expected.sort();
+        if (stored) {
+            icons.queryIcons(16);
+            QVERIFY(ZefIconDirIndex::persist());
+            ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
+        }
+        QStringList actual = icons.queryIcons(16);
+        actual.sort();
+        QCOMPARE(actual, expected);
+        QCOMPARE(ZefIconDirIndexData::self()->stateOf(QFile::encodeName(apps.chopped(1))),
+            stored ? ZefFolderRecord::Stored : ZefFolderRecord::Listed);
     }
 
     void offAsksTheFileSystem()
