@@ -24,6 +24,12 @@ struct ZefLinuxDirent
     unsigned char type;
 };
 
+/// Whether the entry @p name of @p length bytes is "." or "..".
+inline bool zefIsDotEntry(const char *name, size_t length)
+{
+    return (length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.');
+}
+
 /// Reads the whole of the open folder @p fd with getdents64(), @p size bytes of @p buffer at a
 /// time, and calls @p entry(name, length, type) for each entry, "." and ".." included, in the
 /// kernel's order: the name points into @p buffer and is valid during the call only, @p type is

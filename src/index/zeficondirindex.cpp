@@ -54,8 +54,7 @@ int nameStart(const ZefEncodedName &encoded)
     while (start > 0 && bytes[start - 1] != '/')
         --start;
     const int length = encoded.size() - start;
-    if (length == 0 || (length == 1 && bytes[start] == '.')
-        || (length == 2 && bytes[start] == '.' && bytes[start + 1] == '.'))
+    if (length == 0 || zefIsDotEntry(bytes + start, size_t(length)))
         return -1;
     return start;
 }
@@ -548,8 +547,7 @@ int ZefIconDirIndexData::readListing(int fd, int record)
     const bool ok = zefReadDirListing(
         fd, buffer, sizeof buffer, [&](const char *name, size_t length, unsigned char type) {
             const int nameLength = int(length);
-            if ((nameLength == 1 && name[0] == '.')
-                || (nameLength == 2 && name[0] == '.' && name[1] == '.'))
+            if (zefIsDotEntry(name, length))
                 return;
             const int nameId = mNames.intern(name, nameLength);
             ZefIndexedName &indexed = mNames[size_t(nameId)];

@@ -51,8 +51,7 @@ bool readFolder(const ZefFolderRecord &record, ZefReadFolder *out)
     const bool ok = same
         && zefReadDirListing(
             fd, buffer, sizeof buffer, [&](const char *name, size_t length, unsigned char type) {
-                if ((length == 1 && name[0] == '.')
-                    || (length == 2 && name[0] == '.' && name[1] == '.'))
+                if (zefIsDotEntry(name, length))
                     return;
                 out->spans.emplace_back(out->bytes.size(), int(length));
                 out->bytes.append(name, int(length));

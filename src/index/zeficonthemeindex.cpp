@@ -52,6 +52,12 @@ bool hasIconSuffix(const char *name, int length)
     return false;
 }
 
+// What QDir lists with QDir::Files and the icon patterns: no hidden names.
+bool isListedIcon(const char *name, int length)
+{
+    return name[0] != '.' && hasIconSuffix(name, length);
+}
+
 } // namespace
 
 ZefDirPresence ZefDirPresence::askAll(int count)
@@ -251,19 +257,22 @@ QStringList ZefIconThemeIndex::iconList(int dir)
 // names that a QString can spell back to the same bytes.
 QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
 {
-    const auto entries
-        = ZefIconDirIndexData::self()->entriesOf(listing, [](const char *bytes, int length) {
-              return bytes[0] != '.' && hasIconSuffix(bytes, length);
-          });
+    const auto entries = ZefIconDirIndexData::self()->entriesOf(listing, isListedIcon);
     QStringList paths;
     for (const auto &[bytes, kind] : entries) {
-        if ((kind & ZefEntryFile) == 0)
-            continue;
-        const QString file = QFile::decodeName(bytes);
-        if (QFile::encodeName(file) == bytes)
-            paths.append(mDirs[dir].source->constructFileName(file));
+        const QString path = (kind & ZefEntryFile) ? pathOf(dir, bytes) : QString();
+        if (!path.isEmpty())
+            paths.append(path);
     }
     return paths;
+}
+
+// The path of the entry @p bytes of directory @p dir, empty when no QString spells it.
+QString ZefIconThemeIndex::pathOf(int dir, const QByteArray &bytes) const
+{
+    const QString file = QFile::decodeName(bytes);
+    return QFile::encodeName(file) == bytes ? mDirs[dir].source->constructFileName(file)
+                                            : QString();
 }
 
 QStringList ZefIconThemeIndex::storedIcons(int dir, const ZefStoredListing &listing) const
@@ -271,15 +280,11 @@ QStringList ZefIconThemeIndex::storedIcons(int dir, const ZefStoredListing &list
     QStringList paths;
     for (size_t i = 0; i < listing.names.size(); ++i) {
         const auto [bytes, length] = listing.names[i];
-        if (bytes[0] == '.' || !hasIconSuffix(bytes, length))
-            continue;
-        const QByteArray spelled(bytes, length);
-        const QString file = QFile::decodeName(spelled);
-        if (QFile::encodeName(file) != spelled)
-            continue;
-        const QString path = mDirs[dir].source->constructFileName(file);
+        const QString path
+            = isListedIcon(bytes, length) ? pathOf(dir, QByteArray(bytes, length)) : QString();
         const quint8 kind = listing.kinds[i];
-        if (kind & ZefEntryResolved ? (kind & ZefEntryFile) != 0 : zefIsFile(path))
+        if (!path.isEmpty()
+            && (kind & ZefEntryResolved ? (kind & ZefEntryFile) != 0 : zefIsFile(path)))
             paths.append(path);
     }
     return paths;

@@ -95,6 +95,7 @@ private:
     void distrust(const ZefGtkIconCache *cache);
     QStringList listedIcons(int dir, int listing);
     QStringList storedIcons(int dir, const ZefStoredListing &listing) const;
+    QString pathOf(int dir, const QByteArray &bytes) const;
 
     QVector<Dir> mDirs;
     bool mNamed = false;
