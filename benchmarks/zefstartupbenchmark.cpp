@@ -3,13 +3,14 @@
 
 // What an application waits for at start-up, in fresh processes: this library beside Qt's
 // QIcon::fromTheme and GTK 3's gtk_icon_theme_lookup_icon, on Papirus with and without its
-// icon-theme.cache. Each figure is the median of N fresh children (ZEF_STARTUP_RUNS, default
-// 7) run in turn (ours, Qt, GTK, ours, ...) after one untimed round, each pinned to the first
-// core this process may use, timed from just before exec through toolkit set-up, theme set-up
-// and every lookup up to the last. Each child has its own empty HOME and XDG folders; a
-// "second process" row first runs the same child, untimed, with the same folders.
+// icon-theme.cache, and as widgets applications (QApplication, which loads Qt Widgets for
+// both Qt children; GTK's child is the same). Each figure is the median of N fresh children
+// (ZEF_STARTUP_RUNS, default 7) run in turn (ours, Qt, GTK, ours, ...) after one untimed round,
+// each pinned to the first core this process may use, timed from just before exec through toolkit
+// set-up, theme set-up and every lookup up to the last. Each child has its own empty HOME and XDG
+// folders; a "second process" row first runs the same child, untimed, with the same folders.
 //
-//   taskset -c 7 bin/zefstartupbenchmark                # every row, both variants
+//   taskset -c 7 bin/zefstartupbenchmark                # every row, every variant
 //   ZEF_STARTUP_RUNS=15 bin/zefstartupbenchmark startup # only the times, 15 runs each
 //   bin/zefstartupbenchmark startupMemory               # only the memory rows
 //
@@ -63,13 +64,24 @@ const char *peerName(Peer peer)
     return "";
 }
 
-QString programOf(Peer peer)
+/// Where the children look for themes, and what kind of application they are.
+struct Variant
+{
+    QString name;
+    QString dataDirs;
+    bool cached = true; // Papirus keeps its icon-theme.cache
+    bool widgets = false; // a QApplication rather than a QGuiApplication
+};
+
+QString programOf(Peer peer, const Variant &variant)
 {
     switch (peer) {
     case Peer::Ours:
-        return QStringLiteral(ZEF_STARTUP_OURS);
+        return variant.widgets ? QStringLiteral(ZEF_STARTUP_OURS_WIDGETS)
+                               : QStringLiteral(ZEF_STARTUP_OURS);
     case Peer::Qt:
-        return QStringLiteral(ZEF_STARTUP_QT);
+        return variant.widgets ? QStringLiteral(ZEF_STARTUP_QT_WIDGETS)
+                               : QStringLiteral(ZEF_STARTUP_QT);
     case Peer::Gtk:
         return QStringLiteral(ZEF_STARTUP_GTK);
     }
@@ -147,16 +159,17 @@ private:
     QProcessEnvironment mEnvironment;
 };
 
-ZefStartupRun runOnce(Peer peer, const Workload &workload, const QString &dataDirs)
+ZefStartupRun runOnce(Peer peer, const Workload &workload, const Variant &variant)
 {
-    const ZefChildHome home(dataDirs);
+    const ZefChildHome home(variant.dataDirs);
     const QStringList arguments
         = {QString::fromLatin1(workload.mode), QString::number(workload.count)};
     ZefStartupChild child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (workload.secondProcess && child.run(programOf(peer), arguments, home.environment()).ns < 0)
+    const QString program = programOf(peer, variant);
+    if (workload.secondProcess && child.run(program, arguments, home.environment()).ns < 0)
         return {};
-    return child.run(programOf(peer), arguments, home.environment());
+    return child.run(program, arguments, home.environment());
 }
 
 QString ratio(qint64 ours, qint64 other)
@@ -198,17 +211,15 @@ class ZefStartupBenchmark : public QObject
     Q_OBJECT
 
 private:
-    struct Variant
-    {
-        QString name;
-        QString dataDirs;
-    };
-
     QVector<Variant> variants() const
     {
         QVector<Variant> all = {{QStringLiteral("Papirus"), QStringLiteral("/usr/share")}};
-        if (!sQuick)
-            all.append({QStringLiteral("Papirus without icon-theme.cache"), mUncached.dataDir()});
+        if (!sQuick) {
+            all.append(
+                {QStringLiteral("Papirus without icon-theme.cache"), mUncached.dataDir(), false});
+            all.append({QStringLiteral("Papirus, widgets application"),
+                QStringLiteral("/usr/share"), true, true});
+        }
         return all;
     }
 
@@ -224,8 +235,7 @@ private:
         const QString key = variants()[variant].name + QLatin1String(", ")
             + QLatin1String(kWorkloads[workload].label);
         if (!mFigures.contains(key)) {
-            const QVector<Figures> figures
-                = measure(variants()[variant].dataDirs, kWorkloads[workload]);
+            const QVector<Figures> figures = measure(variants()[variant], kWorkloads[workload]);
             if (figures.isEmpty())
                 return figures;
             mFigures.insert(key, figures);
@@ -239,13 +249,13 @@ private:
         return mFigures.value(key);
     }
 
-    static QVector<Figures> measure(const QString &dataDirs, const Workload &workload)
+    static QVector<Figures> measure(const Variant &variant, const Workload &workload)
     {
         QVector<QVector<ZefStartupRun>> runs(kPeerCount);
         const int warmUps = sQuick ? 0 : 1;
         for (int round = 0; round < warmUps + runCount(); ++round) {
             for (int peer = 0; peer < kPeerCount; ++peer) {
-                const ZefStartupRun run = runOnce(kPeers[peer], workload, dataDirs);
+                const ZefStartupRun run = runOnce(kPeers[peer], workload, variant);
                 if (run.ns < 0 || run.found != workload.count) {
                     qWarning("%s child failed or found %d of %d", peerName(kPeers[peer]), run.found,
                         workload.count);
@@ -292,18 +302,18 @@ private:
         return added;
     }
 
-    // Whether @p peer's child opens Papirus's icon-theme.cache under @p dataDirs, as strace
-    // sees it: -1 when strace cannot trace here.
-    static int opensPapirusCache(Peer peer, const QString &dataDirs)
+    // Whether @p peer's child opens Papirus's icon-theme.cache in @p variant, as strace sees
+    // it: -1 when strace cannot trace here.
+    static int opensPapirusCache(Peer peer, const Variant &variant)
     {
-        const ZefChildHome home(dataDirs);
+        const ZefChildHome home(variant.dataDirs);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("strace.txt"));
         QProcess strace;
         strace.setProcessEnvironment(home.environment());
         strace.start(QStringLiteral("strace"),
             {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=open,openat"),
-                QStringLiteral("-o"), out, programOf(peer), QStringLiteral("paths"),
+                QStringLiteral("-o"), out, programOf(peer, variant), QStringLiteral("paths"),
                 QString::number(ZefStartup::kNameCount)});
         QFile file(out);
         if (!strace.waitForFinished(60000) || strace.exitCode() != 0
@@ -382,12 +392,12 @@ private Q_SLOTS:
         QFETCH(int, peer);
         if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
             QSKIP("strace not installed");
-        const int opens = opensPapirusCache(kPeers[peer], variants()[variant].dataDirs);
+        const int opens = opensPapirusCache(kPeers[peer], variants()[variant]);
         if (opens < 0)
             QSKIP("strace cannot trace here");
         qInfo("%s, %s opens Papirus's icon-theme.cache: %s", qPrintable(variants()[variant].name),
             peerName(kPeers[peer]), opens ? "yes" : "no");
-        if (variant > 0)
+        if (!variants()[variant].cached)
             QCOMPARE(opens, 0);
     }
 

@@ -2,13 +2,12 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 // Start-up child of zefstartupbenchmark for this library: an application that links
-// ZefIconThemes, creates its QGuiApplication and asks the process-wide loader for paths or
+// ZefIconThemes, creates its application object and asks the process-wide loader for paths or
 // 22 px pixmaps. The theme comes from the user's settings, as in a desktop session.
+#include "zefstartupapplication.h"
 #include "zefstartupprobe.h"
 
 #include <zeficonloader.h>
-
-#include <QGuiApplication>
 
 namespace {
 
@@ -33,5 +32,5 @@ int lookUp(const ZefStartup::Request &request)
 
 int main(int argc, char **argv)
 {
-    return ZefStartup::childMain<QGuiApplication>(argc, argv, lookUp);
+    return ZefStartup::childMain<ZefStartupApplication>(argc, argv, lookUp);
 }

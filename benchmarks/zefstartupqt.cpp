@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 // Start-up child of zefstartupbenchmark for Qt's own loader: an application that links only
-// Qt, creates its QGuiApplication, names Papirus and its search folders (those of
+// Qt, creates its application object, names Papirus and its search folders (those of
 // XDG_DATA_DIRS, as the library's) and asks QIcon::fromTheme.
+#include "zefstartupapplication.h"
 #include "zefstartupprobe.h"
 
-#include <QGuiApplication>
 #include <QIcon>
 #include <QStandardPaths>
 
@@ -39,5 +39,5 @@ int lookUp(const ZefStartup::Request &request)
 
 int main(int argc, char **argv)
 {
-    return ZefStartup::childMain<QGuiApplication>(argc, argv, lookUp);
+    return ZefStartup::childMain<ZefStartupApplication>(argc, argv, lookUp);
 }
