@@ -132,7 +132,9 @@ Figures mediansOf(const QVector<ZefStartupRun> &runs)
 }
 
 /// Fresh HOME and XDG folders of one child (or of a first and second process), the theme
-/// named in the user's settings as a desktop session names it.
+/// named in the user's settings as a desktop session names it. No child sees a display: GTK's
+/// then starts alike whoever runs the benchmark, and without a session bus D-Bus does not
+/// start one for the display in each child.
 class ZefChildHome
 {
 public:
@@ -150,6 +152,8 @@ public:
             QStringLiteral("XDG_CACHE_HOME"), mRoot.path() + QLatin1String("/cache"));
         mEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), mRoot.path() + QLatin1String("/data"));
         mEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"), dataDirs);
+        mEnvironment.remove(QStringLiteral("DISPLAY"));
+        mEnvironment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     }
 
     QProcessEnvironment environment() const { return mEnvironment; }
