@@ -12,8 +12,8 @@
 #include "zeftestenvironment.h"
 
 #include "index/zeficondirindex_p.h"
-#include <zeficonloader.h>
 #include "index/zeficonpathmemo_p.h"
+#include <zeficonloader.h>
 #include <zeficontheme.h>
 
 #include <QDBusConnection>
@@ -34,6 +34,16 @@ const QString kPapirus = QStringLiteral("/usr/share/icons/Papirus");
 constexpr int kRing = 64;
 // Fresh processes per first-lookup row: one run varies by a quarter on a busy machine.
 constexpr int kFreshRuns = 15;
+// Lookups of a process that strace counts, beside one that makes none.
+constexpr int kCountedLookups = 2000;
+
+// With "-iterations 1", as CI runs it: one fresh process a row and a tenth of the counted
+// lookups, enough to show that every row still works; its figures are not the benchmark's.
+bool sQuick = false;
+
+int freshRuns() { return sQuick ? 1 : kFreshRuns; }
+
+int countedLookups() { return sQuick ? kCountedLookups / 10 : kCountedLookups; }
 
 enum class Peer { Ours, Qt, Gtk };
 
@@ -280,7 +290,7 @@ private Q_SLOTS:
         if (busOpen)
             arguments << QStringLiteral("bus");
         QVector<qint64> times;
-        for (int run = 0; run < kFreshRuns; ++run) {
+        for (int run = 0; run < freshRuns(); ++run) {
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(), arguments);
             QVERIFY(child.waitForFinished(60000));
@@ -293,7 +303,7 @@ private Q_SLOTS:
             median(times) / 1e6);
     }
 
-    // (calls with 2000 lookups - calls with none) / 2000, counted by strace.
+    // (calls with N lookups - calls with none) / N, counted by strace.
     void syscallsPerLookup_data()
     {
         QTest::addColumn<QString>("peer");
@@ -311,11 +321,11 @@ private Q_SLOTS:
             QSKIP("strace not installed");
         const QStringList loop = {peer, kind, QStringLiteral("22"), QStringLiteral("1")};
         const qint64 none = syscallsOf(loop, 0);
-        const qint64 many = syscallsOf(loop, 2000);
+        const qint64 many = syscallsOf(loop, countedLookups());
         if (none < 0 || many < 0)
             QSKIP("strace cannot trace here");
         qInfo("system calls per lookup, %s %s: %.3f", qPrintable(peer), qPrintable(kind),
-            (many - none) / 2000.0);
+            double(many - none) / countedLookups());
     }
 
     // Everything the index holds after the rows above, Papirus and its chain.
@@ -345,6 +355,8 @@ int main(int argc, char **argv)
         return runFirstLookup(args.value(1), args.value(2), args.value(3) == QLatin1String("bus"));
     if (args.value(0) == QLatin1String("--loop"))
         return runLoop(args.mid(1));
+    const int iterations = args.indexOf(QStringLiteral("-iterations"));
+    sQuick = iterations >= 0 && args.value(iterations + 1) == QLatin1String("1");
     ZefIconLookupBenchmark benchmark;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&benchmark, argc, argv);
