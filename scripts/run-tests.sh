@@ -24,9 +24,13 @@ JOBS="$(nproc)"
 # Every file states its licence, in a line or in .reuse/dep5.
 reuse lint > /dev/null || reuse lint
 
+# Debug builds without debug information, a sixth of the build time: only the sanitizers'
+# reports name source lines, and the Clang tree keeps line tables for them.
+NO_DEBUG_INFO="-DCMAKE_CXX_FLAGS_DEBUG=-O0"
+
 rm -rf "$BUILD" "$STAGE" "$BUILD6" "$STAGE6" "$CLANG"
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DZEF_BUILD_TESTING=ON -DZEF_BUILD_BENCHMARKS=ON \
-    -DZEF_WERROR=ON -DCMAKE_INSTALL_PREFIX="$STAGE"
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug "$NO_DEBUG_INFO" -DZEF_BUILD_TESTING=ON \
+    -DZEF_BUILD_BENCHMARKS=ON -DZEF_WERROR=ON -DCMAKE_INSTALL_PREFIX="$STAGE"
 cmake --build "$BUILD" -j "$JOBS"
 
 export QT_QPA_PLATFORM=offscreen
@@ -42,8 +46,9 @@ cmake --build "$BUILD/examples" -j "$JOBS"
 
 # The same against Qt 6, benchmarks and every test included. Its shared-cache
 # test runs the Qt 5 tree's renderer on its cache in turn with its own.
-cmake -S . -B "$BUILD6" -DZEF_QT_MAJOR_VERSION=6 -DCMAKE_BUILD_TYPE=Debug -DZEF_BUILD_TESTING=ON \
-    -DZEF_BUILD_BENCHMARKS=ON -DZEF_WERROR=ON -DCMAKE_INSTALL_PREFIX="$STAGE6" \
+cmake -S . -B "$BUILD6" -DZEF_QT_MAJOR_VERSION=6 -DCMAKE_BUILD_TYPE=Debug "$NO_DEBUG_INFO" \
+    -DZEF_BUILD_TESTING=ON -DZEF_BUILD_BENCHMARKS=ON -DZEF_WERROR=ON \
+    -DCMAKE_INSTALL_PREFIX="$STAGE6" \
     -DZEF_OTHER_QT_ICON_RENDERER="$BUILD/bin/zeficonrenderer"
 cmake --build "$BUILD6" -j "$JOBS"
 dbus-run-session -- ctest --test-dir "$BUILD6" --output-on-failure -j "$JOBS"
@@ -54,9 +59,10 @@ cmake -S examples -B "$BUILD6/examples" -DCMAKE_PREFIX_PATH="$STAGE6" -DZEF_QT_M
 cmake --build "$BUILD6/examples" -j "$JOBS"
 
 # ZEF_FUZZING instruments every target with both sanitizers, which stop at the first fault.
-# The benchmarks are built and run in the first tree only. lsan.supp names Qt's own leaks.
-CC=clang CXX=clang++ cmake -S . -B "$CLANG" -DCMAKE_BUILD_TYPE=Debug -DZEF_BUILD_TESTING=ON \
-    -DZEF_FUZZING=ON -DZEF_WERROR=ON > /dev/null
+# The benchmarks are built and run in the GCC trees only. lsan.supp names Qt's own leaks.
+CC=clang CXX=clang++ cmake -S . -B "$CLANG" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DZEF_BUILD_TESTING=ON -DZEF_FUZZING=ON \
+    -DZEF_WERROR=ON > /dev/null
 cmake --build "$CLANG" -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$ROOT/autotests/lsan.supp:print_suppressions=0" \
