@@ -120,6 +120,14 @@ private Q_SLOTS:
             ++holders;
         });
         QCOMPARE(holders, 2);
+        // A name of several folders, asked of each.
+        for (const quint64 ino : {10, 30}) {
+            QCOMPARE(int(store->kindIn(store->find(listing(1, ino, {})), "shared.svg", 10, &found)),
+                int(kFile));
+            QVERIFY(found);
+        }
+        store->kindIn(store->find(listing(2, 5, {})), "shared.svg", 10, &found);
+        QVERIFY(!found);
         const ZefStoredListing back = store->listing(folder);
         QCOMPARE(int(back.names.size()), 3);
         QCOMPARE(QByteArray(back.names[2].first, back.names[2].second), QByteArray("link.png"));

@@ -151,6 +151,13 @@ bool ZefFolderStore::checkNames() const
         if (quint64(n.offset) + n.length > h.poolSize
             || quint64(n.firstPosting) + n.postingCount > h.postingCount)
             return false;
+        // Each name's holders in folder order and once each, for kindIn().
+        const quint32 *postings = mPostings + n.firstPosting;
+        for (quint32 p = 1; p < n.postingCount; ++p) {
+            if (ZefPosting::fromBits(postings[p - 1]).listing()
+                >= ZefPosting::fromBits(postings[p]).listing())
+                return false;
+        }
     }
     for (quint32 i = 0; i < h.slotCount; ++i) {
         if (mSlots[i] < -1 || mSlots[i] >= qint32(h.nameCount))
@@ -195,17 +202,22 @@ const ZefFolderStore::Name *ZefFolderStore::findName(const char *name, int lengt
     }
 }
 
+// A name may be held by thousands of folders, and a folder's listing asks this for each of
+// its names: its holders are searched, not walked.
 quint8 ZefFolderStore::kindIn(int folder, const char *name, int length, bool *found) const
 {
     *found = false;
-    quint8 kind = 0;
-    forEachHolder(name, length, [&](int holder, quint8 holderKind) {
-        if (holder == folder) {
-            *found = true;
-            kind = holderKind;
-        }
-    });
-    return kind;
+    const Name *held = findName(name, length);
+    if (!held)
+        return 0;
+    const quint32 *first = mPostings + held->firstPosting;
+    const quint32 *last = first + held->postingCount;
+    const quint32 *at = std::lower_bound(first, last, folder,
+        [](quint32 bits, int wanted) { return ZefPosting::fromBits(bits).listing() < wanted; });
+    if (at == last || ZefPosting::fromBits(*at).listing() != folder)
+        return 0;
+    *found = true;
+    return quint8(ZefPosting::fromBits(*at).kind());
 }
 
 ZefStoredListing ZefFolderStore::listing(int folder) const

@@ -113,10 +113,10 @@ void ZefIconDirIndexData::persistUnlessBusy()
 bool ZefIconDirIndexData::persistLocked()
 {
     const ZefFolderStore *old = store();
-    const QByteArray folder = mStorePath.left(mStorePath.lastIndexOf('/'));
+    const QByteArray cacheFolder = mStorePath.left(mStorePath.lastIndexOf('/'));
     // Nothing is gathered for a cache folder that cannot take the file.
-    if (mStorePath.isEmpty() || !QDir().mkpath(QFile::decodeName(folder))
-        || access(folder.constData(), W_OK) != 0)
+    if (mStorePath.isEmpty() || !QDir().mkpath(QFile::decodeName(cacheFolder))
+        || access(cacheFolder.constData(), W_OK) != 0)
         return false;
     std::vector<ZefStoredListing> listings;
     std::vector<std::unique_ptr<ZefReadFolder>> read;
