@@ -583,23 +583,26 @@ void ZefIconDirIndexData::releaseListing(int id)
     mFreeListings.push_back(id);
 }
 
-quint32 ZefIconDirIndexData::kindOf(int nameId, int listing)
+int ZefIconDirIndexData::postingAt(int nameId, int listing) const
 {
     const auto &postings = mNames[size_t(nameId)].postings;
     for (int i = 0; i < postings.size(); ++i) {
         if (postings[i].listing() == listing)
-            return resolvePosting(nameId, i);
+            return i;
     }
-    return 0;
+    return -1;
+}
+
+quint32 ZefIconDirIndexData::kindOf(int nameId, int listing)
+{
+    const int at = postingAt(nameId, listing);
+    return at < 0 ? 0 : resolvePosting(nameId, at);
 }
 
 quint32 ZefIconDirIndexData::postingKind(int nameId, int listing) const
 {
-    for (const ZefPosting &posting : mNames[size_t(nameId)].postings) {
-        if (posting.listing() == listing)
-            return posting.kind();
-    }
-    return 0;
+    const int at = postingAt(nameId, listing);
+    return at < 0 ? 0 : mNames[size_t(nameId)].postings[at].kind();
 }
 
 quint32 ZefIconDirIndexData::resolvePosting(int nameId, int at)

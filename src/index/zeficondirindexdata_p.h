@@ -157,6 +157,8 @@ public:
     quint32 kindIn(int record, const char *name, int length, bool *known);
     /// The kind of @p nameId in @p listing as far as it is known, without resolving a link.
     quint32 postingKind(int nameId, int listing) const;
+    /// Where @p listing is among the postings of @p nameId, -1 when it has no such entry.
+    int postingAt(int nameId, int listing) const;
     /// The store of earlier processes' listings, null when there is none or it is off.
     const ZefFolderStore *store();
 
