@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
-// Turning an icon file into an image: the colour-scheme rewrite of stylable SVGs and decoding
-// at the device size.
+// Turning an icon file into an image: the colour-scheme rewrite of stylable SVGs, the
+// recolouring of symbolic ones and decoding at the device size.
 #include "lookup/zeficonloader_p.h"
 
 #include "core/zeficonthemes_debug.h"
 #include "core/zefpixelbudget_p.h"
 #include "render/zefinflatedsvg_p.h"
+#include "render/zefsymbolicsvg_p.h"
 #include "zeficontheme.h"
 
 #include <zefcompressiondevice.h>
@@ -87,6 +88,17 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The document of a plain or compressed SVG; empty, as for a compressed one, past the size to
+// which any icon inflates.
+QByteArray svgDocument(const QString &path)
+{
+    if (isCompressedSvg(path))
+        return zefInflatedSvg(path);
+    if (QFileInfo(path).size() > ZefCompressionDevice::maxDecompressedSize)
+        return QByteArray();
+    return fileBytes(path);
+}
+
 } // namespace
 
 QByteArray ZefIconLoaderPrivate::processSvg(
@@ -124,7 +136,11 @@ QImage ZefIconLoaderPrivate::createIconImage(const QString &path, const QSize &s
     QBuffer buffer;
     const ZefIconTheme *current = q->theme();
     const bool svg = path.endsWith(QLatin1String("svg")) || isCompressedSvg(path);
-    if (svg && current && current->followsColorScheme()) {
+    // GTK recolours a symbolic icon of any theme, whatever the theme says of colour schemes.
+    if (zefIsSymbolicSvg(path)) {
+        buffer.setData(zefSymbolicSvg(svgDocument(path), zefSymbolicColors(colors, state)));
+        reader.setDevice(&buffer);
+    } else if (svg && current && current->followsColorScheme()) {
         const QByteArray plain = isCompressedSvg(path) ? QByteArray() : fileBytes(path);
         buffer.setData(
             plain.isEmpty() || mayBeStylable(plain) ? processSvg(path, state, colors) : plain);
