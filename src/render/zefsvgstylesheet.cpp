@@ -118,7 +118,7 @@ struct Selector
     int mSpecificity = 0;
 };
 
-// Reads the selector text at @p at, moving it on; nullopt for anything outside the subset.
+// Reads one selector; nullopt for anything outside the subset.
 class SelectorReader
 {
 public:

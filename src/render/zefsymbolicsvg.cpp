@@ -322,9 +322,11 @@ public:
 
 private:
     // Every style element counts wherever it stands, as in CSS, though QtSvg only applies those
-    // before an element.
+    // before an element. Most icons have none, and only UTF-16 could spell one otherwise.
     void collectStyleSheets()
     {
+        if (!mSvg.contains("style") && !mSvg.contains('\0'))
+            return;
         QXmlStreamReader reader(mSvg);
         int depth = 0;
         while (!reader.atEnd() && depth < kMostDepth) {
