@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
+#include <QProcess>
 #include <private/qguiapplication_p.h>
 #include <private/qicon_p.h>
 #include <qpa/qplatformintegration.h>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void fromThemeDrawsThroughTheLoader();
     void missingIconTakesTheFallback();
     void baseThemeAnswersTheRest();
+    void baseNamingThisThemeIsIgnored_data();
+    void baseNamingThisThemeIsIgnored();
 };
 
 static QImage pixels(const QIcon &icon) { return icon.pixmap(22).toImage(); }
@@ -85,6 +88,67 @@ void ZefPlatformThemeTest::baseThemeAnswersTheRest()
         QCOMPARE(*active->palette(), *base->palette());
 }
 
+// Whether the theme Qt made answers as the base Qt itself would pick: printed by the child.
+static bool answersAsQtsOwnTheme()
+{
+    QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+    const std::unique_ptr<QPlatformTheme> base(
+        integration->createPlatformTheme(integration->themeNames().constFirst()));
+    const QPlatformTheme *active = QGuiApplicationPrivate::platformTheme();
+    return base
+        && active->themeHint(QPlatformTheme::StyleNames)
+        == base->themeHint(QPlatformTheme::StyleNames);
+}
+
+void ZefPlatformThemeTest::baseNamingThisThemeIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("environment");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("with options") << QByteArray("zef:x") << QByteArray();
+    QTest::newRow("in capitals") << QByteArray("ZEF:x") << QByteArray();
+    QTest::newRow("empty options") << QByteArray("zef:") << QByteArray();
+    QTest::newRow("itself as option") << QByteArray("zef:zef") << QByteArray();
+    QTest::newRow("plain") << QByteArray("Zef") << QByteArray();
+    QTest::newRow("in the settings") << QByteArray() << QByteArray("zef:1");
+}
+
+// Qt makes the platform theme inside the application's constructor, so each case is a child.
+void ZefPlatformThemeTest::baseNamingThisThemeIsIgnored()
+{
+    QFETCH(QByteArray, environment);
+    QFETCH(QByteArray, settings);
+    const QTemporaryDir config;
+    QVERIFY(config.isValid());
+    QVERIFY(zefWriteFile(config.path() + QLatin1String("/zefglobals"),
+        "[Icons]\nTheme=loader-a\n[PlatformTheme]\nBase=" + settings + '\n'));
+    QProcessEnvironment childEnvironment = QProcessEnvironment::systemEnvironment();
+    childEnvironment.insert(QStringLiteral("ZEF_PLATFORMTHEME_CHILD"), QStringLiteral("1"));
+    childEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    childEnvironment.insert(
+        QStringLiteral("ZEF_PLATFORMTHEME_BASE"), QString::fromLatin1(environment));
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("loader-a same\n"));
+    QCOMPARE(errors.count(QLatin1String("names the theme \"zef\" itself; using the theme Qt "
+                                        "would pick")),
+        1);
+}
+
+// The child of baseNamingThisThemeIsIgnored(): which icon theme Qt was given, and whether the
+// rest comes from Qt's own theme.
+static int runBaseChild(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QTextStream(stdout) << QIcon::themeName() << (answersAsQtsOwnTheme() ? " same" : " other")
+                        << '\n';
+    return 0;
+}
+
 ZefTestEnvironment *ZefTestEnvironment::instance()
 {
     static ZefTestEnvironment env;
@@ -93,6 +157,8 @@ ZefTestEnvironment *ZefTestEnvironment::instance()
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet("ZEF_PLATFORMTHEME_CHILD"))
+        return runBaseChild(argc, argv);
     ZefTestEnvironment *env = ZefTestEnvironment::instance();
     // Read when the platform theme is made, inside the application's constructor.
     if (!zefWriteFile(

@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPalette>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformintegration.h>
@@ -19,23 +20,41 @@
 
 namespace {
 
+// The library's category, under its name: the library does not export its own to plugins.
+Q_LOGGING_CATEGORY(ZEFPLATFORMTHEME, "zef.iconthemes", QtWarningMsg)
+
 const ZefPlatformTheme *sInstance = nullptr;
 
-bool isThisTheme(const QString &name)
+// Qt's factory picks the plugin by the part of the key before ":", the rest being options for
+// it, so "zef:anything" would make this theme again, and again.
+bool isThisTheme(const QString &key)
 {
-    return name.compare(QLatin1String("zef"), Qt::CaseInsensitive) == 0;
+    return key.section(QLatin1Char(':'), 0, 0).compare(QLatin1String("zef"), Qt::CaseInsensitive)
+        == 0;
+}
+
+// A base the user named, unless it names this theme.
+void appendChosenBase(QStringList &names, const QString &key, const char *where)
+{
+    if (key.isEmpty())
+        return;
+    if (!isThisTheme(key)) {
+        names << key;
+        return;
+    }
+    qCWarning(ZEFPLATFORMTHEME).nospace()
+        << "The platform theme base \"" << key << "\" of " << where
+        << " names the theme \"zef\" itself; using the theme Qt would pick";
 }
 
 QStringList baseNames(const QPlatformIntegration *integration)
 {
     QStringList names;
-    const QString fromEnvironment = qEnvironmentVariable("ZEF_PLATFORMTHEME_BASE");
-    if (!fromEnvironment.isEmpty())
-        names << fromEnvironment;
+    appendChosenBase(
+        names, qEnvironmentVariable("ZEF_PLATFORMTHEME_BASE"), "ZEF_PLATFORMTHEME_BASE");
     const ZefConfigGroup group(ZefSharedConfig::openConfig(), QStringLiteral("PlatformTheme"));
-    const QString fromSettings = group.readEntry(QStringLiteral("Base"), QString());
-    if (!fromSettings.isEmpty())
-        names << fromSettings;
+    appendChosenBase(names, group.readEntry(QStringLiteral("Base"), QString()),
+        "the key Base of [PlatformTheme] in the settings");
     if (integration)
         names << integration->themeNames();
     return names;
