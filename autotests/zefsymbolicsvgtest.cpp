@@ -264,9 +264,9 @@ private Q_SLOTS:
             loadedImage(theme, QStringLiteral("stripes-symbolic"), ZefIconLoader::States(state)));
         ZEF_COMPARE_COLOUR(got.mText, text, 1.0);
         ZEF_COMPARE_COLOUR(got.mHalf, text, 0.5);
-        ZEF_COMPARE_COLOUR(got.mSuccess, selected ? text : kPositive, 1.0);
-        ZEF_COMPARE_COLOUR(got.mWarning, selected ? text : kNeutral, 1.0);
-        ZEF_COMPARE_COLOUR(got.mError, selected ? text : kNegative, 1.0);
+        ZEF_COMPARE_COLOUR(got.mSuccess, kPositive, 1.0);
+        ZEF_COMPARE_COLOUR(got.mWarning, kNeutral, 1.0);
+        ZEF_COMPARE_COLOUR(got.mError, kNegative, 1.0);
         QCOMPARE(qAlpha(got.mEmpty), 0);
     }
 
@@ -469,10 +469,10 @@ private Q_SLOTS:
         QCOMPARE(normal.mWarning, kNeutral);
         QCOMPARE(normal.mError, kNegative);
         const ZefSymbolicColors selected = zefSymbolicColors(colors, ZefIconLoader::SelectedState);
-        const QColor highlighted = darkPalette().color(QPalette::HighlightedText);
-        for (const QColor &colour :
-            {selected.mText, selected.mSuccess, selected.mWarning, selected.mError})
-            QCOMPARE(colour, highlighted);
+        QCOMPARE(selected.mText, darkPalette().color(QPalette::HighlightedText));
+        QCOMPARE(selected.mSuccess, kPositive);
+        QCOMPARE(selected.mWarning, kNeutral);
+        QCOMPARE(selected.mError, kNegative);
     }
 
     // What the rewrite leaves as it was, and what it takes out of the way.

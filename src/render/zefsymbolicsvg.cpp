@@ -463,11 +463,10 @@ private:
 
 ZefSymbolicColors zefSymbolicColors(const ZefIconColors &colors, ZefIconLoader::States state)
 {
-    if (state == ZefIconLoader::SelectedState) {
-        const QColor selected = colors.highlightedText();
-        return {selected, selected, selected, selected};
-    }
-    return {colors.text(), colors.positiveText(), colors.neutralText(), colors.negativeText()};
+    // As GTK draws a selected symbolic icon: the text turns, a warning keeps its colour.
+    const QColor text
+        = state == ZefIconLoader::SelectedState ? colors.highlightedText() : colors.text();
+    return {text, colors.positiveText(), colors.neutralText(), colors.negativeText()};
 }
 
 bool zefIsSymbolicSvg(const QString &path)
