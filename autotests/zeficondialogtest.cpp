@@ -3,6 +3,7 @@
 
 #include "zefbadimages.h"
 #include "zefforcedtheme.h"
+#include "zefsymbolictheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
 
@@ -326,6 +327,39 @@ private Q_SLOTS:
         QCOMPARE(label->text(), QStringLiteral("No icons in this category"));
     }
 
+    // GTK's bitmaps of symbolic drawings are no icons to choose: neither a theme's nor those
+    // of a folder.
+    void gtkSymbolicBitmapsNotOffered_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("theme") << false;
+        QTest::newRow("folder") << true;
+    }
+    void gtkSymbolicBitmapsNotOffered()
+    {
+        QFETCH(bool, folder);
+        const QString root = zefDataFile(QStringLiteral("icons/dlg-symbolic"));
+        zefWriteSymbolicTheme(root);
+        if (QTest::currentTestFailed())
+            return;
+        ForcedTheme forced(QStringLiteral("dlg-symbolic"));
+        ZefIconLoader loader;
+        ZefIconDialog dialog(&loader);
+        if (folder)
+            dialog.setCustomLocation(root + QLatin1String("/16x16/places"));
+        dialog.setup(ZefIconLoader::Small, ZefIconLoader::Any, false, 0, folder);
+        dialog.show();
+        const QStringList all = folder
+            ? QStringList {QStringLiteral("folder-documents")}
+            : QStringList {QStringLiteral("folder-documents"), QStringLiteral("user-home"),
+                QStringLiteral("x-symbolic")};
+        QCOMPARE(shownNames(dialog), all);
+        searchLine(dialog)->setText(QStringLiteral("documents"));
+        QCOMPARE(shownNames(dialog), QStringList {QStringLiteral("folder-documents")});
+        searchLine(dialog)->setText(QStringLiteral(".symbolic"));
+        QVERIFY(shownNames(dialog).isEmpty());
+    }
+
     void resultName_data()
     {
         QTest::addColumn<bool>("user");
@@ -375,6 +409,9 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(zefWriteFile(zefDataFile(QStringLiteral("pixmaps/vector.svg")), "<svg/>"));
+        writePng(zefDataFile(QStringLiteral("pixmaps/shared-symbolic.symbolic.png")), 16);
+        if (QTest::currentTestFailed())
+            return;
         writePng(
             zefDataFile(QCoreApplication::applicationName() + QLatin1String("/pics/own.png")), 16);
         if (QTest::currentTestFailed())

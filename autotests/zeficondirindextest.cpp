@@ -4,6 +4,7 @@
 // The folder index against QFileInfo on awkward entries, while entries come and go (watched
 // and by time), and GTK icon-theme.cache files that are fresh, stale, damaged or foreign.
 #include "zefgtkcachefile.h"
+#include "zefsymbolictheme.h"
 #include "zeftestenvironment.h"
 
 #include "index/zeffolderchecks_p.h"
@@ -32,6 +33,9 @@ class ZefIconDirIndexTest : public QObject
     Q_OBJECT
 
 private:
+    /// Where a theme's folders are known from, in gtkSymbolicBitmapsAreNoIcons().
+    enum Source { Read, Stored, GtkCache, Disk };
+
     QTemporaryDir mDir;
 
     QString folder() const { return mDir.path() + QLatin1String("/f"); }
@@ -219,6 +223,88 @@ private Q_SLOTS:
         QCOMPARE(actual, expected);
         QCOMPARE(ZefIconDirIndexData::self()->stateOf(QFile::encodeName(apps.chopped(1))),
             stored ? ZefFolderRecord::Stored : ZefFolderRecord::Listed);
+    }
+
+    // GTK's bitmaps of symbolic drawings ("x-symbolic.symbolic.png") are neither found nor
+    // listed, whether the folders are read, stored by an earlier process (which keeps every
+    // entry, so a store written while they still counted holds them too), answered from GTK's
+    // icon-theme.cache (which files them as the icons "x-symbolic.symbolic") or asked on disk.
+    void gtkSymbolicBitmapsAreNoIcons_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("state");
+        QTest::newRow("read") << int(Read) << int(ZefFolderRecord::Listed);
+        QTest::newRow("stored") << int(Stored) << int(ZefFolderRecord::Stored);
+        QTest::newRow("GTK cache") << int(GtkCache) << int(ZefFolderRecord::Seeded);
+        QTest::newRow("index off") << int(Disk) << -1;
+    }
+    void gtkSymbolicBitmapsAreNoIcons()
+    {
+        QFETCH(int, source);
+        QFETCH(int, state);
+        const QString theme = QStringLiteral("symbolic-%1").arg(source);
+        const QString root
+            = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
+        zefWriteSymbolicTheme(root);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList dirs = zefSymbolicThemeDirs();
+        for (const QString &dir : dirs)
+            setTime(root + QLatin1Char('/') + dir, 100);
+        if (source == GtkCache) {
+            // As gtk-update-icon-cache files them.
+            const int png = ZefGtkIconCache::Png;
+            QVERIFY(zefWriteFile(root + QLatin1String("/icon-theme.cache"),
+                gtkCache(dirs,
+                    {{"x-symbolic.symbolic", {{0, png}, {1, png}, {2, png}}},
+                        {"folder-documents", {{3, png}}},
+                        {"folder-documents-symbolic.symbolic", {{3, png}}},
+                        {"x-symbolic", {{4, ZefGtkIconCache::Svg}}}})));
+        }
+        ZefIconDirIndex::setEnabled(source != Disk);
+        const ZefIconTheme icons(theme, QString(), QString());
+        QVERIFY(icons.isValid());
+        if (source == Stored) {
+            for (int size : {16, 24, 32})
+                icons.queryIcons(size);
+            QVERIFY(ZefIconDirIndex::persist());
+            ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
+        }
+
+        const QString svg = root + QLatin1String("/scalable/actions/x-symbolic.svg");
+        const QString documents = root + QLatin1String("/16x16/places/folder-documents.png");
+        for (int size : {16, 24, 32}) {
+            QCOMPARE(icons.iconPathByName(
+                         QStringLiteral("x-symbolic.symbolic"), size, ZefIconLoader::MatchBest),
+                QString());
+            QCOMPARE(icons.iconPath(QStringLiteral("x-symbolic.symbolic.png"), size,
+                         ZefIconLoader::MatchExact),
+                QString());
+            QCOMPARE(
+                icons.iconPathByName(QStringLiteral("x-symbolic"), size, ZefIconLoader::MatchBest),
+                svg);
+        }
+        QCOMPARE(icons.iconPathByName(QStringLiteral("folder-documents-symbolic.symbolic"), 16,
+                     ZefIconLoader::MatchBest),
+            QString());
+        QCOMPARE(
+            icons.iconPathByName(QStringLiteral("folder-documents"), 16, ZefIconLoader::MatchBest),
+            documents);
+        if (state >= 0)
+            QCOMPARE(int(ZefIconDirIndexData::self()->stateOf(
+                         QFile::encodeName(root + QLatin1String("/16x16/places")))),
+                state);
+
+        const auto sorted = [](QStringList paths) {
+            paths.sort();
+            return paths;
+        };
+        QCOMPARE(sorted(icons.queryIcons(16)), QStringList({documents, svg}));
+        QCOMPARE(icons.queryIcons(24, ZefIconLoader::Action), QStringList {svg});
+        QCOMPARE(icons.queryIcons(32, ZefIconLoader::Action), QStringList {svg});
+        QCOMPARE(sorted(icons.queryIconsByContext(32, ZefIconLoader::Any)),
+            QStringList({documents, svg}));
+        QCOMPARE(icons.queryIconsByContext(24, ZefIconLoader::Place), QStringList {documents});
     }
 
     void offAsksTheFileSystem()

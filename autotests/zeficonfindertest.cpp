@@ -53,22 +53,31 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
 
-        QTest::newRow("one name") << QStringList {"b-only"} << 0
-                                  << fixture("loader-b/22x22/actions/b-only.png") + '\n';
-        QTest::newRow("lines in argument order") << QStringList {"c-only", "b-only"} << 0
-                                                 << fixture("loader-c/22x22/actions/c-only.png")
-                + '\n' + fixture("loader-b/22x22/actions/b-only.png") + '\n';
-        QTest::newRow("stops at the first unresolved name") << QStringList {"b-only",
-            "no-such-icon", "c-only"} << 1 << fixture("loader-b/22x22/actions/b-only.png") + '\n';
+        const QByteArray bOnly = fixture("loader-b/22x22/actions/b-only.png") + '\n';
+        const QByteArray cOnly = fixture("loader-c/22x22/actions/c-only.png") + '\n';
+        QTest::newRow("one name") << QStringList {"b-only"} << 0 << bOnly << QByteArray();
+        QTest::newRow("lines in argument order")
+            << QStringList {"c-only", "b-only"} << 0 << cOnly + bOnly << QByteArray();
+        // One line for the name it stopped at; the names after it are never looked at.
+        QTest::newRow("stops at the first unresolved name")
+            << QStringList {"b-only", "no-such-icon", "also-missing"} << 1 << bOnly
+            << QByteArray("zeficonfinder: no icon named \"no-such-icon\"\n");
         QTest::newRow("never the unknown icon")
-            << QStringList {"no-such-icon"} << 1 << QByteArray();
-        QTest::newRow("empty name") << QStringList {""} << 1 << QByteArray();
-        QTest::newRow("absolute path, missing file") << QStringList {
-            "/no/such/folder/icon.png"} << 0 << QByteArray("/no/such/folder/icon.png\n");
+            << QStringList {"no-such-icon"} << 1 << QByteArray()
+            << QByteArray("zeficonfinder: no icon named \"no-such-icon\"\n");
+        QTest::newRow("empty name") << QStringList {""} << 1 << QByteArray()
+                                    << QByteArray("zeficonfinder: no icon named \"\"\n");
+        QTest::newRow("non-ASCII name in the local encoding")
+            << QStringList {QString::fromUtf8("gr\xc3\xbcn-\xe2\x98\x85")} << 1 << QByteArray()
+            << QByteArray("zeficonfinder: no icon named \"gr\xc3\xbcn-\xe2\x98\x85\"\n");
+        QTest::newRow("absolute path, missing file")
+            << QStringList {"/no/such/folder/icon.png"} << 0
+            << QByteArray("/no/such/folder/icon.png\n") << QByteArray();
         QTest::newRow("non-ASCII path in the local encoding")
             << QStringList {QString::fromUtf8("/tmp/gr\xc3\xbcn/\xe2\x98\x85.png")} << 0
-            << QByteArray("/tmp/gr\xc3\xbcn/\xe2\x98\x85.png\n");
+            << QByteArray("/tmp/gr\xc3\xbcn/\xe2\x98\x85.png\n") << QByteArray();
     }
 
     void lookups()
@@ -76,9 +85,27 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
         const Run run = runFinder(arguments);
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, out);
+        QCOMPARE(run.err, err);
+    }
+
+    void version_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("long") << QStringLiteral("--version");
+        QTest::newRow("short") << QStringLiteral("-v");
+    }
+
+    // The version is the project's, the names after the option are not looked up.
+    void version()
+    {
+        QFETCH(QString, option);
+        const Run run = runFinder({option, QStringLiteral("no-such-icon")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QByteArray("zeficonfinder " ZEF_PROJECT_VERSION "\n"));
         QCOMPARE(run.err, QByteArray());
     }
 

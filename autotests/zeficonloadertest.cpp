@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "zefforcedtheme.h"
+#include "zefsymbolictheme.h"
 #include "zeftestenvironment.h"
 
 #include "lookup/zefgenericicons_p.h"
@@ -204,7 +205,8 @@ private Q_SLOTS:
                 threads.emplace_back([&, t] {
                     // Each thread starts with another name, so that builds overlap.
                     for (int i = 0; i < names.size(); ++i)
-                        answers[t] << loader.iconPath(names[(i + int(t)) % names.size()], -16, true);
+                        answers[t]
+                            << loader.iconPath(names[(i + int(t)) % names.size()], -16, true);
                 });
             }
             for (std::thread &thread : threads)
@@ -507,6 +509,48 @@ private Q_SLOTS:
         QCOMPARE(loader.queryIconsByDir(dir.path() + QLatin1String("/missing")), QStringList());
     }
 
+    // GTK's bitmaps of symbolic drawings are no icons of their own: a name that would be one
+    // is shortened as any other, and no query lists one.
+    void gtkSymbolicBitmaps_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the bitmap's name") << "x-symbolic.symbolic" << QString();
+        QTest::newRow("the bitmap's file") << "x-symbolic.symbolic.png" << QString();
+        QTest::newRow("the drawing") << "x-symbolic"
+                                     << "scalable/actions/x-symbolic.svg";
+        QTest::newRow("a bitmap without drawing, shortened") << "folder-documents-symbolic.symbolic"
+                                                             << "16x16/places/folder-documents.png";
+    }
+    void gtkSymbolicBitmaps()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        const QString root = appData(QStringLiteral("icons/loader-symbolic"));
+        zefWriteSymbolicTheme(root);
+        if (QTest::currentTestFailed())
+            return;
+        ForcedTheme forced(QStringLiteral("loader-symbolic"));
+        ZefIconLoader loader;
+        const QString expected = path.isEmpty() ? path : root + QLatin1Char('/') + path;
+        for (int size : {-16, -24, -32})
+            QCOMPARE(loader.iconPath(name, size, true), expected);
+        QCOMPARE(loader.hasIcon(name), !path.isEmpty());
+
+        for (int size : {-16, -24, -32}) {
+            const QStringList listed = loader.queryIcons(size, ZefIconLoader::Any);
+            QCOMPARE(zefGtkSymbolicBitmaps(listed), QStringList());
+            QVERIFY(listed.contains(root + QLatin1String("/scalable/actions/x-symbolic.svg")));
+            QCOMPARE(zefGtkSymbolicBitmaps(loader.queryIconsByContext(size, ZefIconLoader::Any)),
+                QStringList());
+        }
+        QCOMPARE(loader.queryIcons(-16, ZefIconLoader::Place),
+            QStringList {root + QLatin1String("/16x16/places/folder-documents.png")});
+        QCOMPARE(loader.queryIconsByDir(root + QLatin1String("/16x16/places")),
+            QStringList {root + QLatin1String("/16x16/places/folder-documents.png")});
+        QCOMPARE(loader.queryIconsByDir(root + QLatin1String("/16x16/actions")), QStringList());
+    }
+
     void hasIcon()
     {
         ForcedTheme forced(QStringLiteral("loader-a"));
@@ -589,8 +633,8 @@ private Q_SLOTS:
                                                       << "c";
         const QByteArray longest = QByteArray("a/b:") + QByteArray(1019, 'v') + '\n';
         QTest::newRow("line of 1 KiB with its end") << longest << "a-b" << QString(1019, 'v');
-        QTest::newRow("line past 1 KiB at the end") << QByteArray(1025, 'a') + ":v" << QString(1025, 'a')
-                                                    << "";
+        QTest::newRow("line past 1 KiB at the end")
+            << QByteArray(1025, 'a') + ":v" << QString(1025, 'a') << "";
     }
 
     void genericIconsFile()

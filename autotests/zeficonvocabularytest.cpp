@@ -3,6 +3,7 @@
 
 #include "zeftestenvironment.h"
 
+#include "core/zeficonfile_p.h"
 #include <zeficonloader.h>
 
 #include <QMetaEnum>
@@ -27,6 +28,66 @@ private Q_SLOTS:
         QCOMPARE(debugText(ZefIconLoader::Group(99)), QStringLiteral("ZefIconLoader::Group(99)"));
         QCOMPARE(debugText(ZefIconLoader::MatchBest), QStringLiteral("ZefIconLoader::MatchBest"));
         QCOMPARE(debugText(ZefIconLoader::StatusIcon), QStringLiteral("ZefIconLoader::StatusIcon"));
+    }
+
+    // A name is taken apart where a lookup puts it together: the icon name and the extension
+    // tried, which a theme may name as it likes.
+    void gtkSymbolicPng_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("bitmap");
+        QTest::newRow("GTK's bitmap") << "x-symbolic.symbolic"
+                                      << ".png" << true;
+        QTest::newRow("whole file name") << "x-symbolic.symbolic.png" << QString() << true;
+        QTest::newRow("split inside the suffix") << "x.symbolic.p"
+                                                 << "ng" << true;
+        QTest::newRow("all in a long extension") << "x"
+                                                 << ".a.symbolic.png" << true;
+        QTest::newRow("the drawing") << "x-symbolic"
+                                     << ".svg" << false;
+        QTest::newRow("a symbolic name's bitmap") << "x-symbolic"
+                                                  << ".png" << false;
+        QTest::newRow("another picture of it") << "x-symbolic.symbolic"
+                                               << ".svg" << false;
+        QTest::newRow("other case") << "x.SYMBOLIC"
+                                    << ".PNG" << false;
+        QTest::newRow("the bare suffix's tail") << "symbolic"
+                                                << ".png" << false;
+        QTest::newRow("empty") << QString() << QString() << false;
+    }
+    void gtkSymbolicPng()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QString, extension);
+        QFETCH(bool, bitmap);
+        QCOMPARE(zefIsGtkSymbolicPng(stem, extension), bitmap);
+    }
+
+    // What a folder lists as icons, spelled by QDir or by the folder itself.
+    void iconFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("png") << "a.png" << true;
+        QTest::newRow("svgz") << "a.svgz" << true;
+        QTest::newRow("suffix in any case") << "a.SVG" << true;
+        QTest::newRow("xpm") << "a.xpm" << true;
+        QTest::newRow("hidden") << ".a.png" << false;
+        QTest::newRow("no icon suffix") << "a.txt" << false;
+        QTest::newRow("suffix alone") << ".png" << false;
+        QTest::newRow("GTK's bitmap") << "x-symbolic.symbolic.png" << false;
+        QTest::newRow("a symbolic drawing") << "x-symbolic.svg" << true;
+        QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\xa9t\xc3\xa9.png") << true;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void iconFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, icon);
+        QCOMPARE(zefIsIconFileName(name), icon);
+        const QByteArray entry = name.toUtf8();
+        QCOMPARE(zefIsIconFileEntry(entry.constData(), int(entry.size())), icon);
     }
 
     void keyToValue_data()

@@ -34,7 +34,8 @@ show_theme() {
         | sed 's/^/  /'
     local name path
     for name in "$@"; do
-        path="$("$BUILD/bin/zeficonfinder" "$name")" || path="(not found in this theme's chain)"
+        path="$("$BUILD/bin/zeficonfinder" "$name" 2>/dev/null)" \
+            || path="(not found in this theme's chain)"
         printf '  %-20s %s\n' "$name" "$path"
     done
 }

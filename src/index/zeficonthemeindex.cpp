@@ -3,6 +3,7 @@
 
 #include "index/zeficonthemeindex_p.h"
 
+#include "core/zeficonfile_p.h"
 #include "index/zefencodedname_p.h"
 #include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindex_p.h"
@@ -39,23 +40,6 @@ quint16 cachedSuffix(const QByteArray &name)
     if (name.endsWith(".svg"))
         return ZefGtkIconCache::Svg;
     return name.endsWith(".xpm") ? ZefGtkIconCache::Xpm : 0;
-}
-
-// The patterns of ZefIconThemeDir::iconList(), which Qt matches without regard to case.
-bool hasIconSuffix(const char *name, int length)
-{
-    for (const char *suffix : kZefIconSuffixes) {
-        const int size = int(qstrlen(suffix));
-        if (length >= size && qstrnicmp(name + length - size, suffix, uint(size)) == 0)
-            return true;
-    }
-    return false;
-}
-
-// What QDir lists with QDir::Files and the icon patterns: no hidden names.
-bool isListedIcon(const char *name, int length)
-{
-    return name[0] != '.' && hasIconSuffix(name, length);
 }
 
 } // namespace
@@ -105,6 +89,9 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
 ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &extension)
 {
     const int count = mDirs.size();
+    // GTK's bitmaps of symbolic drawings are no icons: no directory holds one as an icon.
+    if (zefIsGtkSymbolicPng(stem, extension))
+        return ZefDirPresence(count);
     if (!ZefIconDirIndex::isEnabled() || (stem.isEmpty() && extension.isEmpty())
         || !isPlainName(stem) || !isPlainName(extension))
         return ZefDirPresence::askAll(count);
@@ -257,7 +244,7 @@ QStringList ZefIconThemeIndex::iconList(int dir)
 // names that a QString can spell back to the same bytes.
 QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
 {
-    const auto entries = ZefIconDirIndexData::self()->entriesOf(listing, isListedIcon);
+    const auto entries = ZefIconDirIndexData::self()->entriesOf(listing, zefIsIconFileEntry);
     QStringList paths;
     for (const auto &[bytes, kind] : entries) {
         const QString path = (kind & ZefEntryFile) ? pathOf(dir, bytes) : QString();
@@ -280,8 +267,9 @@ QStringList ZefIconThemeIndex::storedIcons(int dir, const ZefStoredListing &list
     QStringList paths;
     for (size_t i = 0; i < listing.names.size(); ++i) {
         const auto [bytes, length] = listing.names[i];
-        const QString path
-            = isListedIcon(bytes, length) ? pathOf(dir, QByteArray(bytes, length)) : QString();
+        const QString path = zefIsIconFileEntry(bytes, length)
+            ? pathOf(dir, QByteArray(bytes, length))
+            : QString();
         const quint8 kind = listing.kinds[i];
         if (!path.isEmpty()
             && (kind & ZefEntryResolved ? (kind & ZefEntryFile) != 0 : zefIsFile(path)))

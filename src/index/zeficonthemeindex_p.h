@@ -58,6 +58,8 @@ public:
     explicit ZefIconThemeIndex(const QVector<const ZefIconThemeDir *> &dirs);
     ~ZefIconThemeIndex();
 
+    /// The directories that hold @p fileName; none for GTK's bitmaps of symbolic drawings,
+    /// which are no icons (zefIsGtkSymbolicPng()).
     ZefDirPresence presence(const QString &fileName);
     /// presence() of the file name @p stem followed by @p extension.
     ZefDirPresence presence(const QString &stem, const QString &extension);

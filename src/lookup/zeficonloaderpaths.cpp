@@ -6,6 +6,7 @@
 #include "lookup/zeficonloader_p.h"
 #include "zeficonloader.h"
 
+#include "core/zeficonfile_p.h"
 #include "core/zeficonname_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
@@ -311,14 +312,11 @@ QStringList ZefIconLoader::queryIconsByContext(
 
 QStringList ZefIconLoader::queryIconsByDir(const QString &iconsDir) const
 {
-    QStringList filters;
-    for (const char *suffix : kZefIconSuffixes)
-        filters.append(QLatin1Char('*') + QLatin1String(suffix));
-    const QStringList files
-        = QDir(iconsDir).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = QDir(iconsDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     QStringList paths;
-    paths.reserve(files.size());
-    for (const QString &file : files)
-        paths.append(iconsDir + QLatin1Char('/') + file);
+    for (const QString &file : files) {
+        if (zefIsIconFileName(file))
+            paths.append(iconsDir + QLatin1Char('/') + file);
+    }
     return paths;
 }

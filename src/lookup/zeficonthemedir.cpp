@@ -3,6 +3,7 @@
 
 #include "lookup/zeficonthemedir_p.h"
 
+#include "core/zeficonfile_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindex_p.h"
@@ -34,17 +35,6 @@ constexpr ContextName sContextNames[] = {
     {"Places", ZefIconLoader::Place},
     {"Status", ZefIconLoader::StatusIcon},
 };
-
-// Matched without regard to case, and by hand: name filters compile four regular expressions for
-// every folder listed, which costs more than listing a small folder.
-bool hasIconSuffix(const QString &fileName)
-{
-    for (const char *suffix : kZefIconSuffixes) {
-        if (fileName.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -130,7 +120,7 @@ QStringList ZefIconThemeDir::iconList() const
     QDirIterator it(constructFileName(QString()), QDir::Files);
     while (it.hasNext()) {
         it.next();
-        if (hasIconSuffix(it.fileName()))
+        if (zefIsIconFileName(it.fileName()))
             paths << constructFileName(it.fileName());
     }
     return paths;

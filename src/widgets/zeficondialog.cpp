@@ -4,6 +4,7 @@
 #include "zeficondialog.h"
 #include "widgets/zeficondialog_p.h"
 
+#include "core/zeficonfile_p.h"
 #include "widgets/zeficoncanvasdelegate_p.h"
 #include "widgets/zeficondialogmodel_p.h"
 #include "zeficonengine.h"
@@ -202,8 +203,10 @@ QStringList ZefIconDialogPrivate::applicationPictures() const
         for (const QString &folder : folders) {
             const QStringList entries
                 = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::NoFilter, QDir::Unsorted);
-            for (const QString &entry : entries)
-                paths.append(folder + QLatin1Char('/') + entry);
+            for (const QString &entry : entries) {
+                if (!zefIsGtkSymbolicPng(entry, QString()))
+                    paths.append(folder + QLatin1Char('/') + entry);
+            }
         }
     }
     return paths;

@@ -10,6 +10,16 @@
 
 #include <cstdio>
 
+namespace {
+
+void writeLine(std::FILE *stream, const QString &text)
+{
+    const QByteArray line = text.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stream);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // Without a display Qt's default platform aborts the process, even for --help. A
@@ -27,6 +37,7 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("iconname"),
         QCoreApplication::translate("main", "The icon name to look for"), QString());
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.process(app);
 
     const QStringList names = parser.positionalArguments();
@@ -35,10 +46,14 @@ int main(int argc, char **argv)
 
     for (const QString &name : names) {
         const QString path = ZefIconLoader::global()->iconPath(name, ZefIconLoader::Desktop, true);
-        if (path.isEmpty())
+        if (path.isEmpty()) {
+            // Said, not only signalled: a script's user sees which name its theme lacks.
+            writeLine(stderr,
+                QCoreApplication::translate("main", "%1: no icon named \"%2\"")
+                    .arg(QCoreApplication::applicationName(), name));
             return 1;
-        const QByteArray line = path.toLocal8Bit() + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        }
+        writeLine(stdout, path);
     }
     return 0;
 }
