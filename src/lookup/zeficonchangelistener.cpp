@@ -73,10 +73,25 @@ void ZefIconChangeListener::takeNotice(int group)
                                << ", which is none of ZefIconLoader::Group";
         return;
     }
-    if (!mPending.contains(group))
-        mPending.append(group);
+    note(group);
     if (!mCooldown.isActive())
         deliver();
+}
+
+void ZefIconChangeListener::takeLocalChange()
+{
+    for (int group = 0; group < ZefIconLoader::LastGroup; ++group)
+        note(group);
+    // Waiting out the cooldown costs a theme change nothing to see, and rebuilds with the last
+    // value of a burst instead of its first.
+    if (!mCooldown.isActive())
+        mCooldown.start();
+}
+
+void ZefIconChangeListener::note(int group)
+{
+    if (!mPending.contains(group))
+        mPending.append(group);
 }
 
 void ZefIconChangeListener::deliver()

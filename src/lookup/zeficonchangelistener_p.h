@@ -14,7 +14,8 @@
 // Internal to ZefIconThemes, never installed.
 
 /// The process's subscription to icon change notifications on the session bus, which all
-/// loaders share.
+/// loaders share, and to the changes this process sees for itself: the desktop portal's icon
+/// theme.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconChangeListener : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,11 @@ public:
     /// bus it does nothing, and warns the first time.
     void emitChange(ZefIconLoader::Group group);
 
+public Q_SLOTS:
+    /// A change this process saw for itself, which concerns every group. It is delivered when
+    /// the cooldown ends, so a burst of them rebuilds once.
+    void takeLocalChange();
+
 Q_SIGNALS:
     /// Change signals arrived from the session bus, sent by any process, this one included:
     /// @p group is the first group they announced. Loaders rebuild on it.
@@ -44,6 +50,7 @@ private Q_SLOTS:
     void takeNotice(int group);
 
 private:
+    void note(int group);
     void deliver();
 
     QTimer mCooldown;
