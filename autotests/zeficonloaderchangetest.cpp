@@ -296,6 +296,37 @@ private Q_SLOTS:
         QTRY_VERIFY(windows.repainted());
     }
 
+    // Lookups follow the layout direction, so a new direction changes every group's icons.
+    void layoutDirectionChange_data()
+    {
+        QTest::addColumn<QList<int>>("directions");
+        QTest::newRow("right to left") << QList<int> {Qt::RightToLeft};
+        QTest::newRow("there and back in a row: one rebuild")
+            << QList<int> {Qt::RightToLeft, Qt::LeftToRight};
+    }
+
+    void layoutDirectionChange()
+    {
+        QFETCH(QList<int>, directions);
+        ZefShownWindows windows;
+        QVERIFY(windows.settle());
+        QObject context;
+        QStringList log;
+        zefLogSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        for (int direction : directions)
+            QGuiApplication::setLayoutDirection(Qt::LayoutDirection(direction));
+        const QStringList once = zefRefreshLog(QStringLiteral("global"), zefEveryGroup());
+        QTRY_COMPARE(log, once);
+        QTRY_VERIFY(windows.repainted());
+        QTest::qWait(250);
+        QCOMPARE(log, once);
+
+        if (QGuiApplication::layoutDirection() != Qt::LeftToRight) {
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+            QTRY_COMPARE(log, once + once);
+        }
+    }
+
     void qtIconThemeRefresh_data()
     {
         QTest::addColumn<QString>("platformTheme");

@@ -64,6 +64,10 @@ ZefIconChangeListener::ZefIconChangeListener()
     connect(&mCooldown, &QTimer::timeout, this, &ZefIconChangeListener::deliver);
     QDBusConnection::sessionBus().connect(QString(), changePath(), changeInterface(),
         changeMember(), QStringLiteral("i"), this, SLOT(takeNotice(int)));
+    // Direction variants of icons make the direction part of every lookup.
+    if (const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::layoutDirectionChanged, this,
+            &ZefIconChangeListener::takeLocalChange);
 }
 
 void ZefIconChangeListener::takeNotice(int group)

@@ -15,13 +15,14 @@
 
 /// The process's subscription to icon change notifications on the session bus, which all
 /// loaders share, and to the changes this process sees for itself: the desktop portal's icon
-/// theme.
+/// theme and the application's layout direction.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconChangeListener : public QObject
 {
     Q_OBJECT
 
 public:
-    /// Subscribes at once, so that no change sent after it is missed.
+    /// Subscribes at once, so that no change sent after it is missed; follows the layout
+    /// direction of the application object that exists by then.
     ZefIconChangeListener();
 
     /// The process-wide object, created on first use.
