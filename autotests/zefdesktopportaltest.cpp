@@ -4,6 +4,7 @@
 // The desktop portal's icon theme, on a session bus of this test's own: a stand-in portal
 // (zefportalstandin) comes and goes on it, and whatever it announces reaches nobody else.
 #include "zefchangewatch.h"
+#include "zefmessagelog.h"
 #include "zeftestenvironment.h"
 
 #include "lookup/zefdesktopportal_p.h"
@@ -15,7 +16,6 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <QProcess>
 
 #include <cstdio>
@@ -132,39 +132,6 @@ bool writeThemes()
         "[Icons]\nTheme=portal-globals\n");
 }
 
-/// Every message of one scope, debug output of the library's category included.
-class Messages
-{
-public:
-    Messages()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("zef.iconthemes.debug=true"));
-        sSelf = this;
-        mPrevious = qInstallMessageHandler(&Messages::take);
-    }
-    ~Messages()
-    {
-        qInstallMessageHandler(mPrevious);
-        sSelf = nullptr;
-        QLoggingCategory::setFilterRules(QString());
-    }
-    QStringList aboveDebug() const { return mAboveDebug; }
-    QStringList debug() const { return mDebug; }
-    Q_DISABLE_COPY(Messages)
-
-private:
-    static void take(QtMsgType type, const QMessageLogContext &, const QString &text)
-    {
-        (type == QtDebugMsg ? sSelf->mDebug : sSelf->mAboveDebug) << text;
-    }
-
-    static Messages *sSelf;
-    QtMessageHandler mPrevious = nullptr;
-    QStringList mAboveDebug;
-    QStringList mDebug;
-};
-Messages *Messages::sSelf = nullptr;
-
 } // namespace
 
 class ZefDesktopPortalTest : public QObject
@@ -178,7 +145,7 @@ private Q_SLOTS:
     void noPortal()
     {
         QVERIFY(!portalRunning());
-        const Messages messages;
+        const ZefMessageLog messages(true);
         ZefIconLoader *global = ZefIconLoader::global();
         ZefDesktopPortal portal;
         QCOMPARE(portal.iconTheme(), QString());
@@ -264,7 +231,7 @@ private Q_SLOTS:
         ZefDesktopPortal portal;
         QCOMPARE(portal.iconTheme(), QStringLiteral("portal-a"));
         QSignalSpy changed(&portal, &ZefDesktopPortal::iconThemeChanged);
-        const Messages messages;
+        const ZefMessageLog messages(true);
         QDBusConnection other = QDBusConnection::connectToBus(
             QDBusConnection::SessionBus, QStringLiteral("another sender"));
         QDBusMessage signal = QDBusMessage::createSignal(

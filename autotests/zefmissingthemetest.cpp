@@ -4,6 +4,7 @@
 // A current theme that is not installed is said once, with what would help: where the name
 // came from, the themes there are and where a theme is chosen. Only the themes this test
 // writes are installed.
+#include "zefmessagelog.h"
 #include "zeftestenvironment.h"
 
 #include "lookup/zefmissingtheme_p.h"
@@ -36,16 +37,6 @@ QString expectedMessage(const QString &first, const QString &source)
               .arg(config);
 }
 
-int sLibraryWarnings = 0;
-QtMessageHandler sPreviousHandler = nullptr;
-
-void countLibraryWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg && qstrcmp(context.category, "zef.iconthemes") == 0)
-        ++sLibraryWarnings;
-    sPreviousHandler(type, context, text);
-}
-
 } // namespace
 
 class ZefMissingThemeTest : public QObject
@@ -71,16 +62,19 @@ private Q_SLOTS:
         ZefIconLoader *global = ZefIconLoader::global();
         QCOMPARE(global->theme()->internalName(), QStringLiteral("hicolor"));
 
-        sPreviousHandler = qInstallMessageHandler(countLibraryWarnings);
-        ZefIconLoader another;
-        QVERIFY(zefWriteFile(
-            ZefTestEnvironment::instance()->configHome() + QLatin1String("/zefglobals"),
-            "[Icons]\nTheme=Alphaa\n"));
-        ZefSharedConfig::openConfig()->reparseConfiguration();
-        global->newIconLoader();
-        qInstallMessageHandler(sPreviousHandler);
+        QStringList later;
+        {
+            const ZefMessageLog messages;
+            ZefIconLoader another;
+            QVERIFY(zefWriteFile(
+                ZefTestEnvironment::instance()->configHome() + QLatin1String("/zefglobals"),
+                "[Icons]\nTheme=Alphaa\n"));
+            ZefSharedConfig::openConfig()->reparseConfiguration();
+            global->newIconLoader();
+            later = messages.libraryWarnings();
+        }
         QCOMPARE(ZefIconTheme::current(), QStringLiteral("Alphaa"));
-        QCOMPARE(sLibraryWarnings, 0);
+        QCOMPARE(later, QStringList());
     }
 
     void messageSaysWhereTheNameCameFrom_data()
