@@ -84,6 +84,8 @@ ZefDesktopPortal::ZefDesktopPortal()
 {
     if (!mBus.isConnected())
         return;
+    // Qt 6 looks the slot's argument types up by name: a type not yet used is not found.
+    qRegisterMetaType<QDBusVariant>();
     // Every sender's signal reaches the slot, which keeps the portal's: a match on the
     // portal's name would make Qt look its owner up on the bus, a round trip at start-up.
     mBus.connect(QString(), portalPath(), settingsInterface(), QStringLiteral("SettingChanged"),
