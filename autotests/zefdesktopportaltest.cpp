@@ -181,13 +181,16 @@ private Q_SLOTS:
     // A portal that hangs does not hold the start-up; its answer counts when it comes.
     void slowPortalAnswersLater()
     {
-        const StandIn standIn({QStringLiteral("portal-a"), QStringLiteral("--slow")});
+        StandIn standIn({QStringLiteral("portal-a"), QStringLiteral("--slow")});
         QVERIFY(standIn.ready());
         ZefDesktopPortal portal;
         QSignalSpy changed(&portal, &ZefDesktopPortal::iconThemeChanged);
         QCOMPARE(portal.iconTheme(), QString());
         QVERIFY(changed.wait(10000));
         QCOMPARE(portal.iconTheme(), QStringLiteral("portal-a"));
+        // The late answer told who the portal is.
+        standIn.command(QStringLiteral("set portal-b"));
+        QTRY_COMPARE(portal.iconTheme(), QStringLiteral("portal-b"));
     }
 
     void portalSignals_data()

@@ -136,10 +136,13 @@ void ZefDesktopPortal::askLater(const QString &method)
     connect(call, &QDBusPendingCallWatcher::finished, this, [this, method, call] {
         call->deleteLater();
         const QDBusMessage reply = call->reply();
-        if (isOlderPortal(reply) && method == readOne())
+        if (isOlderPortal(reply) && method == readOne()) {
             askLater(olderRead());
-        else if (reply.type() == QDBusMessage::ReplyMessage)
+        } else if (reply.type() == QDBusMessage::ReplyMessage) {
+            // Late answers of a portal that ran all along are the only news of its name.
+            setOwner(reply.service());
             take(themeOf(reply));
+        }
     });
 }
 
@@ -161,13 +164,16 @@ void ZefDesktopPortal::settingChanged(const QString &group, const QString &key,
 
 void ZefDesktopPortal::ownerChanged(const QString &, const QString &, const QString &newOwner)
 {
-    {
-        const std::lock_guard<std::mutex> lock(mMutex);
-        mOwner = newOwner;
-    }
+    setOwner(newOwner);
     // A portal that left keeps its last word: it is still the desktop's best answer.
     if (!newOwner.isEmpty())
         askLater(readOne());
+}
+
+void ZefDesktopPortal::setOwner(const QString &owner)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mOwner = owner;
 }
 
 void ZefDesktopPortal::take(const QString &theme)

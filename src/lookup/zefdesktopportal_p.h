@@ -53,6 +53,7 @@ private:
     void askFirst();
     /// Asks through @p method without waiting, and takes the answer when it comes.
     void askLater(const QString &method);
+    void setOwner(const QString &owner);
     void take(const QString &theme);
 
     QDBusConnection mBus;
