@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
+#include "zefchangewatch.h"
 #include "zeftestenvironment.h"
 
 #include <zefconfig.h>
@@ -14,8 +15,6 @@
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QWidget>
-#include <QWindow>
 #include <private/qguiapplication_p.h>
 #include <private/qiconloader_p.h>
 #include <qpa/qplatformtheme.h>
@@ -98,20 +97,7 @@ private:
     QPlatformTheme *const mPrevious;
 };
 
-// Appends "<name> settings" and "<name> icons <group>" to @p log as @p loader signals.
-void logSignals(ZefIconLoader *loader, const QString &name, QStringList *log, QObject *context)
-{
-    QObject::connect(loader, &ZefIconLoader::iconLoaderSettingsChanged, context,
-        [=] { log->append(name + QLatin1String(" settings")); });
-    QObject::connect(loader, &ZefIconLoader::iconChanged, context,
-        [=](int group) { log->append(name + QLatin1String(" icons ") + QString::number(group)); });
-}
-
-QStringList refreshLog(const QString &name, int group)
-{
-    return {name + QLatin1String(" settings"),
-        name + QLatin1String(" icons ") + QString::number(group)};
-}
+QStringList refreshLog(const QString &name, int group) { return zefRefreshLog(name, {group}); }
 
 void sendChangeSignal(const QVariantList &arguments)
 {
@@ -127,36 +113,6 @@ struct DebugOutput
     DebugOutput() { QLoggingCategory::setFilterRules(QStringLiteral("zef.iconthemes.debug=true")); }
     ~DebugOutput() { QLoggingCategory::setFilterRules(QString()); }
 };
-
-/// A widget that counts its paints.
-class PaintCounter : public QWidget
-{
-public:
-    int mPaints = 0;
-
-protected:
-    void paintEvent(QPaintEvent *) override { ++mPaints; }
-};
-
-/// A window of its own, as a Qt Quick scene is, that counts the repaints it is asked for.
-class UpdateCounter : public QWindow
-{
-public:
-    int mUpdates = 0;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::UpdateRequest)
-            ++mUpdates;
-        return QWindow::event(event);
-    }
-};
-
-QString themeName(const ZefIconLoader &loader)
-{
-    return loader.theme() ? loader.theme()->internalName() : QString();
-}
 
 } // namespace
 
@@ -224,8 +180,8 @@ private Q_SLOTS:
         ThemeSetting setting(settingsFile, "change-a");
         ZefIconLoader *global = ZefIconLoader::global();
         ZefIconLoader local(QStringLiteral("changetest"), {kExtraPath});
-        QCOMPARE(themeName(*global), QStringLiteral("change-a"));
-        QCOMPARE(themeName(local), QStringLiteral("change-a"));
+        QCOMPARE(zefThemeName(*global), QStringLiteral("change-a"));
+        QCOMPARE(zefThemeName(local), QStringLiteral("change-a"));
         QVERIFY(local.searchPaths().contains(kExtraPath));
 
         // Only in the theme to come, and new to both loaders: the global one outlives the rows.
@@ -243,8 +199,8 @@ private Q_SLOTS:
         setting.write("change-b");
         QObject context;
         QStringList log;
-        logSignals(global, QStringLiteral("global"), &log, &context);
-        logSignals(&local, QStringLiteral("local"), &log, &context);
+        zefLogSignals(global, QStringLiteral("global"), &log, &context);
+        zefLogSignals(&local, QStringLiteral("local"), &log, &context);
         QProcess sender;
         sender.start(program, arguments);
         QVERIFY2(sender.waitForFinished(15000), qPrintable(sender.errorString()));
@@ -254,8 +210,8 @@ private Q_SLOTS:
         QTRY_COMPARE(log,
             refreshLog(QStringLiteral("global"), group)
                 + refreshLog(QStringLiteral("local"), group));
-        QCOMPARE(themeName(*global), QStringLiteral("change-b"));
-        QCOMPARE(themeName(local), QStringLiteral("change-b"));
+        QCOMPARE(zefThemeName(*global), QStringLiteral("change-b"));
+        QCOMPARE(zefThemeName(local), QStringLiteral("change-b"));
         QVERIFY(!local.searchPaths().contains(kExtraPath));
         QVERIFY(global->hasIcon(late));
         QVERIFY(local.hasIcon(late));
@@ -276,7 +232,7 @@ private Q_SLOTS:
         QFETCH(QVariantList, arguments);
         QObject context;
         QStringList log;
-        logSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        zefLogSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
         sendChangeSignal(arguments);
         // One connection's messages arrive in order: when this one is in, the other was seen.
         sendChangeSignal({3});
@@ -303,7 +259,7 @@ private Q_SLOTS:
                            .arg(group)));
         QObject context;
         QStringList log;
-        logSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        zefLogSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
         sendChangeSignal({group});
         sendChangeSignal({int(ZefIconLoader::Small)});
         QTRY_COMPARE(log, refreshLog(QStringLiteral("global"), ZefIconLoader::Small));
@@ -315,7 +271,7 @@ private Q_SLOTS:
     {
         QObject context;
         QStringList log;
-        logSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        zefLogSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
         for (int i = 0; i < 2000; ++i)
             sendChangeSignal({i % 2});
         sendChangeSignal({int(ZefIconLoader::Dialog)});
@@ -334,20 +290,41 @@ private Q_SLOTS:
     // Icons drawn on demand ask the rebuilt loader at their next paint; the windows must paint.
     void visibleWindowsRepaint()
     {
-        PaintCounter widget;
-        widget.resize(40, 40);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        UpdateCounter window;
-        window.resize(40, 40);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(150);
-        const int paints = widget.mPaints;
-        const int updates = window.mUpdates;
+        ZefShownWindows windows;
+        QVERIFY(windows.settle());
         sendChangeSignal({int(ZefIconLoader::Toolbar)});
-        QTRY_VERIFY(widget.mPaints > paints);
-        QTRY_VERIFY(window.mUpdates > updates);
+        QTRY_VERIFY(windows.repainted());
+    }
+
+    // Lookups follow the layout direction, so a new direction changes every group's icons.
+    void layoutDirectionChange_data()
+    {
+        QTest::addColumn<QList<int>>("directions");
+        QTest::newRow("right to left") << QList<int> {Qt::RightToLeft};
+        QTest::newRow("there and back in a row: one rebuild")
+            << QList<int> {Qt::RightToLeft, Qt::LeftToRight};
+    }
+
+    void layoutDirectionChange()
+    {
+        QFETCH(QList<int>, directions);
+        ZefShownWindows windows;
+        QVERIFY(windows.settle());
+        QObject context;
+        QStringList log;
+        zefLogSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        for (int direction : directions)
+            QGuiApplication::setLayoutDirection(Qt::LayoutDirection(direction));
+        const QStringList once = zefRefreshLog(QStringLiteral("global"), zefEveryGroup());
+        QTRY_COMPARE(log, once);
+        QTRY_VERIFY(windows.repainted());
+        QTest::qWait(250);
+        QCOMPARE(log, once);
+
+        if (QGuiApplication::layoutDirection() != Qt::LeftToRight) {
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+            QTRY_COMPARE(log, once + once);
+        }
     }
 
     void qtIconThemeRefresh_data()
@@ -377,7 +354,7 @@ private Q_SLOTS:
         settings.write(setting);
         QObject context;
         QStringList log;
-        logSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
+        zefLogSignals(ZefIconLoader::global(), QStringLiteral("global"), &log, &context);
         ZefIconLoader::emitChange(ZefIconLoader::Desktop);
         QTRY_COMPARE(log, refreshLog(QStringLiteral("global"), 0));
         QCOMPARE(QIcon::themeName(), qtTheme);

@@ -7,6 +7,7 @@
 #include <zefconfig.h>
 #include <zeficontheme.h>
 
+#include "lookup/zeficonthemeregistry_p.h"
 #include "lookup/zefqticontheme_p.h"
 
 #include <QAction>
@@ -88,44 +89,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("qtTheme");
         QTest::addColumn<QString>("globalsTheme");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("source");
 
         QTest::newRow("application setting first") << "app"
                                                    << "qt"
                                                    << "globals"
-                                                   << "app";
+                                                   << "app" << int(ZefThemeSource::ProgramSettings);
         QTest::newRow("then Qt's theme") << ""
                                          << "qt"
                                          << "globals"
-                                         << "qt";
+                                         << "qt" << int(ZefThemeSource::ProgramQt);
         QTest::newRow("hicolor setting is no choice") << "hicolor"
                                                       << "qt"
                                                       << "globals"
-                                                      << "qt";
-        QTest::newRow("then the shared settings") << ""
-                                                  << ""
-                                                  << "globals"
-                                                  << "globals";
-        QTest::newRow("hicolor from Qt is no choice") << ""
-                                                      << "hicolor"
-                                                      << "globals"
-                                                      << "globals";
+                                                      << "qt" << int(ZefThemeSource::ProgramQt);
+        QTest::newRow("then the shared settings")
+            << ""
+            << ""
+            << "globals"
+            << "globals" << int(ZefThemeSource::SharedSettings);
+        QTest::newRow("hicolor from Qt is no choice")
+            << ""
+            << "hicolor"
+            << "globals"
+            << "globals" << int(ZefThemeSource::SharedSettings);
         // The merged read sees the application's own value over the shared one.
-        QTest::newRow("application's hicolor masks the shared setting") << "hicolor"
-                                                                        << "hicolor"
-                                                                        << "globals"
-                                                                        << "hicolor";
+        QTest::newRow("application's hicolor masks the shared setting")
+            << "hicolor"
+            << "hicolor"
+            << "globals"
+            << "hicolor" << int(ZefThemeSource::Default);
         QTest::newRow("sylvo by default") << ""
                                           << ""
                                           << ""
-                                          << "sylvo";
+                                          << "sylvo" << int(ZefThemeSource::Default);
         QTest::newRow("hicolor only when all name it") << "hicolor"
                                                        << "hicolor"
                                                        << "hicolor"
-                                                       << "hicolor";
-        QTest::newRow("theme only in compiled-in resources") << "theme-compiled"
-                                                             << ""
-                                                             << ""
-                                                             << "theme-compiled";
+                                                       << "hicolor" << int(ZefThemeSource::Default);
+        QTest::newRow("theme only in compiled-in resources")
+            << "theme-compiled"
+            << ""
+            << ""
+            << "theme-compiled" << int(ZefThemeSource::ProgramSettings);
     }
 
     void currentSources()
@@ -134,11 +140,13 @@ private Q_SLOTS:
         QFETCH(QString, qtTheme);
         QFETCH(QString, globalsTheme);
         QFETCH(QString, expected);
+        QFETCH(int, source);
         writeThemeSetting(mAppSettings, appTheme);
         writeThemeSetting(QStringLiteral("zefglobals"), globalsTheme);
         QIcon::setThemeName(qtTheme);
         rereadSettings();
         QCOMPARE(ZefIconTheme::current(), expected);
+        QCOMPARE(int(zefCurrentTheme().source), source);
         if (expected == QLatin1String("theme-compiled"))
             QVERIFY(ZefIconTheme(ZefIconTheme::current()).isValid());
     }
@@ -149,23 +157,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("programTheme");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("source");
         QTest::newRow("the desktop's name") << ""
-                                            << "desktop";
+                                            << "desktop" << int(ZefThemeSource::Qt);
         QTest::newRow("the program's own choice") << "program"
-                                                  << "program";
+                                                  << "program" << int(ZefThemeSource::ProgramQt);
     }
 
     void desktopThemeFromThePlatformTheme()
     {
         QFETCH(QString, programTheme);
         QFETCH(QString, expected);
+        QFETCH(int, source);
         writeThemeSetting(QStringLiteral("zefglobals"), QStringLiteral("globals"));
         QIcon::setThemeName(programTheme);
         rereadSettings();
         zefSetDesktopIconThemeSource([] { return QStringLiteral("desktop"); });
-        const QString current = ZefIconTheme::current();
+        const ZefCurrentTheme current = zefCurrentTheme();
         zefSetDesktopIconThemeSource(nullptr);
-        QCOMPARE(current, expected);
+        QCOMPARE(current.name, expected);
+        QCOMPARE(int(current.source), source);
     }
 
     void currentIsCached()

@@ -64,6 +64,10 @@ ZefIconChangeListener::ZefIconChangeListener()
     connect(&mCooldown, &QTimer::timeout, this, &ZefIconChangeListener::deliver);
     QDBusConnection::sessionBus().connect(QString(), changePath(), changeInterface(),
         changeMember(), QStringLiteral("i"), this, SLOT(takeNotice(int)));
+    // Direction variants of icons make the direction part of every lookup.
+    if (const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::layoutDirectionChanged, this,
+            &ZefIconChangeListener::takeLocalChange);
 }
 
 void ZefIconChangeListener::takeNotice(int group)
@@ -73,10 +77,25 @@ void ZefIconChangeListener::takeNotice(int group)
                                << ", which is none of ZefIconLoader::Group";
         return;
     }
-    if (!mPending.contains(group))
-        mPending.append(group);
+    note(group);
     if (!mCooldown.isActive())
         deliver();
+}
+
+void ZefIconChangeListener::takeLocalChange()
+{
+    for (int group = 0; group < ZefIconLoader::LastGroup; ++group)
+        note(group);
+    // Waiting out the cooldown costs a theme change nothing to see, and rebuilds with the last
+    // value of a burst instead of its first.
+    if (!mCooldown.isActive())
+        mCooldown.start();
+}
+
+void ZefIconChangeListener::note(int group)
+{
+    if (!mPending.contains(group))
+        mPending.append(group);
 }
 
 void ZefIconChangeListener::deliver()

@@ -14,13 +14,15 @@
 // Internal to ZefIconThemes, never installed.
 
 /// The process's subscription to icon change notifications on the session bus, which all
-/// loaders share.
+/// loaders share, and to the changes this process sees for itself: the desktop portal's icon
+/// theme and the application's layout direction.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconChangeListener : public QObject
 {
     Q_OBJECT
 
 public:
-    /// Subscribes at once, so that no change sent after it is missed.
+    /// Subscribes at once, so that no change sent after it is missed; follows the layout
+    /// direction of the application object that exists by then.
     ZefIconChangeListener();
 
     /// The process-wide object, created on first use.
@@ -29,6 +31,11 @@ public:
     /// Broadcasts the change signal of @p group on the session bus, without waiting. Without a
     /// bus it does nothing, and warns the first time.
     void emitChange(ZefIconLoader::Group group);
+
+public Q_SLOTS:
+    /// A change this process saw for itself, which concerns every group. It is delivered when
+    /// the cooldown ends, so a burst of them rebuilds once.
+    void takeLocalChange();
 
 Q_SIGNALS:
     /// Change signals arrived from the session bus, sent by any process, this one included:
@@ -44,6 +51,7 @@ private Q_SLOTS:
     void takeNotice(int group);
 
 private:
+    void note(int group);
     void deliver();
 
     QTimer mCooldown;

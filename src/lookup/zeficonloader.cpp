@@ -9,6 +9,8 @@
 #include "lookup/zefgenericicons_p.h"
 #include "lookup/zeficonchangelistener_p.h"
 #include "lookup/zeficontheme_p.h"
+#include "lookup/zeficonthemeregistry_p.h"
+#include "lookup/zefmissingtheme_p.h"
 #include "zeficontheme.h"
 
 #include <zefconfig.h>
@@ -74,11 +76,12 @@ void ZefIconLoaderPrivate::initIconThemes()
     // Set first, so a failed build is not retried on every lookup.
     mIconThemeInited = true;
 
-    std::unique_ptr<ZefIconTheme> theme(
-        new ZefIconTheme(ZefIconTheme::current(), mAppName, QString()));
+    const ZefCurrentTheme current = zefCurrentTheme();
+    std::unique_ptr<ZefIconTheme> theme(new ZefIconTheme(current.name, mAppName, QString()));
     if (!theme->isValid()) {
         qCDebug(ZEFICONTHEMES) << "Couldn't find current icon theme, falling back to default.";
         theme.reset(new ZefIconTheme(ZefIconTheme::defaultThemeName(), mAppName, QString()));
+        zefWarnMissingTheme(current, theme->isValid());
         if (!theme->isValid()) {
             qCDebug(ZEFICONTHEMES)
                 << "Standard icon theme" << ZefIconTheme::defaultThemeName() << "not found!";

@@ -4,19 +4,22 @@
 // The registry: the installed themes and the current one, remembered for the process.
 #include "zeficontheme.h"
 
+#include "lookup/zefdesktopportal_p.h"
 #include "lookup/zeficontheme_p.h"
 #include "lookup/zeficonthemeregistry_p.h"
 #include "lookup/zefqticontheme_p.h"
 
 #include <zefconfig.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
 
 #include <mutex>
+#include <utility>
 
 Q_GLOBAL_STATIC(QString, sThemeOverride)
-Q_GLOBAL_STATIC(QString, sTheme)
+Q_GLOBAL_STATIC(ZefCurrentTheme, sTheme)
 Q_GLOBAL_STATIC(QStringList, sThemeList)
 
 namespace {
@@ -38,11 +41,49 @@ bool isNoChoice(const QString &theme)
     return theme.isEmpty() || theme == QLatin1String("hicolor");
 }
 
-QString configuredTheme(ZefConfig::OpenFlags mode, const QString &fallback)
+QString configuredTheme(ZefConfig::OpenFlags mode)
 {
     const ZefConfigGroup group(
         ZefSharedConfig::openConfig(QString(), mode), QStringLiteral("Icons"));
-    return group.readEntry("Theme", fallback);
+    return group.readEntry("Theme", QString());
+}
+
+// The shared settings are read merged with the program's own, which named no theme: a key
+// found there is the shared one, unless the program's file says "hicolor".
+ZefCurrentTheme sharedOrDefaultTheme()
+{
+    const ZefConfigGroup group(ZefSharedConfig::openConfig(), QStringLiteral("Icons"));
+    if (group.hasKey(QStringLiteral("Theme")))
+        return {group.readEntry("Theme", QString()), ZefThemeSource::SharedSettings};
+    return {QStringLiteral("sylvo"), ZefThemeSource::Default};
+}
+
+// Qt's bus connection wants the application object; without one the desktop speaks through Qt.
+QString portalIconThemeName()
+{
+    return QCoreApplication::instance() ? ZefDesktopPortal::self()->iconTheme() : QString();
+}
+
+// The program's own choice, then the desktop's, then the user's shared settings. The portal
+// is the desktop's live answer and stands before Qt's name, which a platform theme reads once
+// or from the desktop's files; a program that names its theme itself keeps it.
+ZefCurrentTheme chooseTheme()
+{
+    const std::pair<ZefThemeSource, QString (*)()> sources[] = {
+        {ZefThemeSource::ProgramSettings, [] { return configuredTheme(ZefConfig::SimpleConfig); }},
+        {ZefThemeSource::ProgramQt, &zefProgramQtIconThemeName},
+        {ZefThemeSource::DesktopPortal, &portalIconThemeName},
+        {ZefThemeSource::Qt, &zefDesktopQtIconThemeName},
+    };
+    for (const auto &source : sources) {
+        const QString theme = source.second();
+        if (!isNoChoice(theme))
+            return {theme, source.first};
+    }
+    const ZefCurrentTheme shared = sharedOrDefaultTheme();
+    if (!isNoChoice(shared.name))
+        return shared;
+    return {ZefIconTheme::defaultThemeName(), ZefThemeSource::Default};
 }
 
 } // namespace
@@ -74,30 +115,24 @@ QStringList ZefIconTheme::list()
     return *sThemeList;
 }
 
-QString ZefIconTheme::current()
+ZefCurrentTheme zefCurrentTheme()
 {
     const RegistryLock lock(registryMutex());
     if (!sThemeOverride->isEmpty())
-        *sTheme = *sThemeOverride;
-    if (!sTheme->isEmpty())
-        return *sTheme;
-    QString theme = configuredTheme(ZefConfig::SimpleConfig, QString());
-    if (isNoChoice(theme))
-        theme = zefQtIconThemeName();
-    if (isNoChoice(theme))
-        theme = configuredTheme(ZefConfig::FullConfig, QStringLiteral("sylvo"));
-    if (isNoChoice(theme))
-        theme = defaultThemeName();
-    *sTheme = theme;
-    return theme;
+        *sTheme = {*sThemeOverride, ZefThemeSource::Forced};
+    if (sTheme->name.isEmpty())
+        *sTheme = chooseTheme();
+    return *sTheme;
 }
+
+QString ZefIconTheme::current() { return zefCurrentTheme().name; }
 
 QString ZefIconTheme::defaultThemeName() { return QStringLiteral("hicolor"); }
 
 void ZefIconTheme::reconfigure()
 {
     const RegistryLock lock(registryMutex());
-    sTheme->clear();
+    sTheme->name.clear();
     sThemeList->clear();
 }
 
@@ -105,5 +140,5 @@ void ZefIconTheme::forceThemeForTests(const QString &themeName)
 {
     const RegistryLock lock(registryMutex());
     zefSetThemeOverride(themeName);
-    sTheme->clear();
+    sTheme->name.clear();
 }

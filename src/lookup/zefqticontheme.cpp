@@ -16,10 +16,15 @@ std::atomic<ZefDesktopIconThemeSource> sDesktopSource {nullptr};
 
 void zefSetDesktopIconThemeSource(ZefDesktopIconThemeSource source) { sDesktopSource = source; }
 
-QString zefQtIconThemeName()
+QString zefProgramQtIconThemeName()
 {
+    return QIconLoader::instance()->hasUserTheme() ? QIcon::themeName() : QString();
+}
+
+QString zefDesktopQtIconThemeName()
+{
+    if (QIconLoader::instance()->hasUserTheme())
+        return QString();
     const ZefDesktopIconThemeSource source = sDesktopSource;
-    if (source && !QIconLoader::instance()->hasUserTheme())
-        return source();
-    return QIcon::themeName();
+    return source ? source() : QIcon::themeName();
 }

@@ -18,8 +18,11 @@ using ZefDesktopIconThemeSource = QString (*)();
 /// asks Qt again. For the platform theme plugin.
 ZEFICONTHEMES_EXPORT void zefSetDesktopIconThemeSource(ZefDesktopIconThemeSource source);
 
-/// Qt's icon theme name as the registry counts it: a name the program set through
-/// QIcon::setThemeName(), else the desktop's.
-QString zefQtIconThemeName();
+/// The name the program gave QIcon::setThemeName(); empty when it gave none.
+QString zefProgramQtIconThemeName();
+
+/// The desktop's icon theme as Qt knows it, from the platform theme; empty when the program set
+/// a name of its own through QIcon::setThemeName().
+QString zefDesktopQtIconThemeName();
 
 #endif
