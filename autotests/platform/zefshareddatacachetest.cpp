@@ -706,7 +706,9 @@ private Q_SLOTS:
         const passwd *other = otherUser();
         if ((otherOwner || sharedGroup) && !other)
             QSKIP("needs a second user: run as root to plant files of \"nobody\"");
-        if (QByteArray(QTest::currentDataTag()).contains("private group") && !hasPrivateGroup())
+        // What the test makes belongs to the user's primary group, whose write alone counts
+        // only when the group is a shared one.
+        if (mode >= 0 && (mode & 022) == 020 && !sharedGroup && !hasPrivateGroup())
             QSKIP("the user's primary group is not a private one");
 
         QTemporaryDir root;
@@ -766,11 +768,12 @@ private Q_SLOTS:
             QRegularExpression(QStringLiteral("^The shared data caches in .* are not used")));
         ZefSharedDataCache cache(QStringLiteral("planted"), OneMiB);
         QVERIFY(!cache.find(QStringLiteral("k"), nullptr));
-        // The owner cuts it, from a process of its own.
+        // The owner cuts it, from a process of its own, which may only make system calls.
+        const QByteArray file = QFile::encodeName(data);
         const pid_t child = fork();
         if (child == 0) {
             const bool cut = setgid(other->pw_gid) == 0 && setuid(other->pw_uid) == 0
-                && ::truncate(QFile::encodeName(data).constData(), 0) == 0;
+                && ::truncate(file.constData(), 0) == 0;
             _exit(cut ? 0 : 1);
         }
         int status = 0;
