@@ -5,9 +5,11 @@
 // sections, names that are no text, folders nobody may read and an index file of a gigabyte.
 // Each must give the right answer; what they cost is measured by benchmarks/hostile-themes.sh.
 #include "zefforcedtheme.h"
+#include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
 
 #include "index/zeficondirindex_p.h"
+#include "index/zeficondirindexdata_p.h"
 #include "index/zeficonthemeindex_p.h"
 #include "lookup/zeficonloader_p.h"
 #include "lookup/zeficonthemedir_p.h"
@@ -17,6 +19,8 @@
 
 #include <QGuiApplication>
 #include <QScopeGuard>
+
+#include <QIcon>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -84,6 +88,36 @@ bool modeBinds(const QString &folder)
     if (fd >= 0)
         close(fd);
     return fd < 0;
+}
+
+// Entries named like icons that are none: a pipe would block its reader, a device never end,
+// and a folder is no picture. A link leads to what it points at.
+const QStringList kNoFiles {QStringLiteral("fifo"), QStringLiteral("zero"),
+    QStringLiteral("folder"), QStringLiteral("dangling")};
+const QStringList kFiles {QStringLiteral("link"), QStringLiteral("real")};
+
+/// Lays out those entries, and the files, as NAME.png in @p folder.
+bool writeNoFiles(const QString &folder)
+{
+    const auto at = [&folder](const char *name) {
+        return QByteArray(QFile::encodeName(folder) + '/' + name);
+    };
+    return QDir().mkpath(folder + QLatin1String("/folder.png"))
+        && zefWriteFile(folder + QLatin1String("/real.png"), "icon")
+        && mkfifo(at("fifo.png").constData(), 0644) == 0
+        && symlink("/dev/zero", at("zero.png").constData()) == 0
+        && symlink("real.png", at("link.png").constData()) == 0
+        && symlink("nowhere.png", at("dangling.png").constData()) == 0;
+}
+
+/// The paths of @p names in @p folder, sorted.
+QStringList pngsIn(const QString &folder, const QStringList &names)
+{
+    QStringList paths;
+    for (const QString &name : names)
+        paths << folder + QLatin1Char('/') + name + QLatin1String(".png");
+    paths.sort();
+    return paths;
 }
 
 } // namespace
@@ -262,6 +296,102 @@ private Q_SLOTS:
         QVERIFY(writeIcon(theme + QLatin1String("/b2400/second.png")));
         QCOMPARE(loader.iconPath(QStringLiteral("second"), -32, true),
             iconFile(theme + QLatin1String("/b2400/second.png")));
+    }
+
+    void entriesThatAreNoFiles_data()
+    {
+        QTest::addColumn<QString>("known"); // how the index knows the folder
+        QTest::addColumn<int>("state");
+        QTest::newRow("read") << "read" << int(ZefFolderRecord::Listed);
+        QTest::newRow("asked, without the index") << "asked" << int(ZefFolderRecord::Unknown);
+        QTest::newRow("asked name by name, a large folder")
+            << "large" << int(ZefFolderRecord::Probed);
+        QTest::newRow("seeded from a GTK cache that names them")
+            << "seeded" << int(ZefFolderRecord::Seeded);
+        QTest::newRow("stored by an earlier process") << "stored" << int(ZefFolderRecord::Stored);
+    }
+
+    // Only a regular file, after links are followed, is an icon: however the index knows its
+    // folder, the others are neither found nor listed.
+    void entriesThatAreNoFiles()
+    {
+        QFETCH(QString, known);
+        QFETCH(int, state);
+        const QString theme = QLatin1String("nofiles-") + known;
+        QVERIFY(writeTheme(theme, QString(), {QStringLiteral("actions")}));
+        const QString folder = iconFile(theme + QLatin1String("/actions"));
+        QVERIFY(writeNoFiles(folder));
+        QStringList fillers;
+        if (known == QLatin1String("large")) {
+            for (int i = 0; i < 1000; ++i)
+                fillers << QStringLiteral("filler-of-a-large-folder-%1").arg(i, 4, 10, QChar('0'));
+            for (const QString &filler : qAsConst(fillers))
+                QVERIFY(zefWriteFile(
+                    folder + QLatin1Char('/') + filler + QLatin1String(".png"), "icon"));
+        }
+        if (known == QLatin1String("seeded")) {
+            QList<QPair<QByteArray, QList<QPair<int, int>>>> cached;
+            for (const QString &name : kNoFiles + kFiles)
+                cached.append({name.toUtf8(), {{0, ZefGtkIconCache::Png}}});
+            QVERIFY(zefWriteFile(iconFile(theme + QLatin1String("/icon-theme.cache")),
+                gtkCache({QStringLiteral("actions")}, cached)));
+        }
+        dateBack(folder);
+        const ForcedTheme forced(theme);
+        if (known == QLatin1String("stored")) {
+            ZefIconLoader earlier;
+            earlier.iconPath(QStringLiteral("real"), -32, true);
+            QVERIFY(ZefIconDirIndex::persist());
+            ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
+        }
+        ZefIconDirIndex::setEnabled(known != QLatin1String("asked"));
+        const auto enable = qScopeGuard([] { ZefIconDirIndex::setEnabled(true); });
+
+        ZefIconLoader loader;
+        for (const QString &name : kNoFiles) {
+            QCOMPARE(loader.iconPath(name, -32, true), QString());
+            QVERIFY2(!loader.hasIcon(name), qPrintable(name));
+            QCOMPARE(loader.iconPath(name + QLatin1String(".png"), -32, true), QString());
+        }
+        for (const QString &name : kFiles)
+            QCOMPARE(loader.iconPath(name, -32, true), pngsIn(folder, {name}).first());
+        QCOMPARE(int(ZefIconDirIndexData::self()->stateOf(QFile::encodeName(folder))), state);
+        QStringList listed = loader.queryIcons(-32, ZefIconLoader::Any);
+        listed.sort();
+        QCOMPARE(listed, pngsIn(folder, kFiles + fillers));
+        QCOMPARE(loader.queryIconsByDir(folder), pngsIn(folder, kFiles + fillers));
+    }
+
+    void picturesThatAreNoFiles_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a relative search path") << "pixmaps";
+        QTest::newRow("an absolute search path") << "absolute";
+        QTest::newRow("Qt's fallback folders") << "fallback";
+    }
+
+    // The pictures of an application and Qt's fallback folders hold only regular files too.
+    void picturesThatAreNoFiles()
+    {
+        QFETCH(QString, where);
+        const QString folder = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/")
+            + (where == QLatin1String("pixmaps") ? where : QLatin1String("pictures-") + where);
+        QVERIFY(writeNoFiles(folder));
+        dateBack(folder);
+        const QStringList fallbacks = QIcon::fallbackSearchPaths();
+        const auto restore = qScopeGuard([&] { QIcon::setFallbackSearchPaths(fallbacks); });
+        if (where == QLatin1String("fallback"))
+            QIcon::setFallbackSearchPaths({folder});
+        QVERIFY(writeTheme(QStringLiteral("pictures"), QString(), {QStringLiteral("actions")}));
+        QVERIFY(QDir().mkpath(iconFile(QStringLiteral("pictures/actions"))));
+        const ForcedTheme forced(QStringLiteral("pictures"));
+        ZefIconLoader loader(QStringLiteral("nofiles"),
+            where == QLatin1String("absolute") ? QStringList {folder} : QStringList());
+        const int group = where == QLatin1String("fallback") ? -32 : int(ZefIconLoader::User);
+        for (const QString &name : kNoFiles)
+            QCOMPARE(loader.iconPath(name, group, true), QString());
+        for (const QString &name : kFiles)
+            QCOMPARE(loader.iconPath(name, group, true), pngsIn(folder, {name}).first());
     }
 
     // A newline is part of a name like any other character; bytes that are not UTF-8 spell

@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
+#include "zefblankpng.h"
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
+#include "zeftesticons.h"
 
 #include "cache/zeficonpngstream_p.h"
 #include "lookup/zeficonloader_p.h"
@@ -11,6 +13,7 @@
 #include <zeficonloader.h>
 
 #include <zefshareddatacache.h>
+#include <zefshareddatacache_p.h>
 
 #include <QBuffer>
 #include <QDataStream>
@@ -20,6 +23,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +109,47 @@ ZefIconColors whiteWithText(const QColor &text)
     return colors;
 }
 
+// A value as the library writes it: its own PNGs up to 128 x 128 pixels, Qt's above.
+QByteArray storedValue(const QString &path, const QImage &image)
+{
+    if (image.isNull() || image.width() * image.height() > kZefStoredPngMaxPixels)
+        return streamed(path, QPixmap::fromImage(image));
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_6);
+    stream << path << qint32(1);
+    const QByteArray png = zefStoredPng(image);
+    stream.writeRawData(png.constData(), png.size());
+    return bytes;
+}
+
+QImage solidImage(const QSize &size, const QColor &color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+// The 995 KB value of a 16000 x 16000 picture, which took 3.3 s and 997 MB to decode.
+QByteArray hugeValue(const QString &path)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_6);
+    stream << path << qint32(1);
+    const QByteArray png = zefBlankPng(16000, 16000);
+    stream.writeRawData(png.constData(), png.size());
+    return bytes;
+}
+
+// The pictures of the shared cache that the library set out to decode, by their sizes.
+QList<QSize> sDecoded;
+void noteDecoded(const QSize &stored) { sDecoded.append(stored); }
+
+// The shared keys inserted under, as the library builds them.
+QStringList sInsertedKeys;
+void noteInserted(const QString &key) { sInsertedKeys.append(key); }
+
 } // namespace
 
 class ZefIconLoaderCacheTest : public QObject
@@ -115,7 +161,15 @@ private Q_SLOTS:
     {
         writeTheme(QStringLiteral("cache-follows"), true);
         writeTheme(QStringLiteral("cache-plain"), false);
+        QVERIFY(zefWriteFile(zefDataFile(QStringLiteral("icons/cache-real/index.theme")),
+            "[Icon Theme]\nName=Real\nDirectories=22x22/actions\n"
+            "[22x22/actions]\nSize=22\nType=Fixed\n"));
+        zefWriteSolidPng(
+            zefDataFile(QStringLiteral("icons/cache-real/22x22/actions/real.png")), 22, Qt::green);
+        zefSetCacheValueDecodeHookForTests(noteDecoded);
     }
+
+    void cleanupTestCase() { zefSetCacheValueDecodeHookForTests(nullptr); }
 
     void uintToHex_data()
     {
@@ -317,7 +371,7 @@ private Q_SLOTS:
 
         QString path;
         QPixmap pixmap;
-        QVERIFY(zefReadCacheValue(value, &path, &pixmap));
+        QVERIFY(zefReadCacheValue(value, QSize(40, 30), 1.0, &path, &pixmap));
         QCOMPARE(path, QStringLiteral("/old/value.png"));
         QCOMPARE(pixmap.toImage(), QPixmap::fromImage(oldValuePicture()).toImage());
     }
@@ -382,6 +436,132 @@ private Q_SLOTS:
         QImage decoded;
         QVERIFY(!zefReadStoredPng(png, 0, &decoded));
         QVERIFY(decoded.isNull());
+    }
+
+    void storedSizeFitsTheRequest_data()
+    {
+        QTest::addColumn<QSize>("stored"); // empty: a null pixmap
+        QTest::addColumn<QSize>("request");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("hit");
+        const QSize icon(22, 22);
+        QTest::newRow("22 for 22") << icon << icon << 1.0 << true;
+        QTest::newRow("44 for 22 at 2") << QSize(44, 44) << icon << 2.0 << true;
+        QTest::newRow("33 for 22 at 1.5") << QSize(33, 33) << icon << 1.5 << true;
+        QTest::newRow("22 for 22 at 2") << icon << icon << 2.0 << false;
+        QTest::newRow("44 for 22") << QSize(44, 44) << icon << 1.0 << false;
+        QTest::newRow("21 for 22") << QSize(21, 21) << icon << 1.0 << false;
+        QTest::newRow("23 for 22") << QSize(23, 23) << icon << 1.0 << false;
+        QTest::newRow("a wide picture fitted into 22") << QSize(22, 16) << icon << 1.0 << true;
+        QTest::newRow("a tall picture fitted into 22") << QSize(16, 22) << icon << 1.0 << true;
+        QTest::newRow("22x23 for 22") << QSize(22, 23) << icon << 1.0 << false;
+        QTest::newRow("40x30 for 40x30") << QSize(40, 30) << QSize(40, 30) << 1.0 << true;
+        QTest::newRow("22 for 40x30") << icon << QSize(40, 30) << 1.0 << false;
+        QTest::newRow("any size for the picture's own") << QSize(64, 48) << QSize() << 1.0 << true;
+        QTest::newRow("any size for a null size") << QSize(64, 48) << QSize(0, 0) << 1.0 << true;
+        QTest::newRow("a null pixmap for 22") << QSize() << icon << 1.0 << true;
+        QTest::newRow("200 written by Qt, for 200")
+            << QSize(200, 200) << QSize(200, 200) << 1.0 << true;
+        QTest::newRow("200 written by Qt, for 100")
+            << QSize(200, 200) << QSize(100, 100) << 1.0 << false;
+    }
+
+    // The renderer fits a picture into the device pixels of the request: a stored one of
+    // another size was drawn for another request, or made to hurt, and is never decoded.
+    void storedSizeFitsTheRequest()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(QSize, request);
+        QFETCH(qreal, scale);
+        QFETCH(bool, hit);
+        const QImage image = stored.isEmpty() ? QImage() : solidImage(stored, Qt::cyan);
+        const QByteArray value = storedValue(QStringLiteral("/stored.png"), image);
+        sDecoded.clear();
+        QString path;
+        QPixmap pixmap = solidPixmap(1, 1, Qt::red);
+        QCOMPARE(zefReadCacheValue(value, request, scale, &path, &pixmap), hit);
+        QCOMPARE(sDecoded, hit && !image.isNull() ? QList<QSize> {stored} : QList<QSize>());
+        if (!hit) {
+            QCOMPARE(pixmap.size(), QSize(1, 1));
+            return;
+        }
+        QCOMPARE(path, QStringLiteral("/stored.png"));
+        QCOMPARE(pixmap.isNull(), image.isNull());
+        if (!image.isNull())
+            QCOMPARE(zefArgb(pixmap), image);
+    }
+
+    void hugeStoredPictureIsAMissWithoutDecoding()
+    {
+        const QByteArray value = hugeValue(QStringLiteral("/huge.png"));
+        QVERIFY2(value.size() > 990 * 1000 && value.size() < 1000 * 1000,
+            qPrintable(QString::number(value.size())));
+        sDecoded.clear();
+        QString path;
+        QPixmap pixmap;
+        QVERIFY(!zefReadCacheValue(value, QSize(22, 22), 1.0, &path, &pixmap));
+        // Asked for at its own size, it is still larger than any icon.
+        QVERIFY(!zefReadCacheValue(value, QSize(16000, 16000), 1.0, &path, &pixmap));
+        QVERIFY(!zefReadCacheValue(value, QSize(), 1.0, &path, &pixmap));
+        QCOMPARE(sDecoded, QList<QSize>());
+        QVERIFY(pixmap.isNull());
+    }
+
+    void plantedSharedValue_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("othersMayWriteFolder");
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("another colour at the right size, is drawn")
+            << "magenta" << false << QColor(Qt::magenta);
+        QTest::newRow("16000 x 16000 in 995 KB, a fresh render without decoding it")
+            << "huge" << false << QColor(Qt::green);
+        QTest::newRow("in a folder that others may write, a fresh render")
+            << "magenta" << true << QColor(Qt::green);
+    }
+
+    // Another process planted a value under the very key of a request: the loader takes it only
+    // when it is a picture the renderer would have drawn, from a cache no other user can write.
+    void plantedSharedValue()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, othersMayWriteFolder);
+        QFETCH(QColor, drawn);
+        ForcedTheme forced(QStringLiteral("cache-real"));
+        const QString cacheHome = ZefTestEnvironment::instance()->cacheHome();
+        QString path;
+        {
+            ZefIconLoader filler;
+            ZefIconLoaderPrivate::get(&filler)->mCaches.mIconCache->clear();
+            sInsertedKeys.clear();
+            zefSetSharedDataCacheInsertHookForTests(noteInserted);
+            filler.loadIcon(QStringLiteral("real"), ZefIconLoader::NoGroup, 22, 0, {}, &path);
+            zefSetSharedDataCacheInsertHookForTests(nullptr);
+            QCOMPARE(sInsertedKeys.size(), 1);
+            QVERIFY(path.endsWith(QLatin1String("/real.png")));
+            const QByteArray value = planted == QLatin1String("huge")
+                ? hugeValue(path)
+                : storedValue(path, solidImage(QSize(22, 22), Qt::magenta));
+            QVERIFY(ZefIconLoaderPrivate::get(&filler)->mCaches.mIconCache->insert(
+                sInsertedKeys.first(), value));
+        }
+        // With no handle left, the next loader opens the cache again.
+        const QByteArray folder = QFile::encodeName(cacheHome);
+        struct stat before;
+        QVERIFY(::stat(folder.constData(), &before) == 0);
+        if (othersMayWriteFolder) {
+            QVERIFY(::chmod(folder.constData(), 0777) == 0);
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(QStringLiteral("^The shared data caches in .* are not used")));
+        }
+        sDecoded.clear();
+        ZefIconLoader loader;
+        const QPixmap pixmap
+            = loader.loadIcon(QStringLiteral("real"), ZefIconLoader::NoGroup, 22, 0, {}, &path);
+        ::chmod(folder.constData(), before.st_mode & 07777);
+        QCOMPARE(pixmap.size(), QSize(22, 22));
+        QCOMPARE(pixmap.toImage().pixelColor(11, 11), drawn);
+        QVERIFY(!sDecoded.contains(QSize(16000, 16000)));
     }
 
     void inProcessHitLeavesSharedCacheAlone()

@@ -259,8 +259,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path");
-        QTest::newRow("pipe named like an icon")
-            << "blocker" << themeFile("22x22/actions/blocker.png");
+        // No icon at all: the "unknown" icon is drawn instead.
+        QTest::newRow("pipe named like an icon") << "blocker" << QString();
         QTest::newRow("device given as a path") << "/dev/zero"
                                                 << "/dev/zero";
         QTest::newRow("folder given as a path") << themeFile("22x22") << themeFile("22x22");
@@ -276,9 +276,13 @@ private Q_SLOTS:
         ForcedTheme forced(QStringLiteral("pipe"));
         ZefIconLoader loader;
         QString found;
-        QVERIFY(
-            loader.loadIcon(name, ZefIconLoader::Toolbar, 22, 0, QStringList(), &found).isNull());
+        const QPixmap pixmap
+            = loader.loadIcon(name, ZefIconLoader::Toolbar, 22, 0, QStringList(), &found);
         QCOMPARE(found, path);
+        if (path.isEmpty())
+            QCOMPARE(centre(pixmap), kGrey);
+        else
+            QVERIFY(pixmap.isNull());
     }
 
     void newIconFoundOnFirstRecheck()

@@ -6,6 +6,7 @@
 // temporary XDG tree, prints "CASE: <milliseconds> ms, <outcome>" and exits 0; run it under
 // /usr/bin/time -v for the peak memory (benchmarks/hostile-requests.sh does).
 #include "zefgzip.h"
+#include "zefhostiletree.h"
 
 #include <zeficonengine.h>
 #include <zeficonloader.h>
@@ -181,24 +182,10 @@ const std::map<std::string, std::function<QString()>> &cases()
 int main(int argc, char **argv)
 {
     QTemporaryDir root;
-    for (const char *folder : {"data", "config", "cache", "runtime"})
-        QDir(root.path()).mkpath(QLatin1String(folder));
-    QFile::setPermissions(root.path() + QLatin1String("/runtime"),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QLatin1String("/data")));
-    qputenv("XDG_DATA_DIRS", "/usr/share");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QLatin1String("/config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(root.path() + QLatin1String("/cache")));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path() + QLatin1String("/runtime")));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const auto found = cases().find(argc == 2 ? argv[1] : "");
-    if (found == cases().end()) {
-        std::fprintf(stderr, "usage: zefhostilerequests CASE; cases:");
-        for (const auto &entry : cases())
-            std::fprintf(stderr, " %s", entry.first.c_str());
-        std::fprintf(stderr, "\n");
+    zefUseHostileTree(root);
+    const auto found = zefChosenCase(cases(), argc, argv);
+    if (found == cases().end())
         return 2;
-    }
     // Before the application, which reads the settings at its start.
     layOutTheme(root.path());
     layOutCase(found->first);

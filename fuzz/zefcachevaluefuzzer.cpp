@@ -5,8 +5,8 @@
 // stored path and pixmap, with the direct reader of the library's own PNGs, stored or deflated.
 #include "zeffuzzenvironment.h"
 
-#include "lookup/zeficonloader_p.h"
 #include "cache/zeficonpngstream_p.h"
+#include "lookup/zeficonloader_p.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray value(reinterpret_cast<const char *>(data), int(size));
     QString path;
     QPixmap pixmap;
-    zefReadCacheValue(value, &path, &pixmap);
+    zefReadCacheValue(value, QSize(), 1.0, &path, &pixmap);
+    zefReadCacheValue(value, QSize(22, 22), 2.0, &path, &pixmap);
     QImage image;
     zefReadStoredPng(value, 0, &image);
     zefReadStoredPng(value, size / 2, &image);

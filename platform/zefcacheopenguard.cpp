@@ -3,6 +3,8 @@
 
 #include "zefcacheopenguard_p.h"
 
+#include "zefcachetrust_p.h"
+
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -10,12 +12,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 ZefCacheOpenGuard::ZefCacheOpenGuard(const QByteArray &file)
-    : mFd(::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    : mFd(::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600))
 {
-    if (mFd >= 0 && !lock(LOCK_SH)) {
+    struct stat info;
+    if (mFd >= 0 && ::fstat(mFd, &info) == 0)
+        mDistrust = zefFileDistrust(info);
+    if (mFd >= 0 && (!mDistrust.isEmpty() || !lock(LOCK_SH))) {
         ::close(mFd);
         mFd = -1;
     }

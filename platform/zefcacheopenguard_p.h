@@ -7,6 +7,7 @@
 // Internal to ZefPlatform, never installed, free to change.
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 /// A lock on a small file beside the cache that is never removed. Opening takes it shared,
@@ -16,12 +17,15 @@ class ZefCacheOpenGuard
 {
 public:
     /// Opens (creating when needed) @p file and takes the lock shared; without it the guard is
-    /// not had, and lockExclusive() fails.
+    /// not had, and lockExclusive() fails. A file that zefFileDistrust() finds against is not
+    /// used: distrust() tells why.
     explicit ZefCacheOpenGuard(const QByteArray &file);
     /// Releases the lock.
     ~ZefCacheOpenGuard();
     /// False when the guard cannot be had; the cache must not be rebuilt then.
     bool lockExclusive();
+    /// Why the guard file must not be trusted, nor the cache beside it; empty when it may be.
+    QString distrust() const { return mDistrust; }
 
 private:
     Q_DISABLE_COPY(ZefCacheOpenGuard)
@@ -29,6 +33,7 @@ private:
     bool lock(int operation);
 
     int mFd;
+    QString mDistrust;
 };
 
 #endif

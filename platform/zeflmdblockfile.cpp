@@ -3,6 +3,8 @@
 
 #include "zeflmdblockfile_p.h"
 
+#include "zefcachetrust_p.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,58 +30,67 @@ bool reserve(int fd, off_t size, QString *why)
     return rc == 0;
 }
 
-bool reserveExisting(int fd, QString *why)
+bool reserveExisting(int fd, QString *why, bool *untrusted)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0) {
         *why = errorText(errno);
         return false;
     }
+    *why = zefFileDistrust(info);
+    if (!why->isEmpty()) {
+        *untrusted = true;
+        return false;
+    }
     // Empty: made by a process that died before sizing it, so nobody maps it yet.
     return reserve(fd, info.st_size > 0 ? info.st_size : kNewLockFileBytes, why);
 }
 
-// Made at full size beside its place and linked in, so that no process sees it short.
-bool createReserved(const QByteArray &lockFile, QString *why, bool *raced)
+// Made at full size beside its place and linked in, so that no process sees it short. The
+// descriptor of the linked file, or -1.
+int createReserved(const QByteArray &lockFile, QString *why, bool *raced)
 {
     QByteArray aside = lockFile + ".XXXXXX";
-    const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
+    int fd = ::mkostemp(aside.data(), O_CLOEXEC);
     if (fd < 0) {
         *why = errorText(errno);
-        return false;
+        return -1;
     }
     bool ok = ::fchmod(fd, 0600) == 0 || (*why = errorText(errno), false);
     ok = ok && reserve(fd, kNewLockFileBytes, why);
-    ::close(fd);
     if (ok && ::link(aside.constData(), lockFile.constData()) != 0) {
         *raced = errno == EEXIST;
         *why = errorText(errno);
         ok = false;
     }
     ::unlink(aside.constData());
-    return ok;
+    if (!ok) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
 }
 
 } // namespace
 
-bool lmdbfile::reserveLockFile(const QByteArray &lockFile, QString *why)
+int lmdbfile::reserveLockFile(const QByteArray &lockFile, QString *why, bool *untrusted)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(lockFile.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        const int fd = ::open(lockFile.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd >= 0) {
-            const bool ok = reserveExisting(fd, why);
+            if (reserveExisting(fd, why, untrusted))
+                return fd;
             ::close(fd);
-            return ok;
+            return -1;
         }
         if (errno != ENOENT) {
             *why = errorText(errno);
-            return false;
+            return -1;
         }
         bool raced = false;
-        if (createReserved(lockFile, why, &raced))
-            return true;
-        if (!raced)
-            return false;
+        const int created = createReserved(lockFile, why, &raced);
+        if (created >= 0 || !raced)
+            return created;
     }
-    return false;
+    return -1;
 }

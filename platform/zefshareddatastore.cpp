@@ -12,6 +12,10 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace cacherecord;
 
 namespace {
@@ -58,10 +62,77 @@ void ZefSharedDataStore::closeEnv()
         mdb_env_close(mEnv);
         mEnv = nullptr;
     }
+    if (mLockFd >= 0) {
+        ::close(mLockFd);
+        mLockFd = -1;
+    }
+    mDataFd = -1;
+}
+
+// LMDB reads both files through shared mappings, and a process that touches a page of a mapping
+// that its file no longer has dies of SIGBUS. Only the user's own processes (and root) can cut
+// the files short, since no other user may write them (zefcachetrust_p.h); LMDB never shortens
+// them, and a rebuild makes new files. So each use first checks the lengths on the descriptors:
+// a file shorter than it was is given up on, and the lock file is given back its length first,
+// since closing LMDB writes to it. What remains is a file cut short between the check and the
+// end of the same call, a few microseconds. Reading with pread() instead would need LMDB's
+// tree walk done anew; and a SIGBUS handler would have to take over a signal of the
+// application's.
+bool ZefSharedDataStore::filesCover()
+{
+    struct stat lock;
+    if (::fstat(mLockFd, &lock) != 0 || quint64(lock.st_size) < mLockBytes) {
+        noteCutShort("its lock file");
+        return false;
+    }
+    struct stat data;
+    if (::fstat(mDataFd, &data) != 0 || quint64(data.st_size) < mDataBytes) {
+        noteCutShort("its data file");
+        return false;
+    }
+    mDataBytes = quint64(data.st_size);
+    return true;
+}
+
+/// After a transaction began: the data file reaches as far as the newest snapshot's pages,
+/// which is as far as any transaction of this process reads.
+bool ZefSharedDataStore::filesCoverSnapshot()
+{
+    MDB_envinfo info;
+    if (mdb_env_info(mEnv, &info) != 0)
+        return false;
+    const quint64 reach = (quint64(info.me_last_pgno) + 1) * mPageSize;
+    if (reach <= mDataBytes)
+        return true;
+    if (!filesCover())
+        return false;
+    if (reach <= mDataBytes)
+        return true;
+    noteCutShort("its data file");
+    return false;
+}
+
+void ZefSharedDataStore::noteCutShort(const char *which)
+{
+    qCWarning(ZEFPLATFORM).noquote()
+        << "The shared data cache" << mPath << "was cut short (" << which << "); opening it again";
+    mReopen = true;
+    struct stat lock;
+    if (::fstat(mLockFd, &lock) == 0 && quint64(lock.st_size) >= mLockBytes)
+        return;
+    if (::posix_fallocate(mLockFd, 0, off_t(mLockBytes)) == 0
+        || ::ftruncate(mLockFd, off_t(mLockBytes)) == 0)
+        return;
+    // LMDB cannot be closed without touching the lost pages: its mappings are left as they are.
+    mReadTxn = nullptr;
+    mEnv = nullptr;
+    mReopensLeft = 0;
 }
 
 bool ZefSharedDataStore::usable()
 {
+    if (mEnv)
+        filesCover();
     if (mReopen || mRebuild) {
         const bool rebuild = mRebuild;
         mReopen = mRebuild = false;
@@ -76,6 +147,16 @@ bool ZefSharedDataStore::usable()
 }
 
 int ZefSharedDataStore::beginTxn(unsigned flags, MDB_txn **txn)
+{
+    int rc = startTxn(flags, txn);
+    if (rc == 0 && !filesCoverSnapshot()) {
+        mdb_txn_abort(*txn);
+        rc = EIO;
+    }
+    return rc;
+}
+
+int ZefSharedDataStore::startTxn(unsigned flags, MDB_txn **txn)
 {
     int rc = mdb_txn_begin(mEnv, nullptr, flags, txn);
     if (rc == MDB_MAP_RESIZED) {
@@ -100,8 +181,12 @@ int ZefSharedDataStore::beginTxn(unsigned flags, MDB_txn **txn)
 MDB_txn *ZefSharedDataStore::beginRead()
 {
     if (mReadTxn) {
-        if (mdb_txn_renew(mReadTxn) == 0)
-            return mReadTxn;
+        if (mdb_txn_renew(mReadTxn) == 0) {
+            if (filesCoverSnapshot())
+                return mReadTxn;
+            mdb_txn_reset(mReadTxn);
+            return nullptr;
+        }
         mdb_txn_abort(mReadTxn);
         mReadTxn = nullptr;
     }

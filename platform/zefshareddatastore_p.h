@@ -48,6 +48,7 @@ private:
         Unusable, // the folder or file cannot be used: the cache stays empty
         Unformatted, // a new, empty file: the format record is still to be written
         Moved, // writers reused the snapshot's meta page while it was read: look again
+        Untrusted, // another user may have written it: the cache stays empty
     };
     using EntryKey = cacherecord::EntryKey;
 
@@ -57,8 +58,14 @@ private:
     static Verdict checkFileBeforeOpen(const QByteArray &file, QString *why);
 
     void open(bool rebuild);
+    bool trustsFolder(QString *why) const;
+    void warnUntrusted(const QString &why) const;
     Verdict tryOpen(QString *why);
-    int openEnv();
+    int openEnv(Verdict *verdict, QString *why);
+    Verdict checkOpenFiles(QString *why);
+    bool filesCover();
+    bool filesCoverSnapshot();
+    void noteCutShort(const char *which);
     int checkSnapshot(Verdict *verdict, QString *why);
     Verdict checkStructure(MDB_txn *txn, QString *why);
     Verdict checkSnapshotMeta(MDB_txn *txn, int fd, quint64 fileSize, size_t pageSize,
@@ -70,6 +77,7 @@ private:
     void readGeometry();
     int leaveRoomInLargerFile();
     int beginTxn(unsigned flags, MDB_txn **txn);
+    int startTxn(unsigned flags, MDB_txn **txn);
     MDB_txn *beginRead();
     void noteFailure(int rc, const char *operation);
     int removeOldValue(MDB_txn *txn, const QByteArray &entryKey);
@@ -96,6 +104,10 @@ private:
     MDB_env *mEnv = nullptr;
     MDB_dbi mDbi = 0;
     MDB_txn *mReadTxn = nullptr; // kept reset between finds, so it holds no snapshot
+    int mDataFd = -1; // LMDB's own descriptor of the data file
+    int mLockFd = -1; // ours, of the lock file; closed after LMDB's
+    quint64 mDataBytes = 0; // the longest the data file was seen: it never gets shorter
+    quint64 mLockBytes = 0; // the lock file's length when LMDB mapped it
     size_t mPageSize = 4096;
     size_t mMapPages = 0;
     size_t mBudgetBasePages = 0; // the size asked for, or the map when that is smaller

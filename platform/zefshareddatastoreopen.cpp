@@ -4,6 +4,7 @@
 // Opening a store: the file is checked before LMDB trusts it, and rebuilt when damaged.
 
 #include "zefcacheopenguard_p.h"
+#include "zefcachetrust_p.h"
 #include "zeflmdbfilecheck_p.h"
 #include "zeflmdblockfile_p.h"
 #include "zefplatform_debug.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,12 +49,13 @@ ZefSharedDataStore::Verdict ZefSharedDataStore::verdictFor(int rc)
 }
 
 /// What LMDB's own open reads of the file, checked before it does: a broken page size or
-/// last-page number would already make mdb_env_open() misbehave.
+/// last-page number would already make mdb_env_open() misbehave. Neither a link nor any other
+/// kind of file is followed or opened in a way that could block.
 ZefSharedDataStore::Verdict ZefSharedDataStore::checkFileBeforeOpen(
     const QByteArray &file, QString *why)
 {
     struct stat info;
-    if (::stat(file.constData(), &info) != 0) {
+    if (::lstat(file.constData(), &info) != 0) {
         if (errno == ENOENT)
             return Verdict::Sound;
         *why = QString::fromLocal8Bit(std::strerror(errno));
@@ -62,13 +65,17 @@ ZefSharedDataStore::Verdict ZefSharedDataStore::checkFileBeforeOpen(
         *why = QStringLiteral("a folder stands at its place");
         return Verdict::Unusable;
     }
-    if (!S_ISREG(info.st_mode)) {
+    // The user's own odd file is replaced; another user's is left alone.
+    if (!S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
         *why = QStringLiteral("it is not a regular file");
         return Verdict::Damaged;
     }
+    *why = zefFileDistrust(info);
+    if (!why->isEmpty())
+        return Verdict::Untrusted;
     if (info.st_size == 0)
         return Verdict::Sound; // LMDB lays out an empty file as a new one
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         *why = QString::fromLocal8Bit(std::strerror(errno));
         return Verdict::Unusable;
@@ -80,6 +87,32 @@ ZefSharedDataStore::Verdict ZefSharedDataStore::checkFileBeforeOpen(
     return verdict;
 }
 
+bool ZefSharedDataStore::trustsFolder(QString *why) const
+{
+    struct stat info;
+    const QByteArray folder = QFile::encodeName(QFileInfo(mPath).absolutePath());
+    if (::stat(folder.constData(), &info) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    *why = zefFolderDistrust(info);
+    return why->isEmpty();
+}
+
+/// Once for each folder in the process, however often its caches are opened.
+void ZefSharedDataStore::warnUntrusted(const QString &why) const
+{
+    static QBasicMutex sMutex;
+    static auto *sWarned = new QSet<QString>; // never destroyed: stores live until exit
+    const QString folder = QFileInfo(mPath).absolutePath();
+    const QMutexLocker locker(&sMutex);
+    if (sWarned->contains(folder))
+        return;
+    sWarned->insert(folder);
+    qCWarning(ZEFPLATFORM).noquote()
+        << "The shared data caches in" << folder << "are not used (" + why + "); they stay empty";
+}
+
 void ZefSharedDataStore::open(bool rebuild)
 {
     QString why = QStringLiteral("it stays full even when emptied");
@@ -89,7 +122,16 @@ void ZefSharedDataStore::open(bool rebuild)
             << "cannot be used (its folder cannot be created); it stays empty";
         return;
     }
+    QString distrust;
+    if (!trustsFolder(&distrust)) {
+        warnUntrusted(QStringLiteral("the folder: ") + distrust);
+        return;
+    }
     ZefCacheOpenGuard guard(mGuardFile);
+    if (!guard.distrust().isEmpty()) {
+        warnUntrusted(QFileInfo(mPath).fileName() + QStringLiteral("-guard: ") + guard.distrust());
+        return;
+    }
     Verdict verdict = rebuild ? Verdict::Damaged : tryOpen(&why);
     if (verdict == Verdict::Damaged && guard.lockExclusive()) {
         // Another process may have rebuilt it while this one waited for the exclusive lock.
@@ -104,7 +146,10 @@ void ZefSharedDataStore::open(bool rebuild)
             verdict = tryOpen(&why);
         }
     }
-    if (verdict != Verdict::Sound) {
+    if (verdict == Verdict::Untrusted) {
+        closeEnv();
+        warnUntrusted(QFileInfo(mPath).fileName() + QStringLiteral(": ") + why);
+    } else if (verdict != Verdict::Sound) {
         closeEnv();
         qCWarning(ZEFPLATFORM).noquote()
             << "The shared data cache" << mPath << "cannot be used (" + why + "); it stays empty";
@@ -117,16 +162,19 @@ ZefSharedDataStore::Verdict ZefSharedDataStore::tryOpen(QString *why)
     Verdict verdict = checkFileBeforeOpen(mFile, why);
     if (verdict != Verdict::Sound)
         return verdict;
-    if (!lmdbfile::reserveLockFile(mLockFile, why))
-        return Verdict::Unusable;
+    bool untrusted = false;
+    mLockFd = lmdbfile::reserveLockFile(mLockFile, why, &untrusted);
+    if (mLockFd < 0)
+        return untrusted ? Verdict::Untrusted : Verdict::Unusable;
     int rc = mdb_env_create(&mEnv);
     if (rc != 0) {
         mEnv = nullptr;
         *why = lmdbError(rc);
+        closeEnv();
         return Verdict::Unusable;
     }
-    rc = openEnv();
-    if (rc == 0)
+    rc = openEnv(&verdict, why);
+    if (rc == 0 && verdict == Verdict::Sound)
         rc = checkSnapshot(&verdict, why);
     if (rc != 0) {
         *why = lmdbError(rc);
@@ -143,21 +191,48 @@ ZefSharedDataStore::Verdict ZefSharedDataStore::tryOpen(QString *why)
     return verdict;
 }
 
-/// Opens the created environment on the file; an LMDB error code, 0 on success.
-int ZefSharedDataStore::openEnv()
+/// Opens the created environment on the file, and checks the files LMDB opened into
+/// @p verdict; an LMDB error code, 0 when LMDB opened them.
+int ZefSharedDataStore::openEnv(Verdict *verdict, QString *why)
 {
     mdb_env_set_mapsize(mEnv, mMapSize);
     mdb_env_set_maxreaders(mEnv, MaxReaders);
     // No sync: a cache may lose its last entries when the machine crashes; a crashed process
     // loses nothing that was committed, and a damaged file is caught by the checks below.
     int rc = mdb_env_open(mEnv, mFile.constData(), MDB_NOSUBDIR | MDB_NOSYNC | MDB_NOTLS, 0600);
-    if (rc == 0) {
-        int dead = 0;
-        if (mdb_reader_check(mEnv, &dead) == 0 && dead > 0)
-            qCDebug(ZEFPLATFORM) << "Cleared" << dead << "stale reader slots of" << mPath;
-        rc = leaveRoomInLargerFile();
+    if (rc != 0)
+        return rc;
+    *verdict = checkOpenFiles(why);
+    if (*verdict != Verdict::Sound)
+        return 0;
+    int dead = 0;
+    if (mdb_reader_check(mEnv, &dead) == 0 && dead > 0)
+        qCDebug(ZEFPLATFORM) << "Cleared" << dead << "stale reader slots of" << mPath;
+    return leaveRoomInLargerFile();
+}
+
+/// What LMDB opened, checked on its descriptors before anything is read through its mappings:
+/// the files checked before the open could have been replaced since.
+ZefSharedDataStore::Verdict ZefSharedDataStore::checkOpenFiles(QString *why)
+{
+    struct stat data;
+    struct stat lock;
+    struct stat lockByName;
+    if (mdb_env_get_fd(mEnv, &mDataFd) != 0 || ::fstat(mDataFd, &data) != 0
+        || ::fstat(mLockFd, &lock) != 0 || ::stat(mLockFile.constData(), &lockByName) != 0) {
+        *why = QStringLiteral("its files cannot be examined");
+        return Verdict::Unusable;
     }
-    return rc;
+    *why = zefFileDistrust(data);
+    if (!why->isEmpty())
+        return Verdict::Untrusted;
+    if (lock.st_dev != lockByName.st_dev || lock.st_ino != lockByName.st_ino) {
+        *why = QStringLiteral("its lock file was replaced while it was opened");
+        return Verdict::Unusable;
+    }
+    mDataBytes = quint64(data.st_size);
+    mLockBytes = quint64(lock.st_size);
+    return Verdict::Sound;
 }
 
 /// Checks the structure and format of a snapshot of the open file into @p verdict, which stays

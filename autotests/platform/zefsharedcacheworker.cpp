@@ -9,8 +9,11 @@
 //   stress NAME ID COUNT     COUNT rounds of inserting its own keys and reading everyone's,
 //                            checking every value read; exit status 2 on a damaged value
 //   stall NAME KEY           inserts KEY but stops inside the insert, writer lock held, until
-//   killed hold NAME                does one find, then waits to be killed with its reader slot
-//   taken
+//                            killed
+//   hold NAME                does one find, then waits to be killed with its reader slot taken
+//   cut NAME                 inserts and finds a value, prints "ready", waits for a line on its
+//                            standard input (while the test cuts a file short), then finds it
+//                            again and inserts it anew, and prints "found", "missing", "refused"
 // Every wait is bounded, so a worker that is not killed still ends by itself.
 
 #include "zefsharedcachestress.h"
@@ -103,6 +106,18 @@ int main(int argc, char **argv)
             cache.insert(zefStressKey(0, i), zefStressValue(0, i));
         cache.insert(sStallKey, zefStressValue(0, 1000));
         say("not killed");
+    } else if (command == QLatin1String("cut") && args.size() == 2) {
+        const QString key = QStringLiteral("kept");
+        const QByteArray value(20000, 'k');
+        if (!cache.insert(key, value) || !cache.find(key, nullptr))
+            return 3;
+        say("ready");
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 4;
+        say(cache.find(key, nullptr) ? "found" : "missing");
+        const bool inserted = cache.insert(key, value) || cache.insert(key, value);
+        say(inserted && cache.find(key, nullptr) ? "found" : "refused");
     } else if (command == QLatin1String("hold") && args.size() == 2) {
         cache.find(QStringLiteral("anything"), nullptr);
         say("holding");

@@ -17,7 +17,12 @@
 #include <csignal>
 #include <memory>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,6 +160,50 @@ bool waitForLine(QProcess *process, const QByteArray &line, int timeout)
         process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
     return false;
+}
+
+/// Counts the warnings of one scope that start with @p start.
+struct WarningCount
+{
+    explicit WarningCount(const QString &start)
+    {
+        sStart = start;
+        sCount = 0;
+        mPrevious = qInstallMessageHandler(&WarningCount::count);
+    }
+    ~WarningCount() { qInstallMessageHandler(mPrevious); }
+    static void count(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg && text.startsWith(sStart))
+            ++sCount;
+    }
+    static QString sStart;
+    static int sCount;
+    QtMessageHandler mPrevious;
+};
+QString WarningCount::sStart;
+int WarningCount::sCount = 0;
+
+/// "nobody", the other user whose files root can plant; null unless the test runs as root.
+const passwd *otherUser() { return geteuid() == 0 ? getpwnam("nobody") : nullptr; }
+
+/// Whether the user's primary group is a private one: named as the user, without members.
+bool hasPrivateGroup()
+{
+    const passwd *user = getpwuid(geteuid());
+    const group *primary = user ? getgrgid(user->pw_gid) : nullptr;
+    return primary && qstrcmp(primary->gr_name, user->pw_name) == 0
+        && (!primary->gr_mem || !primary->gr_mem[0]);
+}
+
+bool changeMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+bool changeOwner(const QString &path, uid_t uid, gid_t gid)
+{
+    return ::lchown(QFile::encodeName(path).constData(), uid, gid) == 0;
 }
 
 } // namespace
@@ -610,6 +659,173 @@ private Q_SLOTS:
         QCOMPARE(worker.readAllStandardOutput().trimmed(), QByteArray("refused"));
         const QByteArray err = worker.readAllStandardError();
         QCOMPARE(err.count("cannot be used (No space left on device)"), 1);
+    }
+
+    void trustOfFilesAndFolder_data()
+    {
+        QTest::addColumn<QString>("what"); // the file, or "" for the folder
+        QTest::addColumn<int>("mode"); // -1: left as it is
+        QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<bool>("sharedGroup");
+        QTest::addColumn<bool>("trusted");
+
+        const QString folder;
+        const QString data = QStringLiteral(".lmdb");
+        const QString lock = QStringLiteral(".lmdb-lock");
+        const QString guard = QStringLiteral(".lmdb-guard");
+        QTest::newRow("the user's own") << folder << -1 << false << false << true;
+        QTest::newRow("folder others may write") << folder << 0777 << false << false << false;
+        QTest::newRow("folder of the user, others may write, sticky")
+            << folder << 01777 << false << false << true;
+        QTest::newRow("folder of the user's private group, group may write")
+            << folder << 0775 << false << false << true;
+        QTest::newRow("folder of a shared group, group may write")
+            << folder << 0775 << false << true << false;
+        QTest::newRow("folder of another user") << folder << 0755 << true << false << false;
+        QTest::newRow("folder of another user, others may write, sticky")
+            << folder << 01777 << true << false << false;
+        QTest::newRow("data file others may write") << data << 0666 << false << false << false;
+        QTest::newRow("data file of a shared group, group may write")
+            << data << 0660 << false << true << false;
+        QTest::newRow("data file of another user") << data << 0600 << true << false << false;
+        QTest::newRow("lock file others may write") << lock << 0666 << false << false << false;
+        QTest::newRow("lock file of another user") << lock << 0600 << true << false << false;
+        QTest::newRow("guard file of another user") << guard << 0600 << true << false << false;
+    }
+
+    // Another user who can write the cache, or put files in its folder, could hand this
+    // process any value, and cut a file short under its mapping. Such a cache stays unused,
+    // with one warning for the folder however often it is opened, and is left as it is.
+    void trustOfFilesAndFolder()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, mode);
+        QFETCH(bool, otherOwner);
+        QFETCH(bool, sharedGroup);
+        QFETCH(bool, trusted);
+        const passwd *other = otherUser();
+        if ((otherOwner || sharedGroup) && !other)
+            QSKIP("needs a second user: run as root to plant files of \"nobody\"");
+        // What the test makes belongs to the user's primary group, whose write alone counts
+        // only when the group is a shared one.
+        if (mode >= 0 && (mode & 022) == 020 && !sharedGroup && !hasPrivateGroup())
+            QSKIP("the user's primary group is not a private one");
+
+        QTemporaryDir root;
+        const QString folder = root.path() + QLatin1String("/cache");
+        const QString name = QStringLiteral("trust");
+        const QString base = folder + QLatin1Char('/') + name;
+        CacheFolder cacheFolder(folder);
+        {
+            ZefSharedDataCache cache(name, OneMiB);
+            QVERIFY(cache.insert(QStringLiteral("planted"), "by whoever wrote the file"));
+        }
+        const QString target = what.isEmpty() ? folder : base + what;
+        if (mode >= 0)
+            QVERIFY(changeMode(target, mode_t(mode)));
+        if (otherOwner)
+            QVERIFY(changeOwner(target, other->pw_uid, other->pw_gid));
+        else if (sharedGroup)
+            QVERIFY(changeOwner(target, uid_t(-1), other->pw_gid));
+        const QByteArray before = readFile(base + QLatin1String(".lmdb"));
+
+        const WarningCount warnings(QStringLiteral("The shared data caches in"));
+        for (int handle = 0; handle < 2; ++handle) {
+            ZefSharedDataCache cache(name, OneMiB);
+            QByteArray value;
+            QCOMPARE(cache.find(QStringLiteral("planted"), &value), trusted);
+            QCOMPARE(cache.insert(QStringLiteral("new"), "value"), trusted);
+            // Only a folder's trust is shared by the caches in it.
+            ZefSharedDataCache beside(QStringLiteral("beside"), OneMiB);
+            QCOMPARE(beside.insert(QStringLiteral("new"), "value"), trusted || !what.isEmpty());
+        }
+        QCOMPARE(WarningCount::sCount, trusted ? 0 : 1);
+        if (!trusted)
+            QCOMPARE(readFile(base + QLatin1String(".lmdb")), before);
+        changeMode(folder, 0700); // lets QTemporaryDir remove it
+    }
+
+    // Another user's file, cut short by its owner while this process holds its handle: never
+    // mapped, so nothing happens.
+    void plantedFileCutShortByItsOwner()
+    {
+        const passwd *other = otherUser();
+        if (!other)
+            QSKIP("needs a second user: run as root to plant files of \"nobody\"");
+        QTemporaryDir root;
+        QVERIFY(changeMode(root.path(), 0711)); // the other user must reach the folder
+        const QString folder = root.path() + QLatin1String("/cache");
+        CacheFolder cacheFolder(folder);
+        {
+            ZefSharedDataCache cache(QStringLiteral("planted"), OneMiB);
+            QVERIFY(cache.insert(QStringLiteral("k"), QByteArray(50000, 'p')));
+        }
+        const QString data = folder + QLatin1String("/planted.lmdb");
+        for (const QString &file : {data, QString(data + QLatin1String("-lock"))})
+            QVERIFY(changeOwner(file, other->pw_uid, other->pw_gid));
+        QVERIFY(changeMode(folder, 01777));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^The shared data caches in .* are not used")));
+        ZefSharedDataCache cache(QStringLiteral("planted"), OneMiB);
+        QVERIFY(!cache.find(QStringLiteral("k"), nullptr));
+        // The owner cuts it, from a process of its own, which may only make system calls.
+        const QByteArray file = QFile::encodeName(data);
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool cut = setgid(other->pw_gid) == 0 && setuid(other->pw_uid) == 0
+                && ::truncate(file.constData(), 0) == 0;
+            _exit(cut ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(!cache.find(QStringLiteral("k"), nullptr));
+        QVERIFY(!cache.insert(QStringLiteral("k"), "v"));
+        changeMode(folder, 0700);
+    }
+
+    void fileCutShortUnderAProcess_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("length"); // -1: half of it
+        QTest::addColumn<QByteArray>("firstFind");
+        QTest::newRow("data file emptied")
+            << QStringLiteral(".lmdb") << qint64(0) << QByteArray("missing");
+        QTest::newRow("data file halved")
+            << QStringLiteral(".lmdb") << qint64(-1) << QByteArray("missing");
+        QTest::newRow("data file cut to its meta pages")
+            << QStringLiteral(".lmdb") << qint64(8192) << QByteArray("missing");
+        QTest::newRow("lock file emptied")
+            << QStringLiteral(".lmdb-lock") << qint64(0) << QByteArray("found");
+    }
+
+    // A process of the user, or a copy over the file, cuts a file short while another process
+    // has it mapped: that process must carry on, not die of SIGBUS.
+    void fileCutShortUnderAProcess()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, length);
+        QFETCH(QByteArray, firstFind);
+        const QString name = QStringLiteral("cutshort");
+        QFile::remove(cachePath(name));
+        QFile::remove(cachePath(name) + QLatin1String("-lock"));
+        Workers workers;
+        QProcess *worker = workers.start({QStringLiteral("cut"), name});
+        QVERIFY(waitForLine(worker, "ready", 10000));
+        const QString path
+            = ZefTestEnvironment::instance()->cacheHome() + QLatin1Char('/') + name + file;
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY(size > 3 * 4096);
+        QVERIFY(
+            ::truncate(QFile::encodeName(path).constData(), length < 0 ? size / 2 : length) == 0);
+        worker->write("go\n");
+        QVERIFY(worker->waitForFinished(20000));
+        const QByteArray err = worker->readAllStandardError();
+        QVERIFY2(worker->exitStatus() == QProcess::NormalExit, err.constData());
+        QCOMPARE(worker->exitCode(), 0);
+        QCOMPARE(worker->readAllStandardOutput().trimmed().split('\n'),
+            QList<QByteArray>({firstFind, "found"}));
+        QVERIFY2(err.contains("was cut short"), err.constData());
     }
 
     void staleReaderSlotReclaimed()

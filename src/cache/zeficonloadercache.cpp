@@ -6,14 +6,17 @@
 #include "cache/zeficonloadercache_p.h"
 
 #include "cache/zeficonpngstream_p.h"
+#include "core/zefpixelbudget_p.h"
 #include "zeficoncolors.h"
 #include "zeficoneffect.h"
 #include "zeficontheme.h"
 
 #include <zefshareddatacache.h>
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QImageReader>
 #include <QVarLengthArray>
 #include <QtEndian>
 
@@ -94,23 +97,66 @@ void writePixmap(QDataStream &stream, const QPixmap &pixmap)
     stream.writeRawData(png.constData(), png.size());
 }
 
-// Icons this library wrote are read directly; anything else goes to Qt's reader.
-bool readPixmap(QDataStream &stream, const QByteArray &value, QPixmap *pixmap)
+void (*sDecodeHook)(const QSize &stored) = nullptr;
+
+// The renderer fits a picture into the device pixels of the request, keeping its aspect: one
+// side fills them and the other does not exceed them. A null or invalid size keeps the
+// picture's own.
+bool fitsRequest(const QSize &stored, const QSize &size, qreal scale)
+{
+    if (size.isNull() || !size.isValid())
+        return true;
+    const QSize box = zefDeviceSize(size, scale);
+    return (stored.width() == box.width() && stored.height() <= box.height())
+        || (stored.height() == box.height() && stored.width() <= box.width());
+}
+
+// Values larger than the library's own PNGs were written by Qt's writer: a PNG, and nothing
+// else is handed to Qt's reader.
+bool readWithQt(const QByteArray &value, qint64 at, const QSize &stored, QImage *image)
+{
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(value.constData() + at, int(value.size() - at)));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    if (reader.size() != stored)
+        return false;
+    *image = reader.read();
+    return image->size() == stored;
+}
+
+// What Qt writes for a pixmap: a marker, zero for a null pixmap, then a PNG image. The size in
+// the PNG's header decides before any decoding: another process wrote these bytes, and a few
+// hundred kilobytes can hold a picture of gigabytes.
+bool readPixmap(
+    QDataStream &stream, const QByteArray &value, const QSize &size, qreal scale, QPixmap *pixmap)
 {
     const qint64 at = stream.device()->pos();
-    QImage image;
-    if (value.size() - at > 4 && qFromBigEndian<qint32>(value.constData() + at) != 0
-        && zefReadStoredPng(value, at + 4, &image)) {
-        *pixmap = QPixmap::fromImage(image);
+    if (value.size() - at < 4)
+        return false;
+    if (qFromBigEndian<qint32>(value.constData() + at) == 0) {
+        *pixmap = QPixmap();
         return true;
     }
-    stream >> *pixmap;
-    return stream.status() == QDataStream::Ok;
+    const qint64 pngAt = at + 4;
+    const QSize stored = zefPngSize(value, pngAt);
+    if (stored.isEmpty() || !fitsRequest(stored, size, scale)
+        || !zefWithinPixelBudget(stored.width(), stored.height()))
+        return false;
+    if (sDecodeHook)
+        sDecodeHook(stored);
+    QImage image;
+    if (!zefReadStoredPng(value, pngAt, &image) && !readWithQt(value, pngAt, stored, &image))
+        return false;
+    *pixmap = QPixmap::fromImage(image);
+    return true;
 }
 
 } // namespace
 
-bool zefReadCacheValue(const QByteArray &value, QString *path, QPixmap *pixmap)
+bool zefReadCacheValue(
+    const QByteArray &value, const QSize &size, qreal scale, QString *path, QPixmap *pixmap)
 {
     if (value.isEmpty())
         return false;
@@ -122,12 +168,14 @@ bool zefReadCacheValue(const QByteArray &value, QString *path, QPixmap *pixmap)
     if (stream.status() != QDataStream::Ok)
         return false;
     QPixmap storedPixmap;
-    if (!readPixmap(stream, value, &storedPixmap))
+    if (!readPixmap(stream, value, size, scale, &storedPixmap))
         return false;
     *path = storedPath;
     *pixmap = storedPixmap;
     return true;
 }
+
+void zefSetCacheValueDecodeHookForTests(void (*hook)(const QSize &stored)) { sDecodeHook = hook; }
 
 void uintToHex(quint32 colorData, QChar *buffer)
 {
@@ -248,20 +296,21 @@ bool ZefIconLoaderCaches::findCachedPixmapWithPath(
 {
     if (findInProcess(key, pixmap, path))
         return true;
-    if (!findShared(key, pixmap, path))
+    if (!findShared(key, QSize(), 1.0, pixmap, path))
         return false;
     keepInProcess(key, pixmap, path);
     return true;
 }
 
-bool ZefIconLoaderCaches::findShared(const QString &sharedKey, QPixmap &pixmap, QString &path)
+bool ZefIconLoaderCaches::findShared(
+    const QString &sharedKey, const QSize &size, qreal scale, QPixmap &pixmap, QString &path)
 {
     QByteArray value;
     if (sharedKey.isEmpty() || !mIconCache || !mIconCache->find(sharedKey, &value))
         return false;
     QString storedPath;
     QPixmap storedPixmap;
-    if (!zefReadCacheValue(value, &storedPath, &storedPixmap))
+    if (!zefReadCacheValue(value, size, scale, &storedPath, &storedPixmap))
         return false;
 
     pixmap = storedPixmap;

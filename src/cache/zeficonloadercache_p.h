@@ -26,10 +26,18 @@ class ZefSharedDataCache;
 /// @p buffer, which must hold eight characters.
 ZEFICONTHEMES_TESTS_EXPORT void uintToHex(quint32 colorData, QChar *buffer);
 
-/// Reads a value of the shared icon cache, written by any process of the desktop. False, with
-/// @p path and @p pixmap untouched, for bytes that are not such a value.
+/// Reads a value of the shared icon cache, written by any process of the desktop, for a request
+/// of @p size logical pixels (null or invalid: the picture's own size) at the device-pixel ratio @p
+/// scale. False, with @p path and @p pixmap untouched, for bytes that are not such a value, and for
+/// a picture that the renderer would not draw for that request or that is larger than any icon;
+/// such a picture is never decoded.
 ZEFICONTHEMES_TESTS_EXPORT bool zefReadCacheValue(
-    const QByteArray &value, QString *path, QPixmap *pixmap);
+    const QByteArray &value, const QSize &size, qreal scale, QString *path, QPixmap *pixmap);
+
+/// For tests only: @p hook runs whenever a picture of the shared cache is about to be decoded,
+/// with the size its header gives. Null removes it.
+ZEFICONTHEMES_TESTS_EXPORT void zefSetCacheValueDecodeHookForTests(
+    void (*hook)(const QSize &stored));
 
 /// One finished pixmap of the in-process cache and the file it came from (empty for the
 /// "unknown" fallback icon).
@@ -67,9 +75,11 @@ public:
     /// Fills @p pixmap and @p path from the in-process cache; false, with both untouched,
     /// when it does not hold @p key.
     bool findInProcess(const QString &key, QPixmap &pixmap, QString &path);
-    /// Fills @p pixmap and @p path from the shared cache's entry under @p sharedKey; false,
-    /// with both untouched, when there is none or @p sharedKey is empty.
-    bool findShared(const QString &sharedKey, QPixmap &pixmap, QString &path);
+    /// Fills @p pixmap and @p path from the shared cache's entry under @p sharedKey, drawn for
+    /// @p size at @p scale as zefReadCacheValue() checks; false, with both untouched, when
+    /// there is none, it does not fit, or @p sharedKey is empty.
+    bool findShared(
+        const QString &sharedKey, const QSize &size, qreal scale, QPixmap &pixmap, QString &path);
 
     /// insert(), and findInProcess() else findShared() and keepInProcess(), with @p key for
     /// both caches.

@@ -10,6 +10,7 @@
 
 #include <QtEndian>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -196,6 +197,22 @@ QByteArray zefStoredPng(const QImage &image)
     closeChunk(chunkStart, chunkStart + 8);
     png.resize(int(chunkStart + 12 - png.constData()));
     return png;
+}
+
+QSize zefPngSize(const QByteArray &data, qint64 offset)
+{
+    Cursor cursor(data.constData(), data.size());
+    quint32 length = 0;
+    // Every PNG begins with its header chunk, whatever wrote it.
+    if (offset < 0 || !cursor.take(offset) || !cursor.expect(kSignature, kSignatureSize)
+        || !cursor.u32(&length) || length != 13 || !cursor.expect("IHDR", 4))
+        return QSize();
+    quint32 width = 0;
+    quint32 height = 0;
+    if (!cursor.u32(&width) || !cursor.u32(&height) || width > quint32(INT_MAX)
+        || height > quint32(INT_MAX))
+        return QSize();
+    return QSize(int(width), int(height));
 }
 
 bool zefReadStoredPng(const QByteArray &data, qint64 offset, QImage *image)

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 // Internal to ZefIconThemes, never installed.
 
@@ -24,6 +25,10 @@ constexpr int kZefPngAlwaysStoredPixels = 32 * 32;
 /// those come out larger. Any PNG reader reads it, and it is written several times faster than
 /// by Qt. A null image gives an empty array.
 ZEFICONTHEMES_TESTS_EXPORT QByteArray zefStoredPng(const QImage &image);
+
+/// The width and height that the header of the PNG at @p offset of @p data gives, read without
+/// decoding anything; an invalid size when no PNG signature and header chunk are there.
+ZEFICONTHEMES_TESTS_EXPORT QSize zefPngSize(const QByteArray &data, qint64 offset);
 
 /// Reads a PNG laid out as zefStoredPng() writes it, now or in earlier versions (stored blocks
 /// only), from @p data at @p offset to the end; its deflate stream may be any valid one. False

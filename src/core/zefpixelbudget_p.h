@@ -31,4 +31,10 @@ inline bool zefWithinPixelBudget(const QSize &size, qreal ratio)
     return zefWithinPixelBudget(size.width() * ratio, size.height() * ratio);
 }
 
+/// The device pixels that @p size logical pixels take at @p ratio, to which a picture is drawn.
+inline QSize zefDeviceSize(const QSize &size, qreal ratio)
+{
+    return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
+}
+
 #endif

@@ -186,7 +186,11 @@ bool zefExists(const QString &path)
 bool zefIsFile(const QString &path)
 {
     ZefIconDirIndex::noteUncertain();
-    return QFileInfo(path).isFile();
+    if (!isNative(path))
+        return QFileInfo(path).isFile();
+    const ZefEncodedName native(path);
+    struct stat info;
+    return stat(native.data(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 QString zefLocalizedFilePath(const QString &path)

@@ -20,7 +20,8 @@ ZEFICONTHEMES_TESTS_EXPORT bool zefIsFolder(const QString &path);
 
 /// QFileInfo::exists(@p path), with one access() for a native path.
 bool zefExists(const QString &path);
-/// QFileInfo(@p path).isFile().
+/// QFileInfo(@p path).isFile(): a regular file, after following links. With one stat() for a
+/// native path.
 bool zefIsFile(const QString &path);
 /// ZefLocalizedString::localizedFilePath(@p path): the variant of the user's languages.
 QString zefLocalizedFilePath(const QString &path);

@@ -110,7 +110,7 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
         return dirs.first != dirs.second;
     });
     for (const ZefPosting &place : places) {
-        if (!(place.kind() & ZefEntryExists))
+        if (!(place.kind() & ZefEntryFile))
             continue;
         const auto dirs = dirsOf(mDirsOfListing, place.listing());
         for (auto it = dirs.first; it != dirs.second; ++it)
@@ -127,7 +127,7 @@ void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresen
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     data->store()->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
-        if (kind & ZefEntryResolved && !(kind & ZefEntryExists))
+        if (kind & ZefEntryResolved && !(kind & ZefEntryFile))
             return;
         const auto dirs = dirsOf(mDirsOfStored, folder);
         for (auto it = dirs.first; it != dirs.second; ++it)
@@ -145,9 +145,10 @@ void ZefIconThemeIndex::markPresent(
         presence->setHas(dir);
 }
 
-// A fresh cache names every regular file of its folders with the suffixes it knows, so for
-// those it answers both ways; any other name is asked in each seeded folder. After the first
-// lookups the folders are read instead.
+// A fresh cache names every regular file of its folders with the suffixes it knows, so a name
+// it lacks is in none of them; one it has is still asked in the folders it names, since what
+// a link led to when the cache was written may be a pipe or a folder by now. Any other name
+// is asked in each seeded folder. After the first lookups the folders are read instead.
 void ZefIconThemeIndex::answerFromCaches(const QByteArray &name, ZefDirPresence *presence)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
@@ -192,7 +193,7 @@ void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDi
         }
         for (int cacheDir : found) {
             for (int dir : use.dirsOfCacheDir.value(cacheDir))
-                presence->setHas(dir);
+                presence->setMustAsk(dir);
         }
     }
 }

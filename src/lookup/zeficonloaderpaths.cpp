@@ -51,7 +51,7 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
     for (const QString &folder : folders) {
         for (const char *extension : kZefIconSuffixes) {
             const QString path = folder + QLatin1Char('/') + name + QLatin1String(extension);
-            if (ZefIconDirIndex::exists(path))
+            if (ZefIconDirIndex::isFile(path))
                 return path;
         }
     }
@@ -90,39 +90,33 @@ QString walkChain(const ZefIconThemeChain &chain, const QString &name, int size,
     return fileInFallbackFolders(name, fallbackFolders);
 }
 
-// One folder the pictures are looked for in: QStandardPaths::locate(GenericDataLocation, ...)
-// takes only files below the data locations; a folder given as absolute takes any entry.
-struct PictureFolder
+// The folders the pictures are looked for in: the relative folders of @p searchPaths below
+// each of @p roots, the others as they are.
+QStringList pictureFolders(const QStringList &searchPaths, const QStringList &roots)
 {
-    QString mPath;
-    bool mFilesOnly;
-};
-
-// The relative folders of @p searchPaths below each of @p roots, the others as they are.
-QVector<PictureFolder> pictureFolders(const QStringList &searchPaths, const QStringList &roots)
-{
-    QVector<PictureFolder> folders;
+    QStringList folders;
     for (const QString &dir : searchPaths) {
         // Whether "prefix:folder" is relative rests on QDir's search paths, which can change
         // between two lookups without the index seeing it.
         if (dir.contains(QLatin1Char(':')))
             ZefIconDirIndex::noteUncertain();
         if (!QDir::isRelativePath(dir)) {
-            folders.append({dir, false});
+            folders.append(dir);
             continue;
         }
         for (const QString &root : roots)
-            folders.append({root + QLatin1Char('/') + dir, true});
+            folders.append(root + QLatin1Char('/') + dir);
     }
     return folders;
 }
 
-// The first of @p folders that holds @p fileName, with its checks from memory.
-QString locateIn(const QString &fileName, const QVector<PictureFolder> &folders)
+// The first of @p folders that holds @p fileName, with its checks from memory. Only a regular
+// file is a picture, whatever folder it is in.
+QString locateIn(const QString &fileName, const QStringList &folders)
 {
-    for (const PictureFolder &folder : folders) {
-        const QString path = folder.mPath + QLatin1Char('/') + fileName;
-        if (folder.mFilesOnly ? ZefIconDirIndex::isFile(path) : ZefIconDirIndex::exists(path))
+    for (const QString &folder : folders) {
+        const QString path = folder + QLatin1Char('/') + fileName;
+        if (ZefIconDirIndex::isFile(path))
             return path;
     }
     return QString();
@@ -225,7 +219,7 @@ QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
     QString path;
     if (step.found(&path))
         return path;
-    const QVector<PictureFolder> folders = pictureFolders(mSearchPaths, roots);
+    const QStringList folders = pictureFolders(mSearchPaths, roots);
     for (const char *extension : kZefPreferredIconSuffixes) {
         path = locateIn(name + QLatin1String(extension), folders);
         if (!path.isEmpty())
@@ -312,11 +306,13 @@ QStringList ZefIconLoader::queryIconsByContext(
 
 QStringList ZefIconLoader::queryIconsByDir(const QString &iconsDir) const
 {
-    const QStringList files = QDir(iconsDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files
+        = QDir(iconsDir).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     QStringList paths;
-    for (const QString &file : files) {
-        if (zefIsIconFileName(file))
-            paths.append(iconsDir + QLatin1Char('/') + file);
+    for (const QFileInfo &file : files) {
+        // QDir::Files keeps a link to a device or a pipe too.
+        if (zefIsIconFileName(file.fileName()) && file.isFile())
+            paths.append(iconsDir + QLatin1Char('/') + file.fileName());
     }
     return paths;
 }

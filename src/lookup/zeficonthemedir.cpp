@@ -92,10 +92,11 @@ bool ZefIconThemeDir::readType(const ZefConfigGroup &config)
 }
 
 // Every existence check of an icon file goes through here, so that a directory index can
-// replace the file-system calls without touching the matching.
+// replace the file-system calls without touching the matching. Only a regular file is an
+// icon: a pipe or a device named like one would block its reader or never end.
 bool ZefIconThemeDir::hasFile(const QString &fileName) const
 {
-    return zefExists(constructFileName(fileName));
+    return zefIsFile(constructFileName(fileName));
 }
 
 QString ZefIconThemeDir::iconPath(const QString &name) const
@@ -120,7 +121,8 @@ QStringList ZefIconThemeDir::iconList() const
     QDirIterator it(constructFileName(QString()), QDir::Files);
     while (it.hasNext()) {
         it.next();
-        if (zefIsIconFileName(it.fileName()))
+        // QDir::Files keeps a link to a device or a pipe too.
+        if (zefIsIconFileName(it.fileName()) && it.fileInfo().isFile())
             paths << constructFileName(it.fileName());
     }
     return paths;

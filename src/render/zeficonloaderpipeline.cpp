@@ -202,7 +202,8 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
         ? ZefIconLoaderCaches::sharedKey(key, path, theme())
         : QString();
     QString sharedPath;
-    if (d->mCaches.findShared(sharedKey, pixmap, sharedPath) && sharedPath == storedPath) {
+    if (d->mCaches.findShared(sharedKey, size, scale, pixmap, sharedPath)
+        && sharedPath == storedPath) {
         if (pixmap.devicePixelRatio() != scale)
             pixmap.setDevicePixelRatio(scale);
         d->mCaches.keepInProcess(key, pixmap, storedPath);

@@ -156,7 +156,7 @@ QImage ZefIconLoaderPrivate::createIconImage(const QString &path, const QSize &s
 
     const QSize ownSize = reader.size();
     if (!size.isNull()) {
-        const QSize target(qRound(size.width() * scale), qRound(size.height() * scale));
+        const QSize target = zefDeviceSize(size, scale);
         // A reader that cannot tell the size reports an invalid one rather than a null one.
         reader.setScaledSize(
             ownSize.isEmpty() ? target : ownSize.scaled(target, Qt::KeepAspectRatio));
