@@ -27,13 +27,6 @@ namespace {
 const QColor kOne(200, 100, 50);
 const QColor kTwo(40, 160, 90);
 
-const char kStylableSvg[]
-    = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">\n"
-      "<style id=\"current-color-scheme\" type=\"text/css\">"
-      ".ColorScheme-Text { color:#00ff00; }</style>\n"
-      "<rect class=\"ColorScheme-Text\" width=\"16\" height=\"16\" style=\"fill:currentColor\"/>\n"
-      "</svg>\n";
-
 QString iconsFolder() { return zefDataFile(QStringLiteral("icons")); }
 
 /// A @p side square of one-pixel cells in @p a and @p b: blurred or shifted, it shows.
@@ -74,7 +67,7 @@ void writeFixtureThemes()
     }
     writeChecker(one + QLatin1String("16x16/actions/checker.png"), 16, Qt::black, Qt::white);
     writeChecker(one + QLatin1String("16x16@2/actions/checker.png"), 32, Qt::red, Qt::blue);
-    QVERIFY(zefWriteFile(one + QLatin1String("scalable/actions/styled.svg"), kStylableSvg));
+    QVERIFY(zefWriteFile(one + QLatin1String("scalable/actions/styled.svg"), kZefStylableSvg));
     zefWriteSolidPng(zefDataFile(QStringLiteral("pictures/picture.png")), 16, kTwo);
 }
 
