@@ -6,7 +6,8 @@
 # whose changes go to memory and vanish when the command ends. The command may install and
 # remove packages as it likes; the machine keeps its own packages, files and package locks,
 # and another apt-get running meanwhile never waits for it. The command starts in the current
-# folder, with this environment.
+# folder, with this environment; that folder is the machine's own, so what the command writes
+# there stays.
 #     scripts/scratch-root.sh COMMAND...
 set -euo pipefail
 [ "$#" -gt 0 ] || { echo "usage: $0 COMMAND..." >&2; exit 2; }
@@ -27,7 +28,8 @@ unshare --mount --propagation private -- /bin/bash -euo pipefail -c '
     mount --rbind /dev "$scratch/root/dev"
     mount --rbind /sys "$scratch/root/sys"
     mount -t proc proc "$scratch/root/proc"
-    mount -t tmpfs -o mode=1777 tmpfs "$scratch/root/tmp"
     mount -t tmpfs -o mode=0755 tmpfs "$scratch/root/run"
+    # The current folder itself, wherever it lies: another file system is not in the overlay.
+    mount --rbind "$here" "$scratch/root$here"
     exec chroot "$scratch/root" /bin/sh -c "cd \"\$0\" && exec \"\$@\"" "$here" "$@"
 ' zef-scratch-root "$SCRATCH" "$PWD" "$@"
