@@ -31,13 +31,6 @@ QString themeFile(const QString &relative)
 const char kWideSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
                         "<rect width=\"20\" height=\"10\" fill=\"#ff0000\"/></svg>\n";
 
-const char kStylableSvg[]
-    = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">\n"
-      "<style id=\"current-color-scheme\" type=\"text/css\">"
-      ".ColorScheme-Text { color:#00ff00; }</style>\n"
-      "<rect class=\"ColorScheme-Text\" width=\"16\" height=\"16\" style=\"fill:currentColor\"/>\n"
-      "</svg>\n";
-
 // "engine" holds solid icons, so a pixel tells what was drawn; hicolor the grey "unknown".
 void writeFixtureThemes()
 {
@@ -50,7 +43,7 @@ void writeFixtureThemes()
     zefWriteSolidPng(themeFile("22x22/actions/red.png"), 22, kRed);
     zefWriteSolidPng(themeFile("8x8/emblems/emblem-blue.png"), 8, kBlue);
     zefWriteFile(themeFile("scalable/actions/wide.svg"), kWideSvg);
-    zefWriteFile(themeFile("scalable/actions/styled.svg"), kStylableSvg);
+    zefWriteFile(themeFile("scalable/actions/styled.svg"), kZefStylableSvg);
 
     zefWriteFile(zefDataFile("icons/hicolor/index.theme"),
         "[Icon Theme]\nName=Hicolor\nDirectories=32x32/status\n"

@@ -22,6 +22,15 @@ inline void zefWriteSolidPng(const QString &path, int side, const QColor &color)
     QVERIFY(image.save(path, "PNG"));
 }
 
+/// A stylable 16 by 16 SVG: one square in the colour of ".ColorScheme-Text", green unless the
+/// loader recolours it.
+constexpr char kZefStylableSvg[]
+    = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">\n"
+      "<style id=\"current-color-scheme\" type=\"text/css\">"
+      ".ColorScheme-Text { color:#00ff00; }</style>\n"
+      "<rect class=\"ColorScheme-Text\" width=\"16\" height=\"16\" style=\"fill:currentColor\"/>\n"
+      "</svg>\n";
+
 /// The pixels of @p pixmap in one format, so that images compare by content.
 inline QImage zefArgb(const QPixmap &pixmap)
 {

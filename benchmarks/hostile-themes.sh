@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 # SPDX-License-Identifier: LGPL-2.1-or-later
 
-# Wall time and peak memory of hostile icon-theme inputs, for one or more build trees:
+# Wall time and peak memory of hostile icon-theme inputs, for one or more build trees, each
+# built against Qt 5 or Qt 6:
 #   benchmarks/hostile-themes.sh [-c CASE]... BUILD_DIR...
 # Each case (see hostile-themes-generate.sh) is laid out once in a temporary XDG tree; in it,
 # every build runs zeficonfinder for the present and for the missing name, and
@@ -29,6 +30,14 @@ OUT="${OUT:-$(mktemp -d /tmp/hostile-themes.XXXXXX)}"
 mkdir -p "$OUT"
 BUILDS=("$@")
 
+# The Qt a build tree was configured for, 5 or 6, and its programs' and libraries' suffix.
+qt_of() {
+    local major
+    major="$(sed -n 's/^ZEF_QT_MAJOR_VERSION:[A-Z]*=//p' "$1/CMakeCache.txt")"
+    echo "${major:-5}"
+}
+suffix_of() { [ "$(qt_of "$1")" = 6 ] && echo 6 || true; }
+
 lookup_program() {
     local build="$1"
     if [ -x "$build/bin/zefhostilelookup" ]; then
@@ -41,8 +50,9 @@ lookup_program() {
     if [ ! -x "$program" ]; then
         # shellcheck disable=SC2046
         c++ -std=c++17 -O2 -fPIC -o "$program" "$HERE/zefhostilelookup.cpp" \
-            -I"$source/src" -I"$build/src" -I"$source/platform" -I"$build/platform" $(pkg-config --cflags --libs Qt5Gui) \
-            -L"$build/lib" -lZefIconThemes -Wl,-rpath,"$build/lib" >&2
+            -I"$source/src" -I"$source/include/ZefIconThemes" -I"$build/src" -I"$source/platform" \
+            -I"$build/platform" $(pkg-config --cflags --libs "Qt$(qt_of "$build")Gui") \
+            -L"$build/lib" -lZefIconThemes"$(suffix_of "$build")" -Wl,-rpath,"$build/lib" >&2
     fi
     echo "$program"
 }
@@ -84,11 +94,12 @@ for CASE in "${CASES[@]}"; do
         build="$(cd "$build" && pwd)"
         label="$(basename "$(dirname "$build")")"
         program="$(lookup_program "$build")"
+        finder="$build/bin/zeficonfinder$(suffix_of "$build")"
         log="$OUT/$CASE-$label"
         for run in present missing lookups; do
             case "$run" in
-            present) command=("$build/bin/zeficonfinder" "${names[0]}") ;;
-            missing) command=("$build/bin/zeficonfinder" "${names[1]}") ;;
+            present) command=("$finder" "${names[0]}") ;;
+            missing) command=("$finder" "${names[1]}") ;;
             lookups) command=("$program" "${names[@]}") ;;
             esac
             what="$run"

@@ -6,7 +6,8 @@
 # -dev, the Designer plugin and the tool apart. Dependencies on other packages come from
 # dpkg-shlibdeps; those between our own packages are stated, as the exact version. A Qt 6 build's
 # packages carry a "6" after the name, as libqt6keychain1 beside libqt5keychain1, and install
-# together with the Qt 5 ones.
+# together with the Qt 5 ones. The session package and, with ZEF_BUILD_DOCS, the -doc package
+# hold no code: Architecture all.
 set(ZEF_PACKAGE_MAINTAINER "ZefIconThemes developers <zeficonthemes@example.org>" CACHE STRING
     "Maintainer named in the Debian packages")
 
@@ -14,14 +15,19 @@ set(zef_debian_release 1)
 set(ZEF_DEBIAN_VERSION "${PROJECT_VERSION}-${zef_debian_release}")
 set(zef_lib_package "libzeficonthemes${ZEF_SONAME_PACKAGE_SUFFIX}")
 set(zef_platform_package "libzefplatform${ZEF_SONAME_PACKAGE_SUFFIX}")
-set(zef_components Platform Runtime Development Tools)
+set(zef_components Platform Runtime Development Tools Session)
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_NAME "${zef_platform_package}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "${zef_lib_package}")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "libzeficonthemes${ZEF_NAME_SUFFIX}-dev")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME "${ZEF_FINDER_NAME}")
+set(CPACK_DEBIAN_SESSION_PACKAGE_NAME "zeficonthemes${ZEF_NAME_SUFFIX}-session")
 if(ZEF_BUILD_DESIGNER_PLUGIN)
     list(APPEND zef_components Designer)
     set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME "zeficonthemes${ZEF_NAME_SUFFIX}-designer-plugin")
+endif()
+if(ZEF_BUILD_DOCS)
+    list(APPEND zef_components Documentation)
+    set(CPACK_DEBIAN_DOCUMENTATION_PACKAGE_NAME "libzeficonthemes${ZEF_NAME_SUFFIX}-doc")
 endif()
 
 # Every package carries its copyright file and the Debian changelog in /usr/share/doc/<name>.
@@ -58,10 +64,12 @@ if(ZEF_QT_MAJOR_VERSION STREQUAL "6")
     set(zef_qt_dev_package "qt6-base-dev (>= 6.4)")
     set(zef_qml_dev_package "qt6-declarative-dev")
     set(zef_designer_package "designer-qt6")
+    set(zef_qt_help_viewer "assistant-qt6")
 else()
     set(zef_qt_dev_package "qtbase5-dev (>= 5.15)")
     set(zef_qml_dev_package "qtdeclarative5-dev")
     set(zef_designer_package "qttools5-dev-tools")
+    set(zef_qt_help_viewer "qt5-assistant")
 endif()
 set(zef_needs_platform "${zef_platform_package} (= ${ZEF_DEBIAN_VERSION})")
 
@@ -83,12 +91,14 @@ themes, renders, recolours and caches them, and offers icon effects, a
 QIcon engine, a QML image provider and widgets for choosing an icon.
 
 This package contains the shared library, the Qt icon-engine plugin
-that reads such icons back from data streams and the platform theme
-\"zef\", built for Qt ${ZEF_QT_MAJOR_VERSION}.")
+that reads such icons back from data streams, the platform theme
+\"zef\" and the QML module ZefIconThemes, built for Qt ${ZEF_QT_MAJOR_VERSION}.")
 
-# The shared libraries' packages tell dpkg to run ldconfig once for all, after installing.
+# The shared libraries' packages tell dpkg to run ldconfig once for all, after installing, and
+# lose the maintainer scripts CPack writes to call it.
 set(CPACK_DEBIAN_PLATFORM_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/ZefDebianTriggers.cmake")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
@@ -114,6 +124,26 @@ set(CPACK_DEBIAN_DESIGNER_PACKAGE_SUGGESTS "${zef_designer_package}")
 set(CPACK_COMPONENT_DESIGNER_DESCRIPTION "Qt Designer plugin for the ZefIconThemes widgets
 Offers ZefIconButton, a push button for choosing an icon, in the widget
 box of Qt Designer, in the group \"Buttons (Zef${ZEF_QT_MAJOR_VERSION})\".")
+
+set(CPACK_DEBIAN_SESSION_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_SESSION_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_SESSION_PACKAGE_DEPENDS "${zef_needs_lib}")
+set(CPACK_COMPONENT_SESSION_DESCRIPTION "every Qt program of the session draws its icons through ZefIconThemes
+Turns the Qt platform theme \"zef\" of ZefIconThemes on for the whole
+session, for Qt 5 and Qt 6 programs alike, through an entry of systemd's
+user environment (environment.d), from the next login on. A platform
+theme chosen before (QT_QPA_PLATFORMTHEME, such as gtk3 or qt5ct) stays
+in use for everything but icons. Removing the package gives the next
+session the environment it had before.")
+
+set(CPACK_DEBIAN_DOCUMENTATION_PACKAGE_SECTION doc)
+set(CPACK_DEBIAN_DOCUMENTATION_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DOCUMENTATION_PACKAGE_SUGGESTS
+    "libzeficonthemes${ZEF_NAME_SUFFIX}-dev, qtcreator | ${zef_qt_help_viewer}")
+set(CPACK_COMPONENT_DOCUMENTATION_DESCRIPTION "API reference of ZefIconThemes for Qt ${ZEF_QT_MAJOR_VERSION}
+The reference of the ZefIconThemes library, made from its headers: as
+HTML pages, and as a help file that Qt Creator and Qt Assistant show in
+their help and search, with links into Qt's own reference.")
 
 # Values reach CPack as written, quotes in the descriptions included.
 set(CPACK_VERBATIM_VARIABLES ON)

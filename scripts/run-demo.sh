@@ -5,14 +5,23 @@
 # Installs what is needed, builds the library and installs it into a private prefix, builds
 # the examples against that prefix, then, first in the user's current theme and then in each
 # installed Debian theme, draws a contact sheet and resolves icons with zeficonfinder.
+#     scripts/run-demo.sh [--qt6] [iconname...]
+# --qt6 builds against Qt 6, into build-demo-qt6.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD="$PWD/build-demo"
+QT=5
+SUFFIX=""
+if [ "${1:-}" = --qt6 ]; then
+    QT=6
+    SUFFIX=6
+    shift
+fi
+BUILD="$PWD/build-demo${SUFFIX:+-qt6}"
 STAGE="$BUILD/stage"
 SHEETS="$BUILD/sheets"
 
 ./scripts/install-deps.sh
-./scripts/build-staged.sh "$BUILD" "$STAGE"
+./scripts/build-staged.sh "$BUILD" "$STAGE" "$QT"
 mkdir -p "$SHEETS"
 
 if [ "$#" -eq 0 ]; then
@@ -34,7 +43,7 @@ show_theme() {
         | sed 's/^/  /'
     local name path
     for name in "$@"; do
-        path="$("$BUILD/bin/zeficonfinder" "$name" 2>/dev/null)" \
+        path="$("$BUILD/bin/zeficonfinder$SUFFIX" "$name" 2>/dev/null)" \
             || path="(not found in this theme's chain)"
         printf '  %-20s %s\n' "$name" "$path"
     done

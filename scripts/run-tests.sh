@@ -9,7 +9,9 @@
 # only, instrumented with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test
 # again under them with leak detection on, and runs the fuzzers from that same tree: the
 # sanitizers look at the library's own code, which is the same for both Qts. Last, builds the
-# Debian packages of both, installs them together, uses them and removes them again.
+# Debian packages of both and installs and uses them together in a throw-away root, so that
+# the run passes whether or not they are installed on this machine, and changes none of its
+# packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -69,6 +71,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     dbus-run-session -- ctest --test-dir "$CLANG" --output-on-failure -j "$JOBS"
 
 FUZZ_BUILD="$CLANG" ./scripts/run-fuzzers.sh
-# Last, since it puts our plugins into Qt's own folders while the packages are installed.
 ./scripts/check-packages.sh
 echo "All tests passed."

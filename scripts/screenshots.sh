@@ -7,10 +7,19 @@
 # examples/ against it and runs iconwidgetshots, which writes the PNGs into docs/screenshots.
 # Then pictures the Qt-only qtonlytoolbar under the platform theme "zef" with Adwaita and with
 # Papirus, and once without it.
+#     scripts/screenshots.sh [--qt6] [FOLDER]
+# --qt6 builds against Qt 6, into build-shots-qt6.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
-BUILD="$ROOT/build-shots"
+QT=5
+SUFFIX=""
+if [ "${1:-}" = --qt6 ]; then
+    QT=6
+    SUFFIX=-qt6
+    shift
+fi
+BUILD="$ROOT/build-shots$SUFFIX"
 STAGE="$BUILD/stage"
 OUT="${1:-$ROOT/docs/screenshots}"
 THEME="${ZEF_SCREENSHOT_THEME:-Papirus}"
@@ -20,7 +29,7 @@ if [ ! -f "/usr/share/icons/$THEME/index.theme" ]; then
     echo "The icon theme $THEME is not installed." >&2
     exit 1
 fi
-./scripts/build-staged.sh "$BUILD" "$STAGE"
+./scripts/build-staged.sh "$BUILD" "$STAGE" "$QT"
 
 # A private home: the pictures show neither the user's settings nor their cached pixmaps.
 WORK="$(mktemp -d)"

@@ -27,7 +27,8 @@
 /// Shows theme icons in QML scenes.
 ///
 /// Register one with QQmlEngine::addImageProvider() under an identifier of your choice, such
-/// as "icon", and use sources such as "image://icon/document-open". A second part names the
+/// as "icon", and use sources such as "image://icon/document-open"; importing the QML module
+/// ZefIconThemes registers one under "icon" by itself. A second part names the
 /// state whose effect is applied: "image://icon/document-open/disabled" ("active", "disabled"
 /// and "selected"; any other word gives the default state); with three parts or more only the
 /// first counts and no effect is applied. The icon is drawn by the process-wide loader, as
