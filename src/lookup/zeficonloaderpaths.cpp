@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
-// Turning icon names into file paths: the chain walk with shortened and generic names,
-// the fallback folders, the application pictures, and the icon queries.
+// Turning icon names into file paths: the chain walk with the forms of a name, the fallback
+// folders, the application pictures, and the icon queries.
 #include "lookup/zeficonloader_p.h"
 #include "zeficonloader.h"
 
@@ -13,10 +13,12 @@
 #include "index/zeficonpathmemo_p.h"
 #include "lookup/zefdatalocations_p.h"
 #include "lookup/zefgenericicons_p.h"
+#include "lookup/zeficonnameforms_p.h"
 #include "zeficontheme.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QSet>
 #include <QStandardPaths>
@@ -26,24 +28,6 @@
 int zeficonloader_ms_between_checks = 5000;
 
 namespace {
-
-const QSet<QString> &mediaTypes()
-{
-    static const QSet<QString> types = {
-        QStringLiteral("text"),
-        QStringLiteral("application"),
-        QStringLiteral("image"),
-        QStringLiteral("audio"),
-        QStringLiteral("inode"),
-        QStringLiteral("video"),
-        QStringLiteral("message"),
-        QStringLiteral("model"),
-        QStringLiteral("multipart"),
-        QStringLiteral("x-content"),
-        QStringLiteral("x-epoc"),
-    };
-    return types;
-}
 
 QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 {
@@ -57,33 +41,19 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
     return QString();
 }
 
-// The shortened names, then the generic name, one theme after the other; then Qt's fallback
+// Each theme asked for every form of the name in turn (ZefIconNameForms); then Qt's fallback
 // folders @p fallbackFolders.
 QString walkChain(const ZefIconThemeChain &chain, const QString &name, int size, qreal scale,
-    const QStringList &fallbackFolders)
+    Qt::LayoutDirection direction, const QStringList &fallbackFolders)
 {
-    // Once a generic name has been formed, later themes get only the name as passed in.
-    bool genericFallback = name.endsWith(QLatin1String("-x-generic"));
+    ZefIconNameForms forms(name, direction);
+    QString form;
     for (const ZefIconTheme *theme : chain) {
-        QString current = name;
-        while (!current.isEmpty()) {
-            const QString path
-                = theme->iconPathByName(current, size, ZefIconLoader::MatchBest, scale);
+        forms.nextTheme();
+        while (forms.next(&form)) {
+            const QString path = theme->iconPathByName(form, size, ZefIconLoader::MatchBest, scale);
             if (!path.isEmpty())
                 return path;
-            if (genericFallback)
-                break;
-            const int dash = current.lastIndexOf(QLatin1Char('-'));
-            if (dash > 1) {
-                current.truncate(dash);
-                if (current.endsWith(QLatin1String("-x")))
-                    current.chop(2);
-            } else if (mediaTypes().contains(current)) {
-                current += QLatin1String("-x-generic");
-                genericFallback = true;
-            } else {
-                break;
-            }
         }
     }
     return fileInFallbackFolders(name, fallbackFolders);
@@ -149,15 +119,23 @@ QString ZefIconLoaderPrivate::locate(const QString &fileName) const
     return locateIn(fileName, pictureFolders(mSearchPaths, zefGenericDataLocations()));
 }
 
+Qt::LayoutDirection ZefIconLoaderPrivate::layoutDirection()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::layoutDirection()
+        : Qt::LeftToRight;
+}
+
 QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
 {
     const QStringList fallbackFolders = QIcon::fallbackSearchPaths();
+    const Qt::LayoutDirection direction = layoutDirection();
     ZefIconPathMemo::Step step(
-        &mPathMemo, ZefIconPathMemo::ChainWalk, name, size, scale, fallbackFolders);
+        &mPathMemo, ZefIconPathMemo::ChainWalk, name, size, scale, direction, fallbackFolders);
     QString path;
     if (step.found(&path))
         return path;
-    path = walkChain(mChain, name, size, scale, fallbackFolders);
+    path = walkChain(mChain, name, size, scale, direction, fallbackFolders);
     step.keep(path);
     return path;
 }
@@ -193,7 +171,8 @@ bool ZefIconLoaderPrivate::shouldCheckForUnknownIcons()
 QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
 {
     const Lock lock(this);
-    const auto remembered = mIconAvailability.constFind(name);
+    const QPair<QString, int> key(name, layoutDirection());
+    const auto remembered = mIconAvailability.constFind(key);
     if (remembered != mIconAvailability.constEnd()) {
         if (!remembered->isEmpty())
             return *remembered;
@@ -201,7 +180,7 @@ QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
             return QString();
     }
     const QString path = q->iconPath(name, ZefIconLoader::Desktop, true);
-    mIconAvailability.insert(name, path);
+    mIconAvailability.insert(key, path);
     return path;
 }
 
@@ -219,8 +198,9 @@ bool ZefIconLoaderPrivate::sizeForGroupOrSize(int group_or_size, int *size) cons
 QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
 {
     const QStringList roots = zefGenericDataLocations();
-    ZefIconPathMemo::Step step(
-        &mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0, mSearchPaths, roots);
+    // The pictures are named as asked for, in either direction.
+    ZefIconPathMemo::Step step(&mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0,
+        Qt::LeftToRight, mSearchPaths, roots);
     QString path;
     if (step.found(&path))
         return path;
