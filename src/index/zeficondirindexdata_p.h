@@ -120,10 +120,11 @@ public:
     /// Moves whenever a record does.
     quint64 stamp() const { return mStamp; }
     const ZefFolderRecord &record(int id) const { return mRecords[size_t(id)]; }
-    /// The listings that hold @p name (@p length bytes) and that @p wanted(listing) takes,
-    /// each with the kind of the entry there, links resolved.
+    /// The listings that hold @p name (@p length bytes, ZefIconNameTable::hash() @p hash) and
+    /// that @p wanted(listing) takes, each with the kind of the entry there, links resolved.
     template <typename Wanted>
-    QVarLengthArray<ZefPosting, 16> placesOf(const char *name, int length, Wanted wanted);
+    QVarLengthArray<ZefPosting, 16> placesOf(
+        const char *name, int length, quint32 hash, Wanted wanted);
     /// The entries of @p listing whose spelling @p wanted(bytes, length) takes, with their
     /// kinds, links resolved.
     template <typename Wanted>
@@ -227,10 +228,10 @@ private:
 
 template <typename Wanted>
 QVarLengthArray<ZefPosting, 16> ZefIconDirIndexData::placesOf(
-    const char *name, int length, Wanted wanted)
+    const char *name, int length, quint32 hash, Wanted wanted)
 {
     QVarLengthArray<ZefPosting, 16> places;
-    const int id = mNames.find(name, length);
+    const int id = mNames.find(name, length, hash);
     if (id < 0)
         return places;
     // Listings first, links resolved after: resolving may read other folders.

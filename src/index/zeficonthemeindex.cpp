@@ -85,6 +85,20 @@ bool ZefDirPresence::any() const
     return false;
 }
 
+bool ZefDirPresence::anyIn(int first, int count) const
+{
+    const int end = first + count;
+    for (int i = first; i < end;) {
+        const int bit = i % 64;
+        const int bits = std::min(64 - bit, end - i);
+        const quint64 mask = (bits == 64 ? ~quint64(0) : (quint64(1) << bits) - 1) << bit;
+        if ((mYes[i / 64] | mAsk[i / 64]) & mask)
+            return true;
+        i += bits;
+    }
+    return false;
+}
+
 ZefIconThemeIndex::ZefIconThemeIndex(const QVector<const ZefIconThemeDir *> &dirs)
 {
     mDirs.reserve(dirs.size());
@@ -99,26 +113,55 @@ ZefIconThemeIndex::~ZefIconThemeIndex() = default;
 
 ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
 {
-    return presence(fileName, QString());
+    return presences(fileName, {QString()})[0];
 }
 
-ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &extension)
+QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presences(
+    const QString &stem, const QStringList &extensions)
 {
     const int count = mDirs.size();
-    if (!ZefIconDirIndex::isEnabled() || (stem.isEmpty() && extension.isEmpty())
-        || !isPlainName(stem) || !isPlainName(extension))
-        return ZefDirPresence::askAll(count);
-    const ZefEncodedName name(stem, extension);
+    QVarLengthArray<ZefDirPresence, 4> result;
+    const bool indexed = ZefIconDirIndex::isEnabled() && isPlainName(stem);
+    if (!indexed) {
+        for (int i = 0; i < extensions.size(); ++i)
+            result.append(ZefDirPresence::askAll(count));
+        return result;
+    }
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     const auto lock = data->lockForLookup();
     syncIfMoved();
     if (mByTime)
         ZefIconDirIndex::noteUncertain();
-    ZefDirPresence presence(count);
+    ZefDirPresence unknown(count);
     for (int dir : qAsConst(mAskDirs))
-        presence.setMustAsk(dir);
-    const auto places = data->placesOf(name.data(), name.size(), [this](int listing) {
+        unknown.setMustAsk(dir);
+    // The stem is spelled and hashed once for all extensions.
+    const ZefEncodedName stemOnly(stem);
+    const quint32 stemHash = ZefIconNameTable::hash(stemOnly.data(), stemOnly.size());
+    ZefEncodedName name = stemOnly;
+    for (const QString &extension : extensions) {
+        if ((stem.isEmpty() && extension.isEmpty()) || !isPlainName(extension)) {
+            result.append(ZefDirPresence::askAll(count));
+            continue;
+        }
+        result.append(unknown);
+        if (!name.replaceTail(stemOnly.size(), extension)) {
+            const ZefEncodedName whole(stem, extension);
+            answer(whole, ZefIconNameTable::hash(whole.data(), whole.size()), &result.last());
+            continue;
+        }
+        const int tail = name.size() - stemOnly.size();
+        answer(name, ZefIconNameTable::hash(name.data() + stemOnly.size(), tail, stemHash),
+            &result.last());
+    }
+    return result;
+}
+
+void ZefIconThemeIndex::answer(const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    const auto places = data->placesOf(name.data(), name.size(), hash, [this](int listing) {
         const auto dirs = dirsOf(mDirsOfListing, listing);
         return dirs.first != dirs.second;
     });
@@ -127,19 +170,19 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
             continue;
         const auto dirs = dirsOf(mDirsOfListing, place.listing());
         for (auto it = dirs.first; it != dirs.second; ++it)
-            markPresent(it->second, name, true, &presence);
+            markPresent(it->second, name, true, presence);
     }
     if (!mDirsOfStored.empty())
-        answerFromStore(name, &presence);
+        answerFromStore(name, hash, presence);
     if (!mSeededDirs.isEmpty())
-        answerFromCaches(name.view(), &presence);
-    return presence;
+        answerFromCaches(name.view(), presence);
 }
 
-void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence)
+void ZefIconThemeIndex::answerFromStore(
+    const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    data->store()->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
+    data->store()->forEachHolder(name.data(), name.size(), hash, [&](int folder, quint8 kind) {
         if (kind & ZefEntryResolved && !(kind & ZefEntryExists))
             return;
         const auto dirs = dirsOf(mDirsOfStored, folder);

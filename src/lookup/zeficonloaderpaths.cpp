@@ -14,6 +14,7 @@
 #include "lookup/zefdatalocations_p.h"
 #include "lookup/zefgenericicons_p.h"
 #include "lookup/zeficonnameforms_p.h"
+#include "lookup/zeficontheme_p.h"
 #include "zeficontheme.h"
 
 #include <QDir>
@@ -48,10 +49,16 @@ QString walkChain(const ZefIconThemeChain &chain, const QString &name, int size,
 {
     ZefIconNameForms forms(name, direction);
     QString form;
-    for (const ZefIconTheme *theme : chain) {
+    for (const ZefIconTheme *node : chain) {
+        const ZefIconThemePrivate *theme = ZefIconThemePrivate::get(node);
         forms.nextTheme();
         while (forms.next(&form)) {
-            const QString path = theme->iconPathByName(form, size, ZefIconLoader::MatchBest, scale);
+            // The forms GTK adds are looked for in the formats GTK reads. A GTK cache does not
+            // know .svgz files: where it stands for a folder, a .svgz form is a disk check.
+            const QStringList &extensions
+                = forms.isAddedForm() ? theme->mGtkExtensions : theme->mExtensions;
+            const QString path
+                = theme->pathByName(form, extensions, size, ZefIconLoader::MatchBest, scale);
             if (!path.isEmpty())
                 return path;
         }

@@ -34,6 +34,9 @@ public:
     bool next(QString *name);
     /// Whether the name next() gave last is a variant for the layout direction.
     bool isDirectional() const { return mVariant < variantCount() - 1; }
+    /// Whether the name next() gave last is one that GTK's themed icons add to the name and
+    /// its shortened and generic forms: a form of the other kind or a variant for the direction.
+    bool isAddedForm() const { return mStep == Step::OtherKind || isDirectional(); }
 
 private:
     // Where the names of one theme are: before the first, at the name's own kind of forms, at
