@@ -144,6 +144,8 @@ public:
     /// a missing folder's parent or the folder a link points into.
     bool isDated(int record) const;
     void invalidate(int record);
+    /// invalidate(), and the folder is read at its next use rather than asked name by name.
+    void readInstead(int record);
     void invalidateAll();
     /// Seeds @p record from @p cache when @p stat of its folder is older than the cache.
     void seed(int record, const std::shared_ptr<const ZefGtkIconCache> &cache, int cacheDir);

@@ -207,9 +207,11 @@ void ZefIconThemeIndex::markPresent(
 void ZefIconThemeIndex::answerFromCaches(const QByteArray &name, ZefDirPresence *presence)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    // Read, not asked name by name: the names a lookup asks that a cache does not know (.svgz)
+    // were asked of every seeded folder until now.
     if (++mSeededAnswers == kSeededAnswers) {
         for (int dir : qAsConst(mSeededDirs))
-            data->invalidate(mDirs[dir].record);
+            data->readInstead(mDirs[dir].record);
     }
     const quint16 suffix = cachedSuffix(name);
     if (suffix == 0) {
