@@ -113,7 +113,8 @@ ZefIconThemeIndex::~ZefIconThemeIndex() = default;
 
 ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
 {
-    return presences(fileName, {QString()})[0];
+    static const QStringList noExtension = {QString()};
+    return presences(fileName, noExtension)[0];
 }
 
 QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presences(
