@@ -411,6 +411,41 @@ private Q_SLOTS:
                 QVERIFY(zefWriteFile(late, "x"));
         }
     }
+
+    // Once the cache has answered a few lookups' worth, a large seeded folder is read: asked
+    // name by name instead, it would cost a disk check a name for hundreds of names more.
+    void largeSeededFolderIsReadAfterItsCache()
+    {
+        const QString theme = QStringLiteral("cached-large");
+        const QString root
+            = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
+        const QString apps = root + QLatin1String("/16x16/apps");
+        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
+            "[Icon Theme]\nName=C\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+        QList<QPair<QByteArray, QList<QPair<int, int>>>> icons;
+        for (int i = 0; i < 1200; ++i) {
+            const QByteArray name = "an-icon-with-a-long-name-" + QByteArray::number(i);
+            QVERIFY(zefWriteFile(
+                apps + QLatin1Char('/') + QLatin1String(name) + QLatin1String(".png"), "x"));
+            icons.append({name, {{0, ZefGtkIconCache::Png}}});
+        }
+        struct stat info;
+        QVERIFY(::stat(QFile::encodeName(apps).constData(), &info) == 0);
+        QVERIFY2(info.st_size > 16 * 1024, "the folder is not large");
+        QVERIFY(zefWriteFile(root + QLatin1String("/icon-theme.cache"),
+            gtkCache({QStringLiteral("16x16/apps")}, icons)));
+        setTime(apps, 100);
+        const ZefIconTheme themeIcons(theme, QString(), QString());
+        const QByteArray folder = QFile::encodeName(apps);
+        for (int i = 0; i < 300; ++i) {
+            const QString name = QStringLiteral("an-icon-with-a-long-name-%1").arg(i);
+            QCOMPARE(themeIcons.iconPathByName(name, 16, ZefIconLoader::MatchBest),
+                apps + QLatin1Char('/') + name + QLatin1String(".png"));
+            if (i == 0)
+                QCOMPARE(ZefIconDirIndexData::self()->stateOf(folder), ZefFolderRecord::Seeded);
+        }
+        QCOMPARE(ZefIconDirIndexData::self()->stateOf(folder), ZefFolderRecord::Listed);
+    }
 };
 
 ZEF_TEST_GUILESS_MAIN(ZefIconDirIndexTest)

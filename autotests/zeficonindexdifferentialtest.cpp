@@ -14,6 +14,7 @@
 #include "index/zeficonpathmemo_p.h"
 #include <zeficonloader.h>
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QRandomGenerator>
 
@@ -61,8 +62,9 @@ public:
             : mPresent[int(mRandom.bounded(quint32(mPresent.size())))];
         switch (mRandom.bounded(8)) {
         case 0:
-        case 1:
             return known;
+        case 1: // found through its symbolic form, where the theme has no other
+            return known.endsWith(QLatin1String("-symbolic")) ? known.chopped(9) : known;
         case 2:
             return known + QLatin1String("-zef-extended");
         case 3:
@@ -215,20 +217,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<int>("count");
+        QTest::addColumn<int>("direction");
         // Papirus walks slowly without the index, so it gets fewer rounds.
-        QTest::newRow("Papirus") << "Papirus" << 500;
-        QTest::newRow("Adwaita") << "Adwaita" << 1000;
-        QTest::newRow("Tango") << "Tango" << 1000;
-        QTest::newRow("hicolor") << "hicolor" << 1000;
+        QTest::newRow("Papirus") << "Papirus" << 500 << int(Qt::LeftToRight);
+        QTest::newRow("Adwaita") << "Adwaita" << 1000 << int(Qt::LeftToRight);
+        // Adwaita ships hundreds of "-rtl" drawings.
+        QTest::newRow("Adwaita, right to left") << "Adwaita" << 300 << int(Qt::RightToLeft);
+        QTest::newRow("Tango") << "Tango" << 1000 << int(Qt::LeftToRight);
+        QTest::newRow("hicolor") << "hicolor" << 1000 << int(Qt::LeftToRight);
     }
     void realThemes()
     {
         QFETCH(QString, theme);
         QFETCH(int, count);
+        QFETCH(int, direction);
         const QString root = QStringLiteral("/usr/share/icons/") + theme;
         if (!QFileInfo::exists(root + QLatin1String("/index.theme")))
             QSKIP("theme not installed");
+        QGuiApplication::setLayoutDirection(Qt::LayoutDirection(direction));
         runLookups(theme, namesIn(root, 400), count);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
     void fixtureTheme()

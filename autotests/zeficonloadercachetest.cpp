@@ -198,10 +198,10 @@ private Q_SLOTS:
         QVERIFY(!fingerprint.isEmpty());
         const QString key = ZefIconLoaderCaches::makeCacheKey(QStringLiteral("edit-copy"),
             ZefIconLoader::Toolbar, QStringList(), QSize(22, 22), 1.0, ZefIconLoader::DefaultState,
-            whiteWithText(QColor(0x23, 0x26, 0x29)), *loader.iconEffect(), loader.theme());
+            whiteWithText(QColor(0x23, 0x26, 0x29)), *loader.iconEffect(), Qt::LeftToRight);
         QCOMPARE(key,
-            QLatin1String("$zefico_edit-copy_22@1.0_") + fingerprint
-                + QLatin1String("_ff232629ffffffffffffffffffffffff"));
+            QLatin1String("$zefico_edit-copy_22@1.0_") + fingerprint + QLatin1String("_ff232629")
+                + QString(48, QLatin1Char('f')));
     }
 
     void keyParts_data()
@@ -212,35 +212,48 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<int>("state");
+        QTest::addColumn<int>("direction");
         QTest::addColumn<QString>("expected");
-        const QString white = QStringLiteral("ffffffffffffffffffffffffffffffff");
+        // Text, highlight, highlighted text, background, positive, neutral and negative text.
+        const QString white(56, QLatin1Char('f'));
+        const int ltr = Qt::LeftToRight;
         QTest::newRow("User prefix, no effect text")
             << "cache-plain" << int(ZefIconLoader::User) << QStringList() << QSize(22, 22) << 1.0
-            << 0 << QLatin1String("$zeficou_n_22@1.0__") + white;
+            << 0 << ltr << QLatin1String("$zeficou_n_22@1.0__") + white;
         QTest::newRow("NoGroup: noeffect")
             << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22) << 1.0
-            << 0 << QLatin1String("$zefico_n_22@1.0_noeffect_") + white;
+            << 0 << ltr << QLatin1String("$zefico_n_22@1.0_noeffect_") + white;
         QTest::newRow("width and height differ")
             << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(16, 22) << 1.0
-            << 0 << QLatin1String("$zefico_n_16x22@1.0_noeffect_") + white;
+            << 0 << ltr << QLatin1String("$zefico_n_16x22@1.0_noeffect_") + white;
         QTest::newRow("scale with one decimal")
             << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22) << 1.5
-            << 0 << QLatin1String("$zefico_n_22@1.5_noeffect_") + white;
+            << 0 << ltr << QLatin1String("$zefico_n_22@1.5_noeffect_") + white;
         QTest::newRow("overlays run into the effect")
             << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList {"a", "b"}
-            << QSize(22, 22) << 2.0 << 0 << QLatin1String("$zefico_n_22@2.0_a_bnoeffect_") + white;
+            << QSize(22, 22) << 2.0 << 0 << ltr
+            << QLatin1String("$zefico_n_22@2.0_a_bnoeffect_") + white;
         QTest::newRow("selected in a following theme")
             << "cache-follows" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22)
-            << 1.0 << int(ZefIconLoader::SelectedState)
+            << 1.0 << int(ZefIconLoader::SelectedState) << ltr
             << QLatin1String("$zefico_n_22@1.0_noeffect_") + white + QLatin1String("_selected");
+        // A symbolic icon is drawn in the highlighted text colour in any theme.
         QTest::newRow("selected in a plain theme")
             << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22) << 1.0
-            << int(ZefIconLoader::SelectedState)
-            << QLatin1String("$zefico_n_22@1.0_noeffect_") + white;
+            << int(ZefIconLoader::SelectedState) << ltr
+            << QLatin1String("$zefico_n_22@1.0_noeffect_") + white + QLatin1String("_selected");
         QTest::newRow("active in a following theme")
             << "cache-follows" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22)
-            << 1.0 << int(ZefIconLoader::ActiveState)
+            << 1.0 << int(ZefIconLoader::ActiveState) << ltr
             << QLatin1String("$zefico_n_22@1.0_noeffect_") + white;
+        QTest::newRow("right to left")
+            << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22) << 1.0
+            << 0 << int(Qt::RightToLeft)
+            << QLatin1String("$zefico_n_22@1.0_noeffect_") + white + QLatin1String("_rtl");
+        QTest::newRow("selected, right to left")
+            << "cache-plain" << int(ZefIconLoader::NoGroup) << QStringList() << QSize(22, 22) << 1.0
+            << int(ZefIconLoader::SelectedState) << int(Qt::RightToLeft)
+            << QLatin1String("$zefico_n_22@1.0_noeffect_") + white + QLatin1String("_selected_rtl");
     }
 
     void keyParts()
@@ -251,12 +264,13 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(qreal, scale);
         QFETCH(int, state);
+        QFETCH(int, direction);
         QFETCH(QString, expected);
         ForcedTheme forced(theme);
         ZefIconLoader loader;
         QCOMPARE(ZefIconLoaderCaches::makeCacheKey(QStringLiteral("n"), ZefIconLoader::Group(group),
                      overlays, size, scale, state, ZefIconColors(QColor(Qt::white)),
-                     *loader.iconEffect(), loader.theme()),
+                     *loader.iconEffect(), Qt::LayoutDirection(direction)),
             expected);
     }
 
@@ -268,9 +282,10 @@ private Q_SLOTS:
         QTest::newRow("highlight") << 1 << true;
         QTest::newRow("highlighted text") << 2 << true;
         QTest::newRow("background") << 3 << true;
-        QTest::newRow("negative text") << 4 << false;
-        QTest::newRow("positive text") << 5 << false;
-        QTest::newRow("neutral text") << 6 << false;
+        // Symbolic icons draw their success, warning and error shapes in these.
+        QTest::newRow("negative text") << 4 << true;
+        QTest::newRow("positive text") << 5 << true;
+        QTest::newRow("neutral text") << 6 << true;
         QTest::newRow("active text") << 7 << false;
     }
 
@@ -287,7 +302,8 @@ private Q_SLOTS:
         ZefIconLoader loader;
         const auto key = [&](const ZefIconColors &colors) {
             return ZefIconLoaderCaches::makeCacheKey(QStringLiteral("n"), ZefIconLoader::Desktop,
-                QStringList(), QSize(22, 22), 1.0, 0, colors, *loader.iconEffect(), loader.theme());
+                QStringList(), QSize(22, 22), 1.0, 0, colors, *loader.iconEffect(),
+                Qt::LeftToRight);
         };
         ZefIconColors changed {QColor(Qt::white)};
         (changed.*setters[role])(QColor(Qt::blue));

@@ -5,7 +5,8 @@
 // gtk_icon_theme_lookup_icon, all in one run: present, absent and dash-extended names at
 // 22 px @1 and 48 px @2 (also with nothing remembered between lookups), the first lookup of
 // a fresh process, the system calls of a lookup once everything is loaded, and the memory
-// of the folder index.
+// of the folder index. For the library alone also names Papirus has only as symbolic
+// drawings, asked in full colour (found through the symbolic forms) and as themselves.
 //
 // Each peer is asked for a name from a ring of 64, so that neither Qt's icon cache (its theme
 // key is reset before each lookup) nor GTK's cache of its last 32 answers hides the walk.
@@ -58,13 +59,40 @@ QStringList presentNames()
     return names;
 }
 
+// Full-colour names that Papirus answers with a symbolic drawing of its own, in a stable order.
+QStringList symbolicOnlyNames()
+{
+    static const QStringList names = [] {
+        ZefIconTheme::forceThemeForTests(QStringLiteral("Papirus"));
+        const ZefIconLoader loader;
+        const QString folder = kPapirus + QLatin1String("/symbolic/actions/");
+        const QLatin1String suffix("-symbolic.svg");
+        const QStringList files
+            = QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name);
+        QStringList found;
+        for (const QString &file : files) {
+            const QString name = file.left(file.size() - suffix.size());
+            if (found.size() < kRing && loader.iconPath(name, -22, true) == folder + file)
+                found << name;
+        }
+        return found;
+    }();
+    return names;
+}
+
 QStringList ringFor(const QString &kind)
 {
     QStringList names;
     const QStringList present = presentNames();
+    const QStringList symbolic
+        = kind.startsWith(QLatin1String("symbolic")) ? symbolicOnlyNames() : QStringList();
     for (int i = 0; i < kRing; ++i) {
         if (kind == QLatin1String("present"))
             names << present.value(i % present.size());
+        else if (kind == QLatin1String("symbolic fallback"))
+            names << symbolic.value(i % qMax(1, symbolic.size()));
+        else if (kind == QLatin1String("symbolic direct"))
+            names << symbolic.value(i % qMax(1, symbolic.size())) + QLatin1String("-symbolic");
         else if (kind == QLatin1String("absent"))
             names << QStringLiteral("zef-absent-icon-%1").arg(i);
         else
@@ -186,14 +214,19 @@ class ZefIconLookupBenchmark : public QObject
     Q_OBJECT
 
 private:
-    static void rows()
+    // With @p symbolic, also the rows only the library answers: a name found through its
+    // symbolic form, beside the same file asked for by its own name.
+    static void rows(bool symbolic = false)
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("scale");
-        for (const char *kind : {"present", "absent", "dash-extended"}) {
-            QTest::addRow("%s 22@1", kind) << QString::fromLatin1(kind) << 22 << 1;
-            QTest::addRow("%s 48@2", kind) << QString::fromLatin1(kind) << 48 << 2;
+        QStringList kinds = {"present", "absent", "dash-extended"};
+        if (symbolic)
+            kinds << QStringLiteral("symbolic fallback") << QStringLiteral("symbolic direct");
+        for (const QString &kind : qAsConst(kinds)) {
+            QTest::addRow("%s 22@1", qPrintable(kind)) << kind << 22 << 1;
+            QTest::addRow("%s 48@2", qPrintable(kind)) << kind << 48 << 2;
         }
     }
 
@@ -202,8 +235,10 @@ private:
         QFETCH(QString, kind);
         QFETCH(int, size);
         QFETCH(int, scale);
-        Lookup lookup(peer);
         const QStringList ring = ringFor(kind);
+        if (ring.first().isEmpty() || ring.first() == QLatin1String("-symbolic"))
+            QSKIP("Papirus has no icon only as a symbolic drawing");
+        Lookup lookup(peer);
         for (const QString &name : ring)
             QCOMPARE(lookup.find(name, size, scale), kind != QLatin1String("absent"));
         int i = 0;
@@ -241,11 +276,11 @@ private Q_SLOTS:
             QSKIP("Papirus not installed");
     }
 
-    void ours_data() { rows(); }
+    void ours_data() { rows(true); }
     void ours() { measure(Peer::Ours); }
 
     // The walk itself, as for a name met for the first time: nothing is remembered.
-    void oursWithoutMemory_data() { rows(); }
+    void oursWithoutMemory_data() { rows(true); }
     void oursWithoutMemory()
     {
         ZefIconPathMemo::setEnabled(false);
@@ -254,7 +289,7 @@ private Q_SLOTS:
     }
 
     // What a lookup costs where inotify is missing: every folder used is dated once per lookup.
-    void oursByModificationTime_data() { rows(); }
+    void oursByModificationTime_data() { rows(true); }
     void oursByModificationTime()
     {
         ZefIconDirIndex::setWatchingForTests(false);

@@ -107,7 +107,7 @@ QString sharedKeyOf(const ZefIconLoader &loader, const QString &name, const Rend
 {
     const QString key = ZefIconLoaderCaches::makeCacheKey(name, request.group, QStringList(),
         QSize(request.size, request.size), request.scale, ZefIconLoader::DefaultState, passColors(),
-        *loader.iconEffect(), loader.theme());
+        *loader.iconEffect(), QGuiApplication::layoutDirection());
     return ZefIconLoaderCaches::sharedKey(key, path, loader.theme());
 }
 

@@ -101,6 +101,7 @@ public:
     static void assignIconsToContextMenu(ContextMenus type, QList<QAction *> actions);
 
 private:
+    friend class ZefIconThemePrivate;
     Q_DISABLE_COPY(ZefIconTheme)
     const std::unique_ptr<ZefIconThemePrivate> d;
 };

@@ -192,7 +192,7 @@ ZefIconLoaderCaches::~ZefIconLoaderCaches() = default;
 
 QString ZefIconLoaderCaches::makeCacheKey(const QString &name, ZefIconLoader::Group group,
     const QStringList &overlays, const QSize &size, qreal scale, int state,
-    const ZefIconColors &colors, const ZefIconEffect &effect, const ZefIconTheme *theme)
+    const ZefIconColors &colors, const ZefIconEffect &effect, Qt::LayoutDirection direction)
 {
     KeyBuffer key;
     appendLatin1(key, group == ZefIconLoader::User ? "$zeficou_" : "$zefico_");
@@ -216,8 +216,15 @@ QString ZefIconLoaderCaches::makeCacheKey(const QString &name, ZefIconLoader::Gr
     appendColor(key, colors.highlight());
     appendColor(key, colors.highlightedText());
     appendColor(key, colors.background());
-    if (state == ZefIconLoader::SelectedState && theme && theme->followsColorScheme())
+    // The colours a symbolic icon's classes are drawn in.
+    appendColor(key, colors.positiveText());
+    appendColor(key, colors.neutralText());
+    appendColor(key, colors.negativeText());
+    // Symbolic icons are drawn in the highlighted text colour when selected, in any theme.
+    if (state == ZefIconLoader::SelectedState)
         appendLatin1(key, "_selected");
+    if (direction == Qt::RightToLeft)
+        appendLatin1(key, "_rtl");
     return QString(key.constData(), key.size());
 }
 

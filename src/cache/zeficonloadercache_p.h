@@ -55,11 +55,11 @@ public:
     ZefIconLoaderCaches();
     ~ZefIconLoaderCaches();
 
-    /// The key of both caches for one request; @p effect and the current theme @p theme
-    /// (null for none) are part of it.
+    /// The key of both caches for one request; @p effect and the layout direction
+    /// @p direction, which decides the file a name resolves to, are part of it.
     static QString makeCacheKey(const QString &name, ZefIconLoader::Group group,
         const QStringList &overlays, const QSize &size, qreal scale, int state,
-        const ZefIconColors &colors, const ZefIconEffect &effect, const ZefIconTheme *theme);
+        const ZefIconColors &colors, const ZefIconEffect &effect, Qt::LayoutDirection direction);
     /// The key in the shared cache of what @p key draws from the file @p path (empty: nothing
     /// was found) while @p theme is current: other processes, other themes and later
     /// versions of the file share the cache, so the key names the theme and the file's

@@ -32,3 +32,18 @@ ZefEncodedName::ZefEncodedName(const QString &first, const QString &second)
     }
     mBytes.append('\0');
 }
+
+bool ZefEncodedName::replaceTail(int length, const QString &suffix)
+{
+    ushort all = 0;
+    for (const QChar c : suffix)
+        all |= c.unicode();
+    if (all >= 0x80 || length > size() || !zefFileNamesSpellAsciiAsItself())
+        return false;
+    mBytes.resize(length + suffix.size() + 1);
+    char *out = mBytes.data() + length;
+    for (const QChar c : suffix)
+        *out++ = char(c.unicode());
+    *out = '\0';
+    return true;
+}

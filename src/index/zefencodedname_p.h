@@ -17,6 +17,11 @@ class ZefEncodedName
 public:
     explicit ZefEncodedName(const QString &first, const QString &second = QString());
 
+    /// Keeps the first @p length bytes and appends @p suffix; false, with nothing changed, unless
+    /// @p suffix is ASCII and the file system spells ASCII as itself, so that the bytes are
+    /// those of the whole name.
+    bool replaceTail(int length, const QString &suffix);
+
     /// The bytes, followed by a NUL that size() does not count.
     const char *data() const { return mBytes.constData(); }
     int size() const { return mBytes.size() - 1; }

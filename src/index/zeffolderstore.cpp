@@ -187,9 +187,9 @@ int ZefFolderStore::find(const ZefStoredListing &key) const
     return int(at - mFolders);
 }
 
-const ZefFolderStore::Name *ZefFolderStore::findName(const char *name, int length) const
+const ZefFolderStore::Name *ZefFolderStore::findName(
+    const char *name, int length, quint32 hash) const
 {
-    const quint32 hash = ZefIconNameTable::hash(name, length);
     const quint32 mask = mHeader->slotCount - 1;
     for (quint32 slot = hash & mask;; slot = (slot + 1) & mask) {
         const qint32 id = mSlots[slot];
@@ -207,7 +207,7 @@ const ZefFolderStore::Name *ZefFolderStore::findName(const char *name, int lengt
 quint8 ZefFolderStore::kindIn(int folder, const char *name, int length, bool *found) const
 {
     *found = false;
-    const Name *held = findName(name, length);
+    const Name *held = findName(name, length, ZefIconNameTable::hash(name, length));
     if (!held)
         return 0;
     const quint32 *first = mPostings + held->firstPosting;

@@ -64,7 +64,13 @@ public:
     /// The stored folder of that identity and time, -1 when none.
     int find(const ZefStoredListing &key) const;
     /// Calls @p posting(folder, kind) for each stored folder that holds @p name.
-    template <typename F> void forEachHolder(const char *name, int length, F posting) const;
+    template <typename F> void forEachHolder(const char *name, int length, F posting) const
+    {
+        forEachHolder(name, length, ZefIconNameTable::hash(name, length), posting);
+    }
+    /// forEachHolder() of a name whose ZefIconNameTable::hash() is @p hash.
+    template <typename F>
+    void forEachHolder(const char *name, int length, quint32 hash, F posting) const;
     /// The kind of @p name in @p folder, 0 with @p found false when the folder lacks it.
     quint8 kindIn(int folder, const char *name, int length, bool *found) const;
     /// The listing of @p folder, its names pointing into the mapping.
@@ -75,7 +81,7 @@ private:
     struct Folder;
     struct Name;
 
-    const Name *findName(const char *name, int length) const;
+    const Name *findName(const char *name, int length, quint32 hash) const;
     bool check() const;
     bool checkFolders() const;
     bool checkNames() const;
@@ -101,9 +107,9 @@ struct ZefFolderStore::Name
 };
 
 template <typename F>
-void ZefFolderStore::forEachHolder(const char *name, int length, F posting) const
+void ZefFolderStore::forEachHolder(const char *name, int length, quint32 hash, F posting) const
 {
-    const Name *found = findName(name, length);
+    const Name *found = findName(name, length, hash);
     for (quint32 i = 0; found && i < found->postingCount; ++i) {
         const ZefPosting value = ZefPosting::fromBits(mPostings[found->firstPosting + i]);
         posting(value.listing(), quint8(value.kind()));

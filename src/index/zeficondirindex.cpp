@@ -766,10 +766,14 @@ int ZefIconDirIndexData::watch(int record, int *error)
 
 void ZefIconDirIndexData::noteAsked(int record)
 {
-    ZefFolderRecord &r = mRecords[record];
-    if (++r.asked < kAskLimit)
+    if (++mRecords[record].asked < kAskLimit)
         return;
-    r.probeable = false;
+    readInstead(record);
+}
+
+void ZefIconDirIndexData::readInstead(int record)
+{
+    mRecords[record].probeable = false;
     invalidate(record);
 }
 

@@ -120,10 +120,11 @@ public:
     /// Moves whenever a record does.
     quint64 stamp() const { return mStamp; }
     const ZefFolderRecord &record(int id) const { return mRecords[size_t(id)]; }
-    /// The listings that hold @p name (@p length bytes) and that @p wanted(listing) takes,
-    /// each with the kind of the entry there, links resolved.
+    /// The listings that hold @p name (@p length bytes, ZefIconNameTable::hash() @p hash) and
+    /// that @p wanted(listing) takes, each with the kind of the entry there, links resolved.
     template <typename Wanted>
-    QVarLengthArray<ZefPosting, 16> placesOf(const char *name, int length, Wanted wanted);
+    QVarLengthArray<ZefPosting, 16> placesOf(
+        const char *name, int length, quint32 hash, Wanted wanted);
     /// The entries of @p listing whose spelling @p wanted(bytes, length) takes, with their
     /// kinds, links resolved.
     template <typename Wanted>
@@ -143,6 +144,8 @@ public:
     /// a missing folder's parent or the folder a link points into.
     bool isDated(int record) const;
     void invalidate(int record);
+    /// invalidate(), and the folder is read at its next use rather than asked name by name.
+    void readInstead(int record);
     void invalidateAll();
     /// Seeds @p record from @p cache when @p stat of its folder is older than the cache.
     void seed(int record, const std::shared_ptr<const ZefGtkIconCache> &cache, int cacheDir);
@@ -227,10 +230,10 @@ private:
 
 template <typename Wanted>
 QVarLengthArray<ZefPosting, 16> ZefIconDirIndexData::placesOf(
-    const char *name, int length, Wanted wanted)
+    const char *name, int length, quint32 hash, Wanted wanted)
 {
     QVarLengthArray<ZefPosting, 16> places;
-    const int id = mNames.find(name, length);
+    const int id = mNames.find(name, length, hash);
     if (id < 0)
         return places;
     // Listings first, links resolved after: resolving may read other folders.

@@ -56,13 +56,16 @@ public:
     /// The id of @p name, @p length bytes, -1 when no folder holds it. Inline: every check of
     /// a lookup asks it.
     int find(const char *name, int length) const { return find(name, length, hash(name, length)); }
+    /// find() of a name whose hash() is @p nameHash.
+    int find(const char *name, int length, quint32 nameHash) const;
     /// The id of @p name, added when new.
     int intern(const char *name, int length);
 
     ZefIndexedName &operator[](size_t id) { return mNames[id]; }
     const ZefIndexedName &operator[](size_t id) const { return mNames[id]; }
-    /// The hash the table files names under; the stored folder index uses it too.
-    static quint32 hash(const char *name, int length);
+    /// The hash the table files names under; the stored folder index uses it too. With
+    /// @p start the hash of the bytes before @p name, the hash of them followed by @p name.
+    static quint32 hash(const char *name, int length, quint32 start = kHashStart);
     /// The bytes of @p name, not NUL-terminated.
     const char *spelling(const ZefIndexedName &name) const
     {
@@ -72,7 +75,8 @@ public:
     qint64 memoryUsage() const;
 
 private:
-    int find(const char *name, int length, quint32 nameHash) const;
+    static constexpr quint32 kHashStart = 2166136261u;
+
     void grow();
 
     std::vector<ZefIndexedName> mNames;
@@ -80,10 +84,10 @@ private:
     std::vector<qint32> mSlots; // open addressing over mNames, -1 empty
 };
 
-inline quint32 ZefIconNameTable::hash(const char *name, int length)
+inline quint32 ZefIconNameTable::hash(const char *name, int length, quint32 start)
 {
     // FNV-1a: short names, no seed, the same for the table and the probe.
-    quint32 value = 2166136261u;
+    quint32 value = start;
     for (int i = 0; i < length; ++i)
         value = (value ^ uchar(name[i])) * 16777619u;
     return value;

@@ -18,10 +18,11 @@ constexpr int kCapacity = 2048;
 } // namespace
 
 ZefIconPathMemo::Step::Step(ZefIconPathMemo *memo, Kind kind, const QString &name, int size,
-    qreal scale, const QStringList &inputs, const QStringList &moreInputs)
+    qreal scale, Qt::LayoutDirection direction, const QStringList &inputs,
+    const QStringList &moreInputs)
     : mMemo(memo)
     , mKind(kind)
-    , mKey {name, size, scale}
+    , mKey {name, size, scale, direction}
     , mInputs(inputs)
     , mMoreInputs(moreInputs)
     , mUsable(sEnabled && ZefIconDirIndex::isEnabled())

@@ -13,9 +13,10 @@
 // Internal to ZefIconThemes, never installed.
 
 /// One loader's remembered answers of whole lookup steps (a walk along the theme chain, a
-/// search of the picture folders), each under its name, size and scale. An answer is kept
-/// only when every check behind it came from the folder index, and is given back only while
-/// the index has not moved and the inputs it was worked out from are the same. Thread-safe.
+/// search of the picture folders), each under its name, size, scale and layout direction. An
+/// answer is kept only when every check behind it came from the folder index, and is given
+/// back only while the index has not moved and the inputs it was worked out from are the same.
+/// Thread-safe.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconPathMemo
 {
 public:
@@ -27,14 +28,17 @@ private:
         QString name;
         int size;
         qreal scale;
+        Qt::LayoutDirection direction;
         bool operator==(const Key &other) const
         {
-            return size == other.size && scale == other.scale && name == other.name;
+            return size == other.size && scale == other.scale && direction == other.direction
+                && name == other.name;
         }
     };
     friend uint qHash(const Key &key, uint seed)
     {
-        return qHash(key.name, seed) ^ uint(key.size) * 31u ^ qHash(key.scale, seed);
+        return qHash(key.name, seed) ^ uint(key.size) * 31u ^ qHash(key.scale, seed)
+            ^ uint(key.direction) * 0x9e3779b9u;
     }
     struct Table
     {
@@ -54,7 +58,8 @@ public:
         /// @p inputs and @p moreInputs: what the answer depends on besides the index and the
         /// theme chain.
         Step(ZefIconPathMemo *memo, Kind kind, const QString &name, int size, qreal scale,
-            const QStringList &inputs, const QStringList &moreInputs = QStringList());
+            Qt::LayoutDirection direction, const QStringList &inputs,
+            const QStringList &moreInputs = QStringList());
 
         bool found(QString *path);
         /// Remembers @p path unless a check behind it asked the file system, or the index or

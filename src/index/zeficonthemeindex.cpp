@@ -42,6 +42,13 @@ quint16 cachedSuffix(const QByteArray &name)
     return name.endsWith(".xpm") ? ZefGtkIconCache::Xpm : 0;
 }
 
+ZefDirPresence presenceWithoutIndex(const QString &stem, const QString &extension, int count)
+{
+    // GTK's bitmaps of symbolic drawings are no icons: no directory holds one as an icon.
+    return zefIsGtkSymbolicPng(stem, extension) ? ZefDirPresence(count)
+                                                : ZefDirPresence::askAll(count);
+}
+
 } // namespace
 
 ZefDirPresence ZefDirPresence::askAll(int count)
@@ -69,6 +76,20 @@ bool ZefDirPresence::any() const
     return false;
 }
 
+bool ZefDirPresence::anyIn(int first, int count) const
+{
+    const int end = first + count;
+    for (int i = first; i < end;) {
+        const int bit = i % 64;
+        const int bits = std::min(64 - bit, end - i);
+        const quint64 mask = (bits == 64 ? ~quint64(0) : (quint64(1) << bits) - 1) << bit;
+        if ((mYes[i / 64] | mAsk[i / 64]) & mask)
+            return true;
+        i += bits;
+    }
+    return false;
+}
+
 ZefIconThemeIndex::ZefIconThemeIndex(const QVector<const ZefIconThemeDir *> &dirs)
 {
     mDirs.reserve(dirs.size());
@@ -83,29 +104,57 @@ ZefIconThemeIndex::~ZefIconThemeIndex() = default;
 
 ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
 {
-    return presence(fileName, QString());
+    static const QStringList noExtension = {QString()};
+    return presences(fileName, noExtension)[0];
 }
 
-ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &extension)
+QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presences(
+    const QString &stem, const QStringList &extensions)
 {
     const int count = mDirs.size();
-    // GTK's bitmaps of symbolic drawings are no icons: no directory holds one as an icon.
-    if (zefIsGtkSymbolicPng(stem, extension))
-        return ZefDirPresence(count);
-    if (!ZefIconDirIndex::isEnabled() || (stem.isEmpty() && extension.isEmpty())
-        || !isPlainName(stem) || !isPlainName(extension))
-        return ZefDirPresence::askAll(count);
-    const ZefEncodedName name(stem, extension);
+    QVarLengthArray<ZefDirPresence, 4> result;
+    const bool indexed = ZefIconDirIndex::isEnabled() && isPlainName(stem);
+    if (!indexed) {
+        for (const QString &extension : extensions)
+            result.append(presenceWithoutIndex(stem, extension, count));
+        return result;
+    }
     const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     const auto lock = data->lockForLookup();
     syncIfMoved();
     if (mByTime)
         ZefIconDirIndex::noteUncertain();
-    ZefDirPresence presence(count);
+    ZefDirPresence unknown(count);
     for (int dir : qAsConst(mAskDirs))
-        presence.setMustAsk(dir);
-    const auto places = data->placesOf(name.data(), name.size(), [this](int listing) {
+        unknown.setMustAsk(dir);
+    // The stem is spelled and hashed once for all extensions.
+    const ZefEncodedName stemOnly(stem);
+    const quint32 stemHash = ZefIconNameTable::hash(stemOnly.data(), stemOnly.size());
+    ZefEncodedName name = stemOnly;
+    for (const QString &extension : extensions) {
+        if (zefIsGtkSymbolicPng(stem, extension) || (stem.isEmpty() && extension.isEmpty())
+            || !isPlainName(extension)) {
+            result.append(presenceWithoutIndex(stem, extension, count));
+            continue;
+        }
+        result.append(unknown);
+        if (!name.replaceTail(stemOnly.size(), extension)) {
+            const ZefEncodedName whole(stem, extension);
+            answer(whole, ZefIconNameTable::hash(whole.data(), whole.size()), &result.last());
+            continue;
+        }
+        const int tail = name.size() - stemOnly.size();
+        answer(name, ZefIconNameTable::hash(name.data() + stemOnly.size(), tail, stemHash),
+            &result.last());
+    }
+    return result;
+}
+
+void ZefIconThemeIndex::answer(const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence)
+{
+    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    const auto places = data->placesOf(name.data(), name.size(), hash, [this](int listing) {
         const auto dirs = dirsOf(mDirsOfListing, listing);
         return dirs.first != dirs.second;
     });
@@ -114,19 +163,19 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
             continue;
         const auto dirs = dirsOf(mDirsOfListing, place.listing());
         for (auto it = dirs.first; it != dirs.second; ++it)
-            markPresent(it->second, name, true, &presence);
+            markPresent(it->second, name, true, presence);
     }
     if (!mDirsOfStored.empty())
-        answerFromStore(name, &presence);
+        answerFromStore(name, hash, presence);
     if (!mSeededDirs.isEmpty())
-        answerFromCaches(name.view(), &presence);
-    return presence;
+        answerFromCaches(name.view(), presence);
 }
 
-void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence)
+void ZefIconThemeIndex::answerFromStore(
+    const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    data->store()->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
+    data->store()->forEachHolder(name.data(), name.size(), hash, [&](int folder, quint8 kind) {
         if (kind & ZefEntryResolved && !(kind & ZefEntryFile))
             return;
         const auto dirs = dirsOf(mDirsOfStored, folder);
@@ -152,9 +201,11 @@ void ZefIconThemeIndex::markPresent(
 void ZefIconThemeIndex::answerFromCaches(const QByteArray &name, ZefDirPresence *presence)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
+    // Read, not asked name by name: the names a lookup asks that a cache does not know (.svgz)
+    // were asked of every seeded folder until now.
     if (++mSeededAnswers == kSeededAnswers) {
         for (int dir : qAsConst(mSeededDirs))
-            data->invalidate(mDirs[dir].record);
+            data->readInstead(mDirs[dir].record);
     }
     const quint16 suffix = cachedSuffix(name);
     if (suffix == 0) {

@@ -30,17 +30,23 @@ class ZEFICONTHEMES_TESTS_EXPORT ZefDirPresence
 public:
     /// Every directory to be asked, as without the index.
     static ZefDirPresence askAll(int count);
+    /// Of no directory.
+    ZefDirPresence() = default;
     explicit ZefDirPresence(int count);
 
     bool has(int dir) const { return test(mYes, dir); }
     bool mustAsk(int dir) const { return test(mAsk, dir); }
     /// False when no directory can hold the file: the walk over them is then pointless.
     bool any() const;
+    /// any() among the @p count directories from @p first on.
+    bool anyIn(int first, int count) const;
     void setHas(int dir) { set(&mYes, dir); }
     void setMustAsk(int dir) { set(&mAsk, dir); }
 
 private:
-    using Bits = QVarLengthArray<quint64, 4>;
+    // On the stack up to 512 directories: hicolor has over 300, and every name of a lookup is
+    // asked of it.
+    using Bits = QVarLengthArray<quint64, 8>;
     static bool test(const Bits &bits, int i) { return bits[i / 64] >> (i % 64) & 1; }
     static void set(Bits *bits, int i) { (*bits)[i / 64] |= quint64(1) << (i % 64); }
     Bits mYes;
@@ -61,8 +67,10 @@ public:
     /// The directories that hold @p fileName; none for GTK's bitmaps of symbolic drawings,
     /// which are no icons (zefIsGtkSymbolicPng()).
     ZefDirPresence presence(const QString &fileName);
-    /// presence() of the file name @p stem followed by @p extension.
-    ZefDirPresence presence(const QString &stem, const QString &extension);
+    /// presence() of the file name @p stem followed by each of @p extensions, in their order,
+    /// with one look at the index for them all.
+    QVarLengthArray<ZefDirPresence, 4> presences(
+        const QString &stem, const QStringList &extensions);
     /// Directory @p dir was asked on disk although the index knows of it.
     void noteAsked(int dir);
     /// ZefIconThemeDir::iconList() of directory @p dir, from memory once its folder is read.
@@ -89,7 +97,10 @@ private:
     void syncIfMoved();
     void sync();
     void seedFromCaches();
-    void answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence);
+    /// Marks the directories that the listings, the store and the caches know to hold @p name,
+    /// whose ZefIconNameTable::hash() is @p hash.
+    void answer(const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence);
+    void answerFromStore(const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence);
     void markPresent(
         int dir, const ZefEncodedName &name, bool resolved, ZefDirPresence *presence) const;
     void answerFromCaches(const QByteArray &name, ZefDirPresence *presence);

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
+#include <QPair>
 
 #include <array>
 #include <mutex>
@@ -62,6 +63,9 @@ public:
 
     QString removeIconExtension(const QString &name) const;
     QString locate(const QString &fileName) const;
+    /// QGuiApplication::layoutDirection(), left to right without a QGuiApplication: the names
+    /// a theme is asked for, and so the answers and the cache keys, depend on it.
+    static Qt::LayoutDirection layoutDirection();
     QString findMatchingIcon(const QString &name, int size, qreal scale) const;
     QString findMatchingIconWithGenericFallbacks(const QString &name, int size, qreal scale) const;
     QString unknownIconPath(int size, qreal scale) const;
@@ -110,8 +114,9 @@ public:
     bool mIconThemeInited : 1;
     /// Whole chain walks and picture searches, remembered while nothing they rest on changes.
     mutable ZefIconPathMemo mPathMemo;
-    /// hasIcon()'s answers; a missing icon is asked again once the re-check period is over.
-    QHash<QString, QString> mIconAvailability;
+    /// hasIcon()'s answers by name and layout direction; a missing icon is asked again once the
+    /// re-check period is over.
+    QHash<QPair<QString, int>, QString> mIconAvailability;
     QElapsedTimer mLastUnknownIconCheck;
 
     // Making pixmaps: the sizes of the groups, their effects, the colours and the caches.

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
-// Turning icon names into file paths: the chain walk with shortened and generic names,
-// the fallback folders, the application pictures, and the icon queries.
+// Turning icon names into file paths: the chain walk with the forms of a name, the fallback
+// folders, the application pictures, and the icon queries.
 #include "lookup/zeficonloader_p.h"
 #include "zeficonloader.h"
 
@@ -14,10 +14,13 @@
 #include "index/zeficonpathmemo_p.h"
 #include "lookup/zefdatalocations_p.h"
 #include "lookup/zefgenericicons_p.h"
+#include "lookup/zeficonnameforms_p.h"
+#include "lookup/zeficontheme_p.h"
 #include "zeficontheme.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QSet>
 #include <QStandardPaths>
@@ -27,24 +30,6 @@
 int zeficonloader_ms_between_checks = 5000;
 
 namespace {
-
-const QSet<QString> &mediaTypes()
-{
-    static const QSet<QString> types = {
-        QStringLiteral("text"),
-        QStringLiteral("application"),
-        QStringLiteral("image"),
-        QStringLiteral("audio"),
-        QStringLiteral("inode"),
-        QStringLiteral("video"),
-        QStringLiteral("message"),
-        QStringLiteral("model"),
-        QStringLiteral("multipart"),
-        QStringLiteral("x-content"),
-        QStringLiteral("x-epoc"),
-    };
-    return types;
-}
 
 QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 {
@@ -58,33 +43,25 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
     return QString();
 }
 
-// The shortened names, then the generic name, one theme after the other; then Qt's fallback
+// Each theme asked for every form of the name in turn (ZefIconNameForms); then Qt's fallback
 // folders @p fallbackFolders.
 QString walkChain(const ZefIconThemeChain &chain, const QString &name, int size, qreal scale,
-    const QStringList &fallbackFolders)
+    Qt::LayoutDirection direction, const QStringList &fallbackFolders)
 {
-    // Once a generic name has been formed, later themes get only the name as passed in.
-    bool genericFallback = name.endsWith(QLatin1String("-x-generic"));
-    for (const ZefIconTheme *theme : chain) {
-        QString current = name;
-        while (!current.isEmpty()) {
+    ZefIconNameForms forms(name, direction);
+    QString form;
+    for (const ZefIconTheme *node : chain) {
+        const ZefIconThemePrivate *theme = ZefIconThemePrivate::get(node);
+        forms.nextTheme();
+        while (forms.next(&form)) {
+            // The forms GTK adds are looked for in the formats GTK reads. A GTK cache does not
+            // know .svgz files: where it stands for a folder, a .svgz form is a disk check.
+            const QStringList &extensions
+                = forms.isAddedForm() ? theme->mGtkExtensions : theme->mExtensions;
             const QString path
-                = theme->iconPathByName(current, size, ZefIconLoader::MatchBest, scale);
+                = theme->pathByName(form, extensions, size, ZefIconLoader::MatchBest, scale);
             if (!path.isEmpty())
                 return path;
-            if (genericFallback)
-                break;
-            const int dash = current.lastIndexOf(QLatin1Char('-'));
-            if (dash > 1) {
-                current.truncate(dash);
-                if (current.endsWith(QLatin1String("-x")))
-                    current.chop(2);
-            } else if (mediaTypes().contains(current)) {
-                current += QLatin1String("-x-generic");
-                genericFallback = true;
-            } else {
-                break;
-            }
         }
     }
     return fileInFallbackFolders(name, fallbackFolders);
@@ -144,15 +121,23 @@ QString ZefIconLoaderPrivate::locate(const QString &fileName) const
     return locateIn(fileName, pictureFolders(mSearchPaths, zefGenericDataLocations()));
 }
 
+Qt::LayoutDirection ZefIconLoaderPrivate::layoutDirection()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::layoutDirection()
+        : Qt::LeftToRight;
+}
+
 QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qreal scale) const
 {
     const QStringList fallbackFolders = QIcon::fallbackSearchPaths();
+    const Qt::LayoutDirection direction = layoutDirection();
     ZefIconPathMemo::Step step(
-        &mPathMemo, ZefIconPathMemo::ChainWalk, name, size, scale, fallbackFolders);
+        &mPathMemo, ZefIconPathMemo::ChainWalk, name, size, scale, direction, fallbackFolders);
     QString path;
     if (step.found(&path))
         return path;
-    path = walkChain(mChain, name, size, scale, fallbackFolders);
+    path = walkChain(mChain, name, size, scale, direction, fallbackFolders);
     step.keep(path);
     return path;
 }
@@ -188,7 +173,8 @@ bool ZefIconLoaderPrivate::shouldCheckForUnknownIcons()
 QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
 {
     const Lock lock(this);
-    const auto remembered = mIconAvailability.constFind(name);
+    const QPair<QString, int> key(name, layoutDirection());
+    const auto remembered = mIconAvailability.constFind(key);
     if (remembered != mIconAvailability.constEnd()) {
         if (!remembered->isEmpty())
             return *remembered;
@@ -196,7 +182,7 @@ QString ZefIconLoaderPrivate::preferredIconPath(const QString &name)
             return QString();
     }
     const QString path = q->iconPath(name, ZefIconLoader::Desktop, true);
-    mIconAvailability.insert(name, path);
+    mIconAvailability.insert(key, path);
     return path;
 }
 
@@ -214,8 +200,9 @@ bool ZefIconLoaderPrivate::sizeForGroupOrSize(int group_or_size, int *size) cons
 QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
 {
     const QStringList roots = zefGenericDataLocations();
-    ZefIconPathMemo::Step step(
-        &mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0, mSearchPaths, roots);
+    // The pictures are named as asked for, in either direction.
+    ZefIconPathMemo::Step step(&mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0,
+        Qt::LeftToRight, mSearchPaths, roots);
     QString path;
     if (step.found(&path))
         return path;

@@ -183,6 +183,11 @@ void ZefIconThemePrivate::readMainGroup(const QString &mainGroup)
     mExample = group.readPathEntry("Example", QString());
     mScreenshot = group.readPathEntry("ScreenShot", QString());
     mExtensions = group.readEntry("ZEF-Extensions", preferredSuffixes());
+    for (const QString &extension : qAsConst(mExtensions)) {
+        if (extension == QLatin1String(".png") || extension == QLatin1String(".svg")
+            || extension == QLatin1String(".xpm"))
+            mGtkExtensions.append(extension);
+    }
 }
 
 void ZefIconThemePrivate::buildDirectories(const QString &mainGroup, const QStringList &baseFolders)
@@ -228,21 +233,23 @@ QString ZefIconThemePrivate::lookup(const QString &name, int size, ZefIconLoader
     qreal scale, const ZefDirPresence &present) const
 {
     // A directory drawn for this scale first; else an unscaled icon at the physical size,
-    // so that it is not blurred by scaling up.
-    const QString scaled
-        = iconPath(mScaledDirs, name, size, scale, ZefIconLoader::MatchExact, present);
-    if (!scaled.isEmpty())
-        return scaled;
+    // so that it is not blurred by scaling up. Scaled directories serve scales above 1 only.
+    if (clampToInt(std::ceil(scale)) > 1) {
+        const QString scaled
+            = iconPath(mScaledDirs, name, size, scale, ZefIconLoader::MatchExact, present);
+        if (!scaled.isEmpty())
+            return scaled;
+    }
     return iconPath(mDirs, name, clampToInt(size * scale), 1.0, match, present);
 }
 
 QString ZefIconThemePrivate::iconPath(const ZefIconThemeDirs &dirs, const QString &name, int size,
     qreal scale, ZefIconLoader::MatchType match, const ZefDirPresence &present) const
 {
-    // A file that no directory holds needs no walk.
-    if (!present.any())
-        return QString();
     const int first = &dirs == &mScaledDirs ? int(mDirs.size()) : 0;
+    // A file that none of these directories holds needs no walk.
+    if (!present.anyIn(first, int(dirs.size())))
+        return QString();
     const int integerScale = clampToInt(std::ceil(scale));
     qint64 delta = -std::numeric_limits<int>::max();
     QString path;
@@ -282,6 +289,23 @@ QString ZefIconThemePrivate::fileIn(
         return QString();
     mIndex->noteAsked(index);
     return dir.iconPath(name);
+}
+
+QString ZefIconThemePrivate::pathByName(const QString &iconName, const QStringList &extensions,
+    int size, ZefIconLoader::MatchType match, qreal scale) const
+{
+    const ZefIconDirIndex::Scope scope;
+    // Extensions outermost: the theme's preferred format wins over a better size. The file
+    // name is put together only where some directory may hold it.
+    const auto presences = mIndex->presences(iconName, extensions);
+    for (int i = 0; i < presences.size(); ++i) {
+        if (!presences[i].any())
+            continue;
+        const QString path = lookup(iconName + extensions.at(i), size, match, scale, presences[i]);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
 }
 
 void ZefIconThemePrivate::buildIndex()
@@ -386,18 +410,7 @@ QString ZefIconTheme::iconPath(const QString &name, int size, ZefIconLoader::Mat
 QString ZefIconTheme::iconPathByName(
     const QString &iconName, int size, ZefIconLoader::MatchType match, qreal scale) const
 {
-    const ZefIconDirIndex::Scope lookup;
-    // Extensions outermost: the theme's preferred format wins over a better size. The file
-    // name is put together only where some directory may hold it.
-    for (const QString &extension : qAsConst(d->mExtensions)) {
-        const ZefDirPresence present = d->mIndex->presence(iconName, extension);
-        if (!present.any())
-            continue;
-        const QString path = d->lookup(iconName + extension, size, match, scale, present);
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
+    return d->pathByName(iconName, d->mExtensions, size, match, scale);
 }
 
 QString ZefIconTheme::iconPathByName(

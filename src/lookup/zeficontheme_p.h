@@ -5,6 +5,7 @@
 #define ZEFICONTHEME_P_H
 
 #include "zeficonloader.h"
+#include "zeficontheme.h"
 
 #include <zefconfig.h>
 
@@ -38,6 +39,11 @@ public:
     ZefIconThemePrivate();
     ~ZefIconThemePrivate();
 
+    static const ZefIconThemePrivate *get(const ZefIconTheme *theme) { return theme->d.get(); }
+
+    /// ZefIconTheme::iconPathByName() with @p extensions tried in their order.
+    QString pathByName(const QString &iconName, const QStringList &extensions, int size,
+        ZefIconLoader::MatchType match, qreal scale) const;
     /// Both lookup stages for the file @p name, which the directories of @p present may hold.
     QString lookup(const QString &name, int size, ZefIconLoader::MatchType match, qreal scale,
         const ZefDirPresence &present) const;
@@ -68,6 +74,8 @@ public:
     QString mDesc;
     QStringList mInherits;
     QStringList mExtensions;
+    /// The extensions that GTK reads too (.png, .svg, .xpm), in the order of mExtensions.
+    QStringList mGtkExtensions;
     ZefIconThemeDirs mDirs;
     ZefIconThemeDirs mScaledDirs;
     /// Which directories hold a file, from memory; over mDirs followed by mScaledDirs.

@@ -155,8 +155,8 @@ QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group
     const ZefIconColors chosenColors = colors ? *colors
         : d->mCustomPalette.mActive           ? d->mCustomPalette.mColors
                                               : applicationColors();
-    const QString key = ZefIconLoaderCaches::makeCacheKey(
-        name, group, overlays, size, scale, state, chosenColors, d->mEffect, theme());
+    const QString key = ZefIconLoaderCaches::makeCacheKey(name, group, overlays, size, scale, state,
+        chosenColors, d->mEffect, ZefIconLoaderPrivate::layoutDirection());
 
     QPixmap pixmap;
     QString path;
