@@ -83,9 +83,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         // The actions a toolbar asks for, each only in its symbolic drawing.
-        for (const char *name : {"document-open", "document-save", "edit-copy", "edit-paste",
-                 "edit-undo", "go-next", "go-previous", "list-add", "list-remove",
-                 "application-exit", "system-search", "view-refresh", "help-about"}) {
+        for (const char *name :
+            {"document-new", "document-open", "document-save", "edit-copy", "edit-paste",
+                "edit-find", "edit-undo", "go-next", "go-previous", "list-add", "list-remove",
+                "application-exit", "system-search", "view-refresh", "help-about"}) {
             for (const int size : kSizes)
                 QTest::addRow("%s at %d", name, size)
                     << name << size

@@ -17,7 +17,7 @@ liblmdb-dev zlib1g-dev libdeflate-dev gettext
 dbus dbus-x11
 hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme
 libgtk-3-dev strace
-fonts-dejavu-core
+fonts-dejavu-core qt5ct
 doxygen lintian dpkg-dev file reuse
 "
 
