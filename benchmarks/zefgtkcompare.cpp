@@ -341,6 +341,11 @@ int main(int argc, char **argv)
     const QVector<int> sizes = sizesFrom(parser.value(sizeOption));
     if (theme.isEmpty() || sizes.isEmpty())
         parser.showHelp(2);
+    const QString namesFile = parser.value(namesOption);
+    if (!namesFile.isEmpty() && !QFileInfo(namesFile).isReadable()) {
+        QTextStream(stderr) << "Cannot read the names of " << namesFile << '\n';
+        return 2;
+    }
 
     QString data = parser.value(dataOption);
     if (adwaita && (data = symbolicAdwaita(home)).isEmpty())
@@ -374,7 +379,7 @@ int main(int argc, char **argv)
 
     Report report(peers.root(), parser.isSet(verboseOption));
     const QStringList wanted = parser.value(listOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const auto &list : chosenLists(wanted, parser.value(namesOption))) {
+    for (const auto &list : chosenLists(wanted, namesFile)) {
         for (const int size : sizes) {
             Tally tally;
             for (const QString &name : list.second)
