@@ -6,7 +6,10 @@
 # Papirus theme, offscreen: builds and installs the library into a private prefix, builds
 # examples/ against it and runs iconwidgetshots, which writes the PNGs into docs/screenshots.
 # Then pictures the Qt-only qtonlytoolbar under the platform theme "zef" with Adwaita and with
-# Papirus, and once without it.
+# Papirus, and once without it; last, under "zef" with Adwaita as GNOME 44 and later ship it
+# (scripts/symbolic-adwaita.sh), on Qt's light palette and on a dark one. The program has no
+# palette code: the dark palette comes from the platform theme's base, qt5ct, with the
+# "darker" colour scheme qt5ct ships.
 #     scripts/screenshots.sh [--qt6] [FOLDER]
 # --qt6 builds against Qt 6, into build-shots-qt6.
 set -euo pipefail
@@ -58,4 +61,14 @@ for theme in Adwaita Papirus; do
     shoot_toolbar "qtonly-zef-$lower.png" "$theme" QT_PLUGIN_PATH="$PLUGINS" QT_QPA_PLATFORMTHEME=zef
 done
 shoot_toolbar qtonly-plain.png Papirus
+
+# Nothing of the system's Adwaita may join in: the data folders are the built one alone.
+"$ROOT/scripts/symbolic-adwaita.sh" "$WORK/symbolic"
+mkdir -p "$WORK/config/qt5ct"
+printf '[Appearance]\nstyle=Fusion\ncustom_palette=true\ncolor_scheme_path=%s\n' \
+    /usr/share/qt5ct/colors/darker.conf > "$WORK/config/qt5ct/qt5ct.conf"
+SYMBOLIC=(QT_PLUGIN_PATH="$PLUGINS" QT_QPA_PLATFORMTHEME=zef XDG_DATA_DIRS="$WORK/symbolic")
+shoot_toolbar qtonly-zef-adwaita-symbolic-light.png Adwaita "${SYMBOLIC[@]}"
+shoot_toolbar qtonly-zef-adwaita-symbolic-dark.png Adwaita "${SYMBOLIC[@]}" \
+    ZEF_PLATFORMTHEME_BASE=qt5ct
 echo "Pictures written to $OUT"
