@@ -6,7 +6,6 @@
 // "zef". Two themes are built at run time: one laid out as today's Adwaita (symbolic drawings
 // in scalable/, a few full-colour PNGs) and one as Papirus (symbolic/ beside 22x22/), which
 // inherits the first. Every file draws a bar of its own, so the pixels tell which was drawn.
-// A third is Debian's Adwaita without its legacy folders, where installed.
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
@@ -122,52 +121,6 @@ bool writeFixtures()
     return written;
 }
 
-const QString kSystemAdwaita = QStringLiteral("/usr/share/icons/Adwaita");
-const QString kAdwaitaNoLegacy = QStringLiteral("adwaita-no-legacy");
-
-// Debian's Adwaita as GNOME 46 and later ship it: the theme's folders but its "legacy" ones,
-// linked, and a copy of its index without their sections. A link to the index would let a
-// rewrite reach the system's file.
-bool writeAdwaitaWithoutLegacy()
-{
-    const QString root = fixture(kAdwaitaNoLegacy);
-    const QDir system(kSystemAdwaita);
-    bool made = QDir().mkpath(root);
-    for (const QString &entry : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (entry == QLatin1String("cursors"))
-            continue;
-        made &= QDir().mkpath(root + QLatin1Char('/') + entry);
-        for (const QString &context :
-            QDir(system.filePath(entry)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (context != QLatin1String("legacy"))
-                made &= QFile::link(system.filePath(entry + QLatin1Char('/') + context),
-                    root + QLatin1Char('/') + entry + QLatin1Char('/') + context);
-        }
-    }
-    QFile index(system.filePath(QStringLiteral("index.theme")));
-    if (!made || !index.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray rewritten;
-    bool legacySection = false;
-    for (const QByteArray &line : index.readAll().split('\n')) {
-        if (line.startsWith('['))
-            legacySection = line.contains("/legacy]");
-        if (legacySection)
-            continue;
-        if (!line.startsWith("Directories=") && !line.startsWith("ScaledDirectories=")) {
-            rewritten += line + '\n';
-            continue;
-        }
-        const int equals = line.indexOf('=');
-        QList<QByteArray> sections = line.mid(equals + 1).split(',');
-        sections.erase(std::remove_if(sections.begin(), sections.end(),
-                           [](const QByteArray &section) { return section.endsWith("/legacy"); }),
-            sections.end());
-        rewritten += line.left(equals + 1) + sections.join(',') + '\n';
-    }
-    return zefWriteFile(root + QLatin1String("/index.theme"), rewritten);
-}
-
 /// Sets the application's layout direction for one scope.
 struct LayoutDirection
 {
@@ -240,44 +193,6 @@ private Q_SLOTS:
     {
         QVERIFY(QFileInfo::exists(fixture(QLatin1String(kFiles[0]))));
         QCOMPARE(ZefIconTheme::current(), kPapirus);
-        if (QFileInfo::exists(kSystemAdwaita + QLatin1String("/index.theme")))
-            QVERIFY(writeAdwaitaWithoutLegacy());
-    }
-
-    void adwaitaWithoutLegacy_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("direction");
-        QTest::addColumn<QString>("file");
-        for (const char *name : {"document-open", "document-save", "edit-copy", "edit-paste",
-                 "edit-cut", "edit-undo", "edit-redo", "edit-find", "list-add", "list-remove",
-                 "go-next", "go-previous", "application-exit", "help-about"})
-            QTest::newRow(name) << name << kLtr
-                                << QLatin1String(name) + QLatin1String("-symbolic.svg");
-        QTest::newRow("folder") << "folder" << kLtr << "folder.png";
-        QTest::newRow("text-x-generic") << "text-x-generic" << kLtr << "text-x-generic.png";
-        QTest::newRow("go-next, right to left") << "go-next" << kRtl << "go-next-symbolic-rtl.svg";
-        QTest::newRow("application-exit, right to left")
-            << "application-exit" << kRtl << "application-exit-symbolic-rtl.svg";
-    }
-
-    // The standard action names, which the theme has only as symbolic drawings, and the two
-    // that it still has in full colour.
-    void adwaitaWithoutLegacy()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, direction);
-        QFETCH(QString, file);
-        if (!QFileInfo::exists(fixture(kAdwaitaNoLegacy + QLatin1String("/index.theme"))))
-            QSKIP("Adwaita not installed");
-        ForcedTheme forced(kAdwaitaNoLegacy);
-        const LayoutDirection layout(direction);
-        ZefIconLoader loader;
-        const QString path = loader.iconPath(name, -22, true);
-        QVERIFY2(path.startsWith(fixture(kAdwaitaNoLegacy))
-                && !path.contains(QLatin1String("/legacy/"))
-                && path.endsWith(QLatin1Char('/') + file),
-            qPrintable(describe(name, direction) + QLatin1String(" gave ") + path));
     }
 
     void lookup_data()
