@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // Internal to ZefIconThemes, never installed.
@@ -44,11 +45,24 @@ template <typename Source> ZefStoredListing zefStoredKey(const Source &source)
 /// and even with its modification time put back, never matches.
 ///
 /// One flat file, written aside and renamed into place, rather than an LMDB environment: a
-/// reader maps it read-only and answers in place with no lock and no write of its own, a
-/// writer never disturbs a reader, and a process killed while writing leaves only its
-/// temporary file. Names are filed once for all folders, as in the in-memory index, so that
-/// one probe tells every stored folder that holds a name. The whole file is checked when it
-/// is opened; a file that fails is not used and is replaced by the next write.
+/// reader answers in place with no lock and no write of its own, a writer never disturbs a
+/// reader, and a process killed while writing leaves nothing that lasts. Names are filed once
+/// for all folders, as in the in-memory index, so that one probe tells every stored folder
+/// that holds a name; they are hashed under a key drawn for each file and kept in it, so that
+/// no file name can be chosen to collide. The file is read only when ZefCacheFolder trusts it,
+/// and checked whole when it is opened: its checksum, every offset, and the bounds that an
+/// honest file keeps (every probe run short, no name twice in a folder). A file that fails is
+/// not used and is replaced by the next write.
+///
+/// Why a mapping cannot fault: a reader maps the file only under a read lease (F_SETLEASE),
+/// and everything else that opens the file to write it or cuts it short waits until the
+/// lease is let go, or the kernel's lease-break time (45 s by default) has passed. Before each
+/// use, keepReadable() asks whether anyone waits; if so, the store copies the bytes into
+/// memory of its own at the same addresses and lets the file go, all within microseconds of
+/// the request. Where no lease can be had (a file open for writing, a network file system,
+/// a short lease-break time) the file is read into memory instead. Reading every file costs
+/// a second process about a millisecond on Papirus, five times what mapping and checking it
+/// costs, since each page of private memory is a fault of its own.
 class ZEFICONTHEMES_TESTS_EXPORT ZefFolderStore
 {
 public:
@@ -60,6 +74,13 @@ public:
 
     ~ZefFolderStore();
 
+    /// Called before each use: when another process waits to write or shorten the file, the
+    /// store moves into memory of its own. Not thread-safe: the index calls it under its lock.
+    void keepReadable() const;
+    /// Whether the file was taken away when there was no memory for a copy: then the store
+    /// answers nothing, and the index lets it go at the start of the next lookup.
+    bool isLost() const { return mLost; }
+
     int folderCount() const;
     /// The stored folder of that identity and time, -1 when none.
     int find(const ZefStoredListing &key) const;
@@ -67,7 +88,7 @@ public:
     template <typename F> void forEachHolder(const char *name, int length, F posting) const;
     /// The kind of @p name in @p folder, 0 with @p found false when the folder lacks it.
     quint8 kindIn(int folder, const char *name, int length, bool *found) const;
-    /// The listing of @p folder, its names pointing into the mapping.
+    /// The listing of @p folder, its names pointing into the store.
     ZefStoredListing listing(int folder) const;
 
 private:
@@ -75,37 +96,48 @@ private:
     struct Folder;
     struct Name;
 
-    const Name *findName(const char *name, int length) const;
-    bool check() const;
+    ZefFolderStore();
+    static quint32 checksum(const char *data, quint64 size);
+    bool load(int fd);
+    bool readAll(int fd);
+    bool check();
     bool checkFolders() const;
     bool checkNames() const;
+    int findName(const char *name, int length) const;
+    void buildListings() const;
 
     const char *mData = nullptr;
     qint64 mSize = 0;
-    const Header *mHeader = nullptr;
+    size_t mMappedSize = 0;
+    mutable int mFd = -1; // the leased file; -1 once the bytes are the store's own
+    mutable bool mLost = false;
+    const std::unique_ptr<Header> mHeader;
     const Folder *mFolders = nullptr;
     const Name *mNames = nullptr;
-    const qint32 *mSlots = nullptr;
+    const quint32 *mSlots = nullptr;
     const quint32 *mPostings = nullptr;
-    const quint32 *mFolderNames = nullptr;
     const char *mPool = nullptr;
+    // Each folder's names with their kinds, made on the first listing() from the postings.
+    mutable std::once_flag mListingsBuilt;
+    mutable std::vector<quint32> mListingStarts;
+    mutable std::vector<quint32> mListingEntries;
 };
 
 struct ZefFolderStore::Name
 {
-    quint32 offset;
-    quint32 length;
-    quint32 hash;
-    quint32 firstPosting;
-    quint32 postingCount;
+    quint32 offset; // of the spelling in the pool; the next name's tells where it ends
+    quint32 firstPosting; // the next name's tells where its postings end
 };
 
 template <typename F>
 void ZefFolderStore::forEachHolder(const char *name, int length, F posting) const
 {
-    const Name *found = findName(name, length);
-    for (quint32 i = 0; found && i < found->postingCount; ++i) {
-        const ZefPosting value = ZefPosting::fromBits(mPostings[found->firstPosting + i]);
+    const int id = findName(name, length);
+    if (id < 0)
+        return;
+    const quint32 end = mNames[id + 1].firstPosting;
+    for (quint32 i = mNames[id].firstPosting; i < end; ++i) {
+        const ZefPosting value = ZefPosting::fromBits(mPostings[i]);
         posting(value.listing(), quint8(value.kind()));
     }
 }

@@ -5,6 +5,7 @@
 #define ZEFICONDIRINDEXDATA_P_H
 
 #include "index/zefdirwatcher_p.h"
+#include "index/zeffolderclock_p.h"
 #include "index/zeffolderstore_p.h"
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficonnametable_p.h"
@@ -159,7 +160,8 @@ public:
     quint32 postingKind(int nameId, int listing) const;
     /// Where @p listing is among the postings of @p nameId, -1 when it has no such entry.
     int postingAt(int nameId, int listing) const;
-    /// The store of earlier processes' listings, null when there is none or it is off.
+    /// The store of earlier processes' listings, null when there is none or it is off; kept
+    /// readable for the current lookup.
     const ZefFolderStore *store();
 
     // Each takes the lock itself.
@@ -196,9 +198,11 @@ private:
     std::vector<int> mFreeListings;
     QHash<QPair<quint64, quint64>, int> mListingByInode;
     ZefIconNameTable mNames;
+    ZefFolderClock mClock;
     // Opened on first use, and again after everything was forgotten.
     std::shared_ptr<const ZefFolderStore> mStore;
     bool mStoreOpened = false;
+    quint64 mStoreCheckedScope = 0;
     bool mPersistent = true;
     QByteArray mStorePath;
     // Per record, the last walk of isDated() that reached it.

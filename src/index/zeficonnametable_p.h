@@ -4,6 +4,9 @@
 #ifndef ZEFICONNAMETABLE_P_H
 #define ZEFICONNAMETABLE_P_H
 
+#include "index/zefnamehash_p.h"
+#include "zeficonthemes_export.h"
+
 #include <QByteArray>
 #include <QVarLengthArray>
 
@@ -48,9 +51,10 @@ struct ZefIndexedName
 };
 
 /// The entry names of every folder the index has read, each spelled once in one pool and
-/// found by its bytes through a hash table with open addressing. Ids are stable: a name stays
-/// once interned. Not thread-safe: the index uses it under its own lock.
-class ZefIconNameTable
+/// found by its bytes through a hash table with open addressing, under a key of its own.
+/// Ids are stable: a name stays once interned. Not thread-safe: the index uses it under its
+/// own lock.
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconNameTable
 {
 public:
     /// The id of @p name, @p length bytes, -1 when no folder holds it. Inline: every check of
@@ -61,8 +65,6 @@ public:
 
     ZefIndexedName &operator[](size_t id) { return mNames[id]; }
     const ZefIndexedName &operator[](size_t id) const { return mNames[id]; }
-    /// The hash the table files names under; the stored folder index uses it too.
-    static quint32 hash(const char *name, int length);
     /// The bytes of @p name, not NUL-terminated.
     const char *spelling(const ZefIndexedName &name) const
     {
@@ -72,22 +74,15 @@ public:
     qint64 memoryUsage() const;
 
 private:
+    quint32 hash(const char *name, int length) const { return zefNameHash(mKey, name, length); }
     int find(const char *name, int length, quint32 nameHash) const;
     void grow();
 
     std::vector<ZefIndexedName> mNames;
     QByteArray mPool;
     std::vector<qint32> mSlots; // open addressing over mNames, -1 empty
+    const ZefHashKey mKey = ZefHashKey::random();
 };
-
-inline quint32 ZefIconNameTable::hash(const char *name, int length)
-{
-    // FNV-1a: short names, no seed, the same for the table and the probe.
-    quint32 value = 2166136261u;
-    for (int i = 0; i < length; ++i)
-        value = (value ^ uchar(name[i])) * 16777619u;
-    return value;
-}
 
 inline int ZefIconNameTable::find(const char *name, int length, quint32 nameHash) const
 {
