@@ -89,7 +89,7 @@ struct ZefRawStore
         const int from = kChecksumAt + 4;
         const quint32 sum = quint32(crc32(0,
             reinterpret_cast<const Bytef *>(file->constData() + from), uInt(file->size() - from)));
-        std::memcpy(file->data() + kChecksumAt, &sum, 4);
+        file->replace(kChecksumAt, 4, reinterpret_cast<const char *>(&sum), 4);
     }
 };
 
