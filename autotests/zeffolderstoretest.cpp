@@ -134,10 +134,10 @@ std::vector<quint32> honestSlots(const ZefRawStore &raw, quint32 slotCount)
     const ZefHashKey key {raw.key[0], raw.key[1]};
     for (size_t id = 0; id < raw.names.size(); ++id) {
         const quint32 hash = zefNameHash(key, raw.names[id].constData(), raw.names[id].size());
-        quint32 slot = hash & (slotCount - 1);
+        quint32 slot = quint32((quint64(hash) * slotCount) >> 32);
         while (slots[slot] != 0)
-            slot = (slot + 1) & (slotCount - 1);
-        slots[slot] = (hash >> 24) << 24 | quint32(id + 1);
+            slot = (slot + 1) % slotCount;
+        slots[slot] = (hash & 0xff) << 24 | quint32(id + 1);
     }
     return slots;
 }
@@ -373,9 +373,6 @@ private Q_SLOTS:
         ZefRawStore folders = honestRawStore();
         std::swap(folders.folders[0], folders.folders[1]);
         QTest::newRow("folders out of order") << folders.bytes();
-        ZefRawStore slots = honestRawStore();
-        slots.slots.resize(6);
-        QTest::newRow("slots not a power of two") << slots.bytes();
     }
     void refusesStoresThatBreakTheirBounds()
     {

@@ -32,7 +32,7 @@ struct ZefRawStore
     std::vector<QByteArray> names;
     /// Per name, its holders: folder << 4 | kind.
     std::vector<std::vector<quint32>> postings;
-    /// 0 empty, else the name's id + 1 below the top eight bits of its hash.
+    /// 0 empty, else the low eight bits of the name's hash above its id + 1.
     std::vector<quint32> slots;
     quint64 key[2] = {1, 2};
     quint32 version = 2;

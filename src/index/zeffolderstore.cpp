@@ -32,7 +32,8 @@ constexpr quint32 kVersion = 2;
 constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 // Postings keep the folder above four bits of kind.
 constexpr quint32 kMaxFolders = 1u << 27;
-// A slot keeps a name above eight bits of its hash, and slots are indexed below those bits.
+// A slot keeps a name's id + 1 below the low eight bits of its hash, which tell most other
+// names apart without reading them; the high bits choose the slot.
 constexpr quint32 kMaxSlots = 1u << 24;
 constexpr int kTagShift = 24;
 // Linux's NAME_MAX.
@@ -45,6 +46,15 @@ constexpr quint64 kMaxMeanMissProbes = 4;
 constexpr int kKeyAttempts = 8;
 // A lease the kernel breaks by force sooner gives a reader too little time.
 constexpr int kMinLeaseBreakSeconds = 5;
+
+// The slot of @p hash among @p slotCount: its high bits scaled, so that the table needs no
+// power of two and takes twice the names, not up to four times.
+quint32 homeSlot(quint32 hash, quint32 slotCount)
+{
+    return quint32((quint64(hash) * slotCount) >> 32);
+}
+
+quint32 slotValue(quint32 hash, quint32 id) { return (hash & 0xff) << kTagShift | (id + 1); }
 
 bool within(quint64 offset, quint64 count, quint64 itemSize, quint64 fileSize, quint64 align)
 {
@@ -135,7 +145,7 @@ struct ZefFolderStore::Header
     quint32 poolSize;
     quint64 folders;
     quint64 names; // nameCount + 1 of them, the last marking where the others end
-    quint64 slots; // 0 empty, else the name's id + 1 below the top eight bits of its hash
+    quint64 slots; // 0 empty, else slotValue()
     quint64 postings;
     quint64 pool;
 };
@@ -265,8 +275,7 @@ bool ZefFolderStore::check()
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byteOrder != kByteOrderMark
         || h.version != kVersion || h.fileSize != size || h.checksum != checksum(mData, size))
         return false;
-    if (h.folderCount > kMaxFolders || h.slotCount == 0 || h.slotCount > kMaxSlots
-        || (h.slotCount & (h.slotCount - 1)) != 0 || h.nameCount >= h.slotCount)
+    if (h.folderCount > kMaxFolders || h.slotCount > kMaxSlots || h.nameCount >= h.slotCount)
         return false;
     if (!within(h.folders, h.folderCount, sizeof(Folder), size, 8)
         || !within(h.names, quint64(h.nameCount) + 1, sizeof(Name), size, 4)
@@ -345,14 +354,14 @@ int ZefFolderStore::findName(const char *name, int length) const
 {
     const Header &h = *mHeader;
     const quint32 hash = zefNameHash({h.key[0], h.key[1]}, name, length);
-    const quint32 mask = h.slotCount - 1;
-    const quint32 tag = hash >> kTagShift;
-    for (quint32 slot = hash & mask, step = 0; step < h.slotCount;
-         slot = (slot + 1) & mask, ++step) {
+    const quint32 tag = hash & 0xff;
+    for (quint32 slot = homeSlot(hash, h.slotCount), step = 0; step < h.slotCount; ++step) {
         const quint32 value = mSlots[slot];
         if (value == 0)
             return -1;
         const quint32 id = (value & (kMaxSlots - 1)) - 1;
+        if (++slot == h.slotCount)
+            slot = 0;
         if (value >> kTagShift != tag || id >= h.nameCount)
             continue;
         const quint32 offset = mNames[id].offset;
@@ -477,11 +486,9 @@ bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing>
                 of.push_back(ZefPosting(int(f), listing.kinds[i]).bits());
         }
     }
-    quint32 slotCount = 2;
-    while (slotCount < 2 * (spellings.size() + 1))
-        slotCount *= 2;
-    if (slotCount > kMaxSlots)
+    if (2 * (spellings.size() + 1) > kMaxSlots)
         return false;
+    const quint32 slotCount = quint32(2 * (spellings.size() + 1));
     std::vector<Name> names;
     std::vector<quint32> postings;
     QByteArray pool;
@@ -498,10 +505,10 @@ bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing>
         slots.assign(slotCount, 0);
         for (size_t id = 0; id < spellings.size(); ++id) {
             const quint32 hash = zefNameHash(key, spellings[id].data(), int(spellings[id].size()));
-            quint32 slot = hash & (slotCount - 1);
+            quint32 slot = homeSlot(hash, slotCount);
             while (slots[slot] != 0)
-                slot = (slot + 1) & (slotCount - 1);
-            slots[slot] = (hash >> kTagShift) << kTagShift | quint32(id + 1);
+                slot = slot + 1 == slotCount ? 0 : slot + 1;
+            slots[slot] = slotValue(hash, quint32(id));
         }
         if (!slotsWithinBounds(slots.data(), slotCount, quint32(spellings.size())))
             slots.clear();

@@ -60,9 +60,9 @@ template <typename Source> ZefStoredListing zefStoredKey(const Source &source)
 /// use, keepReadable() asks whether anyone waits; if so, the store copies the bytes into
 /// memory of its own at the same addresses and lets the file go, all within microseconds of
 /// the request. Where no lease can be had (a file open for writing, a network file system,
-/// a short lease-break time) the file is read into memory instead. Reading every file costs
-/// a second process about a millisecond on Papirus, five times what mapping and checking it
-/// costs, since each page of private memory is a fault of its own.
+/// a short lease-break time) the file is read into memory instead. Not always: opening the
+/// store of 50 lookups on Papirus (1 MB) takes 0.58 ms when it is read and 0.25 ms when it is
+/// mapped, both checked whole, since each page of private memory is a fault of its own.
 class ZEFICONTHEMES_TESTS_EXPORT ZefFolderStore
 {
 public:
