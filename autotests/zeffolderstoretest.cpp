@@ -71,11 +71,18 @@ QByteArray storeBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// @p bytes as a store of the user's that no one else may write, whatever the umask.
+bool writeStore(const QString &path, const QByteArray &bytes)
+{
+    return zefWriteFile(path, bytes)
+        && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 std::shared_ptr<const ZefFolderStore> openBytes(const QByteArray &bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QLatin1String("/s");
-    if (!zefWriteFile(path, bytes))
+    if (!writeStore(path, bytes))
         return nullptr;
     return ZefFolderStore::open(QFile::encodeName(path));
 }
@@ -192,7 +199,8 @@ void setAge(const QString &path, qint64 seconds)
     utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-// A folder for the cache of one child alone, that other users may enter.
+// A cache folder for the children of one case alone, the user's, in a folder that other users
+// may enter.
 struct OwnCache
 {
     OwnCache()
@@ -202,6 +210,8 @@ struct OwnCache
                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                 | QFileDevice::ExeOther);
         QDir(mRoot.path()).mkdir(QStringLiteral("cache"));
+        QFile::setPermissions(
+            path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QString path() const { return mRoot.path() + QLatin1String("/cache"); }
     QString store() const { return path() + QLatin1String("/icon-folders.index"); }
@@ -423,7 +433,7 @@ private Q_SLOTS:
         if (kind == QLatin1String("zero"))
             QCOMPARE(symlink("/dev/zero", path.constData()), 0);
         if (kind == QLatin1String("link")) {
-            QVERIFY(zefWriteFile(dir.path() + QLatin1String("/real"), storeBytes()));
+            QVERIFY(writeStore(dir.path() + QLatin1String("/real"), storeBytes()));
             QCOMPARE(symlink("real", path.constData()), 0);
         }
         if (kind == QLatin1String("folder"))
@@ -476,7 +486,7 @@ private Q_SLOTS:
     void ignoresAStoreInAFolderOthersMayWrite()
     {
         QTemporaryDir dir;
-        QVERIFY(zefWriteFile(dir.path() + QLatin1String("/s"), storeBytes()));
+        QVERIFY(writeStore(dir.path() + QLatin1String("/s"), storeBytes()));
         QVERIFY(ZefFolderStore::open(storeIn(dir)));
         QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
         QTest::ignoreMessage(QtWarningMsg,
@@ -502,7 +512,7 @@ private Q_SLOTS:
             QSKIP("needs root to give a file to another user");
         QTemporaryDir dir;
         const QByteArray path = storeIn(dir);
-        QVERIFY(zefWriteFile(dir.path() + QLatin1String("/s"), storeBytes()));
+        QVERIFY(writeStore(dir.path() + QLatin1String("/s"), storeBytes()));
         QCOMPARE(chmod(path.constData(), mode), 0);
         if (otherOwner)
             QCOMPARE(chown(path.constData(), kNobody, kNobody), 0);
@@ -566,7 +576,7 @@ private Q_SLOTS:
         QFETCH(bool, leased);
         QTemporaryDir dir;
         const QByteArray path = storeIn(dir);
-        QVERIFY(zefWriteFile(dir.path() + QLatin1String("/s"), storeBytes()));
+        QVERIFY(writeStore(dir.path() + QLatin1String("/s"), storeBytes()));
         const int writer = leased ? -1 : ::open(path.constData(), O_WRONLY | O_CLOEXEC);
         const auto closeWriter = qScopeGuard([writer] {
             if (writer >= 0)
@@ -765,7 +775,7 @@ private Q_SLOTS:
         raw.postings = {std::vector<quint32>(100000, kFile)};
         raw.slots.assign(1u << 16, 1);
         raw.slots.back() = 0;
-        QVERIFY(zefWriteFile(cache.store(), raw.bytes()));
+        QVERIFY(writeStore(cache.store(), raw.bytes()));
         QCOMPARE(child({folder + QLatin1String("/old.png"), folder + QLatin1String("/a.png"),
                            folder + QLatin1String("/b.png"), folder + QLatin1String("/c.png")},
                      cache.path()),

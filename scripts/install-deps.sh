@@ -16,7 +16,7 @@ qt6-declarative-dev qml6-module-qtquick qml6-module-qtqml-workerscript qt6-tools
 liblmdb-dev zlib1g-dev libdeflate-dev gettext
 dbus dbus-x11
 hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme
-libgtk-3-dev strace
+libgtk-3-dev strace dosfstools
 fonts-dejavu-core
 doxygen lintian dpkg-dev file reuse
 "
