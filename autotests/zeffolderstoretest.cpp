@@ -568,12 +568,16 @@ private Q_SLOTS:
     void survivesTheStoreShrinkingUnderIt_data()
     {
         QTest::addColumn<bool>("leased");
-        QTest::newRow("mapped, the shortener held off") << true;
-        QTest::newRow("read whole, a writer already there") << false;
+        QTest::addColumn<bool>("changedFirst");
+        QTest::newRow("mapped, the shortener held off") << true << false;
+        QTest::newRow("read whole, a writer already there") << false << false;
+        // As when no lookup came for the whole lease-break time: the file is not touched.
+        QTest::newRow("mapped, changed before the shortener came") << true << true;
     }
     void survivesTheStoreShrinkingUnderIt()
     {
         QFETCH(bool, leased);
+        QFETCH(bool, changedFirst);
         QTemporaryDir dir;
         const QByteArray path = storeIn(dir);
         QVERIFY(writeStore(dir.path() + QLatin1String("/s"), storeBytes()));
@@ -585,6 +589,8 @@ private Q_SLOTS:
         const auto store = ZefFolderStore::open(path);
         QVERIFY(store);
         const int answers = queryAll(*store);
+        if (changedFirst)
+            QCOMPARE(chmod(path.constData(), 0400), 0);
         // Another program, which waits for its open (a child of this one would share the
         // leased file, and truncate(1) gives up at once).
         QProcess shortener;
@@ -602,6 +608,12 @@ private Q_SLOTS:
         QCOMPARE(shortener.exitStatus(), QProcess::NormalExit);
         QCOMPARE(shortener.exitCode(), 0);
         QCOMPARE(QFileInfo(QFile::decodeName(path)).size(), 0);
+        QCOMPARE(store->isLost(), changedFirst);
+        if (changedFirst) {
+            QCOMPARE(store->find(listing(1, 10, {})), -1);
+            queryAll(*store);
+            return;
+        }
         QCOMPARE(queryAll(*store), answers);
         QCOMPARE(store->listing(store->find(listing(1, 10, {}))).names.size(), size_t(3));
     }
@@ -798,6 +810,30 @@ private Q_SLOTS:
         file.close();
         QCOMPARE(child({old}, cache.path()), QStringLiteral("1 fs"));
         QCOMPARE(child({old}, cache.path()), QStringLiteral("1 stored"));
+    }
+
+    // A lookup that finds the store lost (the file changed before a copy was made) asks the
+    // disk, and the next one forgets the store.
+    void asksTheDiskWhenTheStoreIsLostUnderALookup()
+    {
+        const QString folder = oldFolder(QStringLiteral("lost"));
+        const QString old = folder + QLatin1String("/old.png");
+        QCOMPARE(child({old}), QStringLiteral("1 fs"));
+        ZefIconDirIndex::setPersistentForTests(true);
+        QVERIFY(ZefIconDirIndex::exists(old));
+        const QByteArray native = QFile::encodeName(folder);
+        QCOMPARE(ZefIconDirIndexData::self()->stateOf(native), ZefFolderRecord::Stored);
+        QCOMPARE(chmod(QFile::encodeName(storePath()).constData(), 0400), 0);
+        QProcess shortener;
+        shortener.start(QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral(": > \"$0\""), storePath()});
+        QVERIFY(shortener.waitForStarted());
+        QVERIFY(!shortener.waitForFinished(200));
+        QVERIFY(ZefIconDirIndex::exists(old));
+        QVERIFY(shortener.waitForFinished(20000));
+        QVERIFY(!ZefIconDirIndex::exists(folder + QLatin1String("/none.png")));
+        QCOMPARE(ZefIconDirIndexData::self()->stateOf(native), ZefFolderRecord::Listed);
+        QVERIFY(ZefIconDirIndex::exists(old));
     }
 
     // Where another user may write in the cache folder, nothing is read from it or written to

@@ -4,6 +4,7 @@
 #include "index/zeffolderstore_p.h"
 
 #include "index/zefcachefolder_p.h"
+#include "index/zeffolderclock_p.h"
 #include "index/zefnamehash_p.h"
 
 #include <libdeflate.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -32,8 +34,9 @@ constexpr quint32 kVersion = 2;
 constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 // Postings keep the folder above four bits of kind.
 constexpr quint32 kMaxFolders = 1u << 27;
-// A slot keeps a name's id + 1 below the low eight bits of its hash, which tell most other
-// names apart without reading them; the high bits choose the slot.
+// A slot keeps a name's id + 1 in its low 24 bits and the low eight bits of the name's hash
+// above them, which tell most other names apart without reading them; the hash's high bits
+// choose the slot.
 constexpr quint32 kMaxSlots = 1u << 24;
 constexpr int kTagShift = 24;
 // Linux's NAME_MAX.
@@ -204,6 +207,8 @@ bool ZefFolderStore::load(int fd)
         || info.st_size > kMaxFileSize)
         return false;
     mSize = info.st_size;
+    mMtimeNs = zefNanoseconds(info.st_mtim);
+    mCtimeNs = zefNanoseconds(info.st_ctim);
     mMappedSize = pageRounded(mSize);
     void *data = mmap(nullptr, mMappedSize, PROT_READ, MAP_SHARED, fd, 0);
     if (data == MAP_FAILED)
@@ -243,11 +248,17 @@ void ZefFolderStore::keepReadable() const
 {
     if (mFd < 0 || fcntl(mFd, F_GETLEASE) == F_RDLCK)
         return;
-    // Someone waits to write or shorten the file, held off until the lease is let go. The
-    // bytes move to the same addresses, so that what was handed out stays valid.
+    // Someone waits to write or shorten the file, held off until the lease is let go; the
+    // bytes move to the same addresses, so that what was handed out stays valid. Unless no
+    // lookup came for the whole lease-break time and the kernel let them go on: then the file
+    // has changed, and is not touched.
+    struct stat info;
+    const bool asChecked = fstat(mFd, &info) == 0 && info.st_size == mSize
+        && zefNanoseconds(info.st_mtim) == mMtimeNs && zefNanoseconds(info.st_ctim) == mCtimeNs;
     auto *at = const_cast<char *>(mData);
-    void *copy
-        = mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *copy = asChecked
+        ? mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+        : MAP_FAILED;
     if (copy != MAP_FAILED) {
         std::memcpy(copy, mData, size_t(mSize));
         mprotect(copy, mMappedSize, PROT_READ);
@@ -255,7 +266,7 @@ void ZefFolderStore::keepReadable() const
     if (copy == MAP_FAILED
         || mremap(copy, mMappedSize, mMappedSize, MREMAP_MAYMOVE | MREMAP_FIXED, at)
             == MAP_FAILED) {
-        // No room for a copy: zeros, which answer nothing, until the index lets the store go.
+        // Zeros, which answer nothing, until the index lets the store go.
         mmap(at, mMappedSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         if (copy != MAP_FAILED)
             munmap(copy, mMappedSize);

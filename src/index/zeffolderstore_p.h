@@ -58,11 +58,15 @@ template <typename Source> ZefStoredListing zefStoredKey(const Source &source)
 /// and everything else that opens the file to write it or cuts it short waits until the
 /// lease is let go, or the kernel's lease-break time (45 s by default) has passed. Before each
 /// use, keepReadable() asks whether anyone waits; if so, the store copies the bytes into
-/// memory of its own at the same addresses and lets the file go, all within microseconds of
-/// the request. Where no lease can be had (a file open for writing, a network file system,
-/// a short lease-break time) the file is read into memory instead. Not always: opening the
-/// store of 50 lookups on Papirus (1 MB) takes 0.58 ms when it is read and 0.25 ms when it is
-/// mapped, both checked whole, since each page of private memory is a fault of its own.
+/// memory of its own at the same addresses and lets the file go, at the next lookup (a child
+/// forked without exec shares the lease, and asks alike when it looks up). A process that
+/// makes no lookup for the whole lease-break time finds the file changed, and the store then
+/// answers nothing until the index lets it go; only a first lookup at the very moment the
+/// kernel stops waiting could still meet the file as it shrinks. Where no lease can be had (a file
+/// open for writing, a network file system, a short lease-break time) the file is read into memory
+/// instead. Not always: opening the store of 50 lookups on Papirus (1 MB) takes 0.58 ms when it is
+/// read and 0.25 ms when it is mapped, both checked whole, since each page of private memory is a
+/// fault of its own.
 class ZEFICONTHEMES_TESTS_EXPORT ZefFolderStore
 {
 public:
@@ -77,8 +81,9 @@ public:
     /// Called before each use: when another process waits to write or shorten the file, the
     /// store moves into memory of its own. Not thread-safe: the index calls it under its lock.
     void keepReadable() const;
-    /// Whether the file was taken away when there was no memory for a copy: then the store
-    /// answers nothing, and the index lets it go at the start of the next lookup.
+    /// Whether the file was taken away before a copy could be made (no memory for it, or no
+    /// lookup for the lease-break time): then the store answers nothing, and the index lets it
+    /// go at the start of the next lookup.
     bool isLost() const { return mLost; }
 
     int folderCount() const;
@@ -111,6 +116,8 @@ private:
     size_t mMappedSize = 0;
     mutable int mFd = -1; // the leased file; -1 once the bytes are the store's own
     mutable bool mLost = false;
+    qint64 mMtimeNs = 0; // of the leased file as it was checked
+    qint64 mCtimeNs = 0;
     const std::unique_ptr<Header> mHeader;
     const Folder *mFolders = nullptr;
     const Name *mNames = nullptr;

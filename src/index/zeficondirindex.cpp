@@ -167,9 +167,10 @@ quint32 ZefIconDirIndexData::kindIn(int record, const char *name, int length, bo
     }
     case ZefFolderRecord::Stored: {
         bool found = false;
-        const quint32 kind = store()->kindIn(r.stored, name, length, &found);
-        // An entry whose type was left open is asked.
-        *known = !found || (kind & ZefEntryResolved);
+        const ZefFolderStore *stored = store();
+        const quint32 kind = stored->kindIn(r.stored, name, length, &found);
+        // An entry whose type was left open is asked, and so is every one of a lost store.
+        *known = (!found || (kind & ZefEntryResolved)) && !stored->isLost();
         return found ? kind : 0;
     }
     case ZefFolderRecord::Missing:

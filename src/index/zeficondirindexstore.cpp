@@ -113,7 +113,8 @@ void ZefIconDirIndexData::persistUnlessBusy()
 
 bool ZefIconDirIndexData::persistLocked()
 {
-    const ZefFolderStore *old = store();
+    const ZefFolderStore *kept = store();
+    const ZefFolderStore *old = kept && !kept->isLost() ? kept : nullptr;
     // Nothing is gathered for a cache folder that cannot take the file, or that another user
     // may write in.
     if (mStorePath.isEmpty())

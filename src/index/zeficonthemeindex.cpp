@@ -138,8 +138,13 @@ ZefDirPresence ZefIconThemeIndex::presence(const QString &stem, const QString &e
 
 void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    data->store()->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
+    const ZefFolderStore *store = ZefIconDirIndexData::self()->store();
+    if (store->isLost()) {
+        for (const auto &stored : mDirsOfStored)
+            presence->setMustAsk(stored.second);
+        return;
+    }
+    store->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
         if (kind & ZefEntryResolved && !(kind & ZefEntryExists))
             return;
         const auto dirs = dirsOf(mDirsOfStored, folder);
@@ -246,9 +251,9 @@ QStringList ZefIconThemeIndex::iconList(int dir)
         return QStringList();
     if (state == ZefFolderRecord::Listed)
         return listedIcons(dir, data->record(record).listing);
-    if (state == ZefFolderRecord::Stored)
+    if (state == ZefFolderRecord::Stored && !data->store()->isLost())
         return storedIcons(dir, data->store()->listing(data->record(record).stored));
-    // Seeded or unreadable: the file system answers.
+    // Seeded, unreadable, or stored in a file just lost: the file system answers.
     lock.unlock();
     return source->iconList();
 }
