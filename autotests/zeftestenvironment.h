@@ -20,9 +20,11 @@ public:
         QDir root(mRoot.path());
         for (const char *sub : {"data", "config", "cache", "runtime"})
             root.mkpath(QLatin1String(sub));
-        // Qt warns about a runtime folder that others may read.
-        QFile::setPermissions(mRoot.path() + QLatin1String("/runtime"),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Qt warns about a runtime folder that others may read, and the library keeps nothing
+        // in a cache folder that others may write, whatever the umask.
+        for (const char *ownerOnly : {"/runtime", "/cache"})
+            QFile::setPermissions(mRoot.path() + QLatin1String(ownerOnly),
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome()));

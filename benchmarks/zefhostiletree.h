@@ -17,8 +17,11 @@ inline void zefUseHostileTree(const QTemporaryDir &root)
 {
     for (const char *folder : {"data", "config", "cache", "runtime"})
         QDir(root.path()).mkpath(QLatin1String(folder));
-    QFile::setPermissions(root.path() + QLatin1String("/runtime"),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Qt warns about a runtime folder others may read; the library trusts no cache folder
+    // others may write.
+    for (const char *ownerOnly : {"/runtime", "/cache"})
+        QFile::setPermissions(root.path() + QLatin1String(ownerOnly),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QLatin1String("/data")));
     qputenv("XDG_DATA_DIRS", "/usr/share");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QLatin1String("/config")));

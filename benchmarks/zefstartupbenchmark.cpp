@@ -143,6 +143,9 @@ public:
         zefWriteFile(
             mRoot.path() + QLatin1String("/config/zefglobals"), "[Icons]\nTheme=Papirus\n");
         QDir(mRoot.path()).mkpath(QStringLiteral("cache"));
+        // The library keeps nothing in a cache folder that others may write, whatever the umask.
+        QFile::setPermissions(mRoot.path() + QLatin1String("/cache"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QDir(mRoot.path()).mkpath(QStringLiteral("data"));
         mEnvironment = QProcessEnvironment::systemEnvironment();
         mEnvironment.insert(QStringLiteral("HOME"), mRoot.path());

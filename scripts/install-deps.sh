@@ -19,7 +19,7 @@ qt5-xdgdesktopportal-platformtheme qt6-xdgdesktopportal-platformtheme
 liblmdb-dev zlib1g-dev libdeflate-dev gettext
 dbus dbus-x11
 hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme
-libgtk-3-dev strace
+libgtk-3-dev strace dosfstools
 fonts-dejavu-core qt5ct
 doxygen qhelpgenerator-qt5 qt6-documentation-tools qtbase5-doc-dev qtdeclarative5-doc-dev
 lintian dpkg-dev file reuse

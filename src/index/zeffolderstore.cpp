@@ -3,17 +3,23 @@
 
 #include "index/zeffolderstore_p.h"
 
-#include "index/zeficonnametable_p.h"
+#include "index/zefcachefolder_p.h"
+#include "index/zeffolderclock_p.h"
+#include "index/zefnamehash_p.h"
+
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,11 +27,37 @@ namespace {
 const char kMagic[8] = {'Z', 'E', 'F', 'F', 'O', 'L', 'D', '2'};
 // Written in the machine's own byte order; a file from another order fails this mark.
 constexpr quint32 kByteOrderMark = 0x01020304;
-constexpr quint32 kVersion = 1;
+// 2: a checksum, a hash key, and names without their hash. Older files are not read, and the
+// next write replaces them.
+constexpr quint32 kVersion = 2;
 // Far above any set of themes; a larger file is not someone's icon folders.
 constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 // Postings keep the folder above four bits of kind.
 constexpr quint32 kMaxFolders = 1u << 27;
+// A slot keeps a name's id + 1 in its low 24 bits and the low eight bits of the name's hash
+// above them, which tell most other names apart without reading them; the hash's high bits
+// choose the slot.
+constexpr quint32 kMaxSlots = 1u << 24;
+constexpr int kTagShift = 24;
+// Linux's NAME_MAX.
+constexpr quint32 kMaxNameLength = 255;
+// The bounds of an honest table at half load, with room: its longest probe run is about 60
+// slots for four million names, and a miss probes 2.5 slots on average.
+constexpr quint32 kMaxProbeRun = 128;
+constexpr quint64 kMaxMeanMissProbes = 4;
+// A writer whose table breaks them (about never) draws another key.
+constexpr int kKeyAttempts = 8;
+// A lease the kernel breaks by force sooner gives a reader too little time.
+constexpr int kMinLeaseBreakSeconds = 5;
+
+// The slot of @p hash among @p slotCount: its high bits scaled, so that the table needs no
+// power of two and takes twice the names, not up to four times.
+quint32 homeSlot(quint32 hash, quint32 slotCount)
+{
+    return quint32((quint64(hash) * slotCount) >> 32);
+}
+
+quint32 slotValue(quint32 hash, quint32 id) { return (hash & 0xff) << kTagShift | (id + 1); }
 
 bool within(quint64 offset, quint64 count, quint64 itemSize, quint64 fileSize, quint64 align)
 {
@@ -33,6 +65,71 @@ bool within(quint64 offset, quint64 count, quint64 itemSize, quint64 fileSize, q
 }
 
 quint64 aligned(quint64 offset) { return (offset + 7) & ~quint64(7); }
+
+size_t pageRounded(qint64 size)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    return (size_t(size) + page - 1) / page * page;
+}
+
+// The probe runs of @p slots, each ended by an empty slot: none longer than an honest table
+// may have, misses as cheap on average as there, and no more names than the file has. A slot
+// of a name past them is skipped by every probe.
+bool slotsWithinBounds(const quint32 *slots, quint32 slotCount, quint32 nameCount)
+{
+    const quint32 *end = slots + slotCount;
+    const quint32 *empty = std::find(slots, end, 0u);
+    if (empty == end)
+        return false;
+    // A miss that starts at the k-th slot of a run probes the rest of the run and its end:
+    // over all starts, each occupied slot counts once for every slot before it in its run,
+    // and once for itself. Walked from an empty slot round to it, so that a run across the
+    // end counts as one; without branches, since runs end at random.
+    quint64 occupied = 0;
+    quint64 missProbes = 0;
+    quint64 longest = 0;
+    quint64 run = 0;
+    const auto walk = [&](const quint32 *from, const quint32 *to) {
+        for (const quint32 *at = from; at != to; ++at) {
+            const quint64 taken = *at != 0;
+            run = (run + 1) & (0 - taken);
+            missProbes += run;
+            longest = std::max(longest, run);
+            occupied += taken;
+        }
+    };
+    walk(empty + 1, end);
+    walk(slots, empty + 1);
+    return occupied == nameCount && longest <= kMaxProbeRun
+        && missProbes <= (kMaxMeanMissProbes - 1) * slotCount;
+}
+
+int leaseBreakSeconds()
+{
+    static const int seconds = [] {
+        char text[16] = {};
+        const int fd = open("/proc/sys/fs/lease-break-time", O_RDONLY | O_CLOEXEC);
+        const ssize_t length = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
+        if (fd >= 0)
+            close(fd);
+        return length > 0 ? atoi(text) : 0;
+    }();
+    return seconds;
+}
+
+// Holds off, until it is let go, anyone who opens the file to write it or cuts it short.
+bool takeLease(int fd)
+{
+    if (leaseBreakSeconds() < kMinLeaseBreakSeconds)
+        return false;
+    // The kernel tells the holder of a lease that someone waits with SIGIO, which ends a
+    // process that does not handle it: the signal is made one that is ignored unless handled,
+    // and then the holder is unset, so that no signal is sent. keepReadable() asks instead.
+    if (fcntl(fd, F_SETSIG, SIGURG) != 0 || fcntl(fd, F_SETLEASE, F_RDLCK) != 0)
+        return false;
+    fcntl(fd, F_SETOWN, 0);
+    return true;
+}
 
 } // namespace
 
@@ -42,17 +139,17 @@ struct ZefFolderStore::Header
     quint32 byteOrder;
     quint32 version;
     quint64 fileSize;
+    quint32 checksum; // CRC-32 of every byte after it
     quint32 folderCount;
+    quint64 key[2];
     quint32 nameCount;
     quint32 slotCount;
     quint32 postingCount;
-    quint32 folderNameCount;
     quint32 poolSize;
     quint64 folders;
-    quint64 names;
-    quint64 slots;
+    quint64 names; // nameCount + 1 of them, the last marking where the others end
+    quint64 slots; // 0 empty, else slotValue()
     quint64 postings;
-    quint64 folderNames;
     quint64 pool;
 };
 
@@ -62,30 +159,30 @@ struct ZefFolderStore::Folder
     quint64 ino;
     qint64 mtimeNs;
     qint64 ctimeNs;
-    quint32 firstName;
-    quint32 nameCount;
 };
+
+ZefFolderStore::ZefFolderStore()
+    : mHeader(new Header())
+{ }
+
+quint32 ZefFolderStore::checksum(const char *data, quint64 size)
+{
+    const quint64 from = offsetof(Header, checksum) + sizeof(Header::checksum);
+    return quint32(libdeflate_crc32(0, data + from, size_t(size - from)));
+}
 
 std::shared_ptr<const ZefFolderStore> ZefFolderStore::open(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int slash = path.lastIndexOf('/');
+    if (slash <= 0)
+        return nullptr;
+    const ZefCacheFolder folder(path.left(slash));
+    struct stat info;
+    const int fd = folder.openFile(path.constData() + slash + 1, &info);
     if (fd < 0)
         return nullptr;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < qint64(sizeof(Header))
-        || info.st_size > kMaxFileSize) {
-        close(fd);
-        return nullptr;
-    }
-    void *data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
-    close(fd);
-    if (data == MAP_FAILED)
-        return nullptr;
     std::shared_ptr<ZefFolderStore> store(new ZefFolderStore);
-    store->mData = static_cast<const char *>(data);
-    store->mSize = info.st_size;
-    store->mHeader = reinterpret_cast<const Header *>(store->mData);
-    if (!store->check())
+    if (!store->load(fd) || !store->check())
         return nullptr;
     return store;
 }
@@ -93,83 +190,159 @@ std::shared_ptr<const ZefFolderStore> ZefFolderStore::open(const QByteArray &pat
 ZefFolderStore::~ZefFolderStore()
 {
     if (mData)
-        munmap(const_cast<char *>(mData), size_t(mSize));
+        munmap(const_cast<char *>(mData), mMappedSize);
+    if (mFd >= 0)
+        close(mFd);
 }
 
-bool ZefFolderStore::check() const
+// Maps the file under a read lease where it can have one, else reads it; takes @p fd.
+bool ZefFolderStore::load(int fd)
 {
+    mFd = fd;
+    if (!takeLease(fd))
+        return readAll(fd);
+    // Measured now that no one may shorten it.
+    struct stat info;
+    if (fstat(fd, &info) != 0 || info.st_size < qint64(sizeof(Header))
+        || info.st_size > kMaxFileSize)
+        return false;
+    mSize = info.st_size;
+    mMtimeNs = zefNanoseconds(info.st_mtim);
+    mCtimeNs = zefNanoseconds(info.st_ctim);
+    mMappedSize = pageRounded(mSize);
+    void *data = mmap(nullptr, mMappedSize, PROT_READ, MAP_SHARED, fd, 0);
+    if (data == MAP_FAILED)
+        return false;
+    mData = static_cast<const char *>(data);
+    return true;
+}
+
+bool ZefFolderStore::readAll(int fd)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0 || info.st_size < qint64(sizeof(Header))
+        || info.st_size > kMaxFileSize)
+        return false;
+    mMappedSize = pageRounded(info.st_size);
+    void *data
+        = mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        return false;
+    mData = static_cast<const char *>(data);
+    while (mSize < info.st_size) {
+        const ssize_t got
+            = pread(fd, static_cast<char *>(data) + mSize, size_t(info.st_size - mSize), mSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        mSize += got;
+    }
+    mprotect(data, mMappedSize, PROT_READ);
+    close(fd);
+    mFd = -1;
+    return true;
+}
+
+void ZefFolderStore::keepReadable() const
+{
+    if (mFd < 0 || fcntl(mFd, F_GETLEASE) == F_RDLCK)
+        return;
+    // Someone waits to write or shorten the file, held off until the lease is let go; the
+    // bytes move to the same addresses, so that what was handed out stays valid. Unless no
+    // lookup came for the whole lease-break time and the kernel let them go on: then the file
+    // has changed, and is not touched.
+    struct stat info;
+    const bool asChecked = fstat(mFd, &info) == 0 && info.st_size == mSize
+        && zefNanoseconds(info.st_mtim) == mMtimeNs && zefNanoseconds(info.st_ctim) == mCtimeNs;
+    auto *at = const_cast<char *>(mData);
+    void *copy = asChecked
+        ? mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+        : MAP_FAILED;
+    if (copy != MAP_FAILED) {
+        std::memcpy(copy, mData, size_t(mSize));
+        mprotect(copy, mMappedSize, PROT_READ);
+    }
+    if (copy == MAP_FAILED
+        || mremap(copy, mMappedSize, mMappedSize, MREMAP_MAYMOVE | MREMAP_FIXED, at)
+            == MAP_FAILED) {
+        // Zeros, which answer nothing, until the index lets the store go.
+        mmap(at, mMappedSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (copy != MAP_FAILED)
+            munmap(copy, mMappedSize);
+        mLost = true;
+    }
+    close(mFd);
+    mFd = -1;
+}
+
+// The header is kept apart from the bytes: every count and offset is checked once, and stays
+// as checked even where the bytes turn to zeros.
+bool ZefFolderStore::check()
+{
+    std::memcpy(mHeader.get(), mData, sizeof(Header));
     const Header &h = *mHeader;
     const quint64 size = quint64(mSize);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byteOrder != kByteOrderMark
-        || h.version != kVersion || h.fileSize != size || h.folderCount > kMaxFolders)
+        || h.version != kVersion || h.fileSize != size || h.checksum != checksum(mData, size))
         return false;
-    // Probing ends at an empty slot, so there must be one.
-    if (h.slotCount == 0 || (h.slotCount & (h.slotCount - 1)) != 0 || h.slotCount <= h.nameCount)
+    if (h.folderCount > kMaxFolders || h.slotCount > kMaxSlots || h.nameCount >= h.slotCount)
         return false;
     if (!within(h.folders, h.folderCount, sizeof(Folder), size, 8)
-        || !within(h.names, h.nameCount, sizeof(Name), size, 4)
+        || !within(h.names, quint64(h.nameCount) + 1, sizeof(Name), size, 4)
         || !within(h.slots, h.slotCount, 4, size, 4)
         || !within(h.postings, h.postingCount, 4, size, 4)
-        || !within(h.folderNames, h.folderNameCount, 4, size, 4)
         || !within(h.pool, h.poolSize, 1, size, 1))
         return false;
-    auto *self = const_cast<ZefFolderStore *>(this);
-    self->mFolders = reinterpret_cast<const Folder *>(mData + h.folders);
-    self->mNames = reinterpret_cast<const Name *>(mData + h.names);
-    self->mSlots = reinterpret_cast<const qint32 *>(mData + h.slots);
-    self->mPostings = reinterpret_cast<const quint32 *>(mData + h.postings);
-    self->mFolderNames = reinterpret_cast<const quint32 *>(mData + h.folderNames);
-    self->mPool = mData + h.pool;
-    return checkFolders() && checkNames();
+    mFolders = reinterpret_cast<const Folder *>(mData + h.folders);
+    mNames = reinterpret_cast<const Name *>(mData + h.names);
+    mSlots = reinterpret_cast<const quint32 *>(mData + h.slots);
+    mPostings = reinterpret_cast<const quint32 *>(mData + h.postings);
+    mPool = mData + h.pool;
+    return checkFolders() && checkNames() && slotsWithinBounds(mSlots, h.slotCount, h.nameCount);
 }
 
 bool ZefFolderStore::checkFolders() const
 {
-    const Header &h = *mHeader;
-    for (quint32 i = 0; i < h.folderCount; ++i) {
-        const Folder &f = mFolders[i];
-        if (quint64(f.firstName) + f.nameCount > h.folderNameCount)
-            return false;
-        // Sorted and unique, for find().
-        if (i > 0
-            && std::make_pair(mFolders[i - 1].dev, mFolders[i - 1].ino)
-                >= std::make_pair(f.dev, f.ino))
-            return false;
-    }
-    for (quint32 i = 0; i < h.folderNameCount; ++i) {
-        if (mFolderNames[i] >= h.nameCount)
+    // Sorted and unique, for find().
+    for (quint32 i = 1; i < mHeader->folderCount; ++i) {
+        if (std::make_pair(mFolders[i - 1].dev, mFolders[i - 1].ino)
+            >= std::make_pair(mFolders[i].dev, mFolders[i].ino))
             return false;
     }
     return true;
 }
 
+// Loops without early exits, which the compiler turns into vector code: a second process
+// checks some hundred thousand postings at its start.
 bool ZefFolderStore::checkNames() const
 {
     const Header &h = *mHeader;
-    for (quint32 i = 0; i < h.nameCount; ++i) {
-        const Name &n = mNames[i];
-        if (quint64(n.offset) + n.length > h.poolSize
-            || quint64(n.firstPosting) + n.postingCount > h.postingCount)
-            return false;
-        // Each name's holders in folder order and once each, for kindIn().
-        const quint32 *postings = mPostings + n.firstPosting;
-        for (quint32 p = 1; p < n.postingCount; ++p) {
-            if (ZefPosting::fromBits(postings[p - 1]).listing()
-                >= ZefPosting::fromBits(postings[p]).listing())
-                return false;
-        }
-    }
-    for (quint32 i = 0; i < h.slotCount; ++i) {
-        if (mSlots[i] < -1 || mSlots[i] >= qint32(h.nameCount))
-            return false;
-    }
-    if (std::find(mSlots, mSlots + h.slotCount, -1) == mSlots + h.slotCount)
+    if (mNames[0].offset != 0 || mNames[0].firstPosting != 0
+        || mNames[h.nameCount].offset != h.poolSize
+        || mNames[h.nameCount].firstPosting != h.postingCount)
         return false;
-    for (quint32 i = 0; i < h.postingCount; ++i) {
-        if (quint32(ZefPosting::fromBits(mPostings[i]).listing()) >= h.folderCount)
-            return false;
+    quint32 bad = 0;
+    for (quint32 i = 0; i < h.nameCount; ++i) {
+        bad |= quint32(mNames[i + 1].offset - mNames[i].offset - 1 >= kMaxNameLength);
+        bad |= quint32(mNames[i + 1].firstPosting <= mNames[i].firstPosting);
     }
-    return true;
+    // Each name's holders in folder order and once each: no folder lists a name twice, and
+    // kindIn() searches them. Where a name's postings begin, the order may start again.
+    if (bad)
+        return false;
+    const quint32 folderBits = h.folderCount << 4;
+    quint32 restarts = 0;
+    bad |= quint32(h.postingCount > 0 && mPostings[0] >= folderBits);
+    for (quint32 p = 1; p < h.postingCount; ++p) {
+        bad |= quint32(mPostings[p] >= folderBits);
+        restarts += quint32(mPostings[p] >> 4 <= mPostings[p - 1] >> 4);
+    }
+    for (quint32 i = 1; i < h.nameCount; ++i) {
+        const quint32 p = mNames[i].firstPosting;
+        restarts -= quint32(mPostings[p] >> 4 <= mPostings[p - 1] >> 4);
+    }
+    return !bad && restarts == 0;
 }
 
 int ZefFolderStore::folderCount() const { return int(mHeader->folderCount); }
@@ -187,19 +360,27 @@ int ZefFolderStore::find(const ZefStoredListing &key) const
     return int(at - mFolders);
 }
 
-const ZefFolderStore::Name *ZefFolderStore::findName(
-    const char *name, int length, quint32 hash) const
+// Ends at an empty slot, which the checks saw within kMaxProbeRun slots of every start.
+int ZefFolderStore::findName(const char *name, int length) const
 {
-    const quint32 mask = mHeader->slotCount - 1;
-    for (quint32 slot = hash & mask;; slot = (slot + 1) & mask) {
-        const qint32 id = mSlots[slot];
-        if (id < 0)
-            return nullptr;
-        const Name &candidate = mNames[id];
-        if (candidate.hash == hash && int(candidate.length) == length
-            && std::memcmp(mPool + candidate.offset, name, size_t(length)) == 0)
-            return &candidate;
+    const Header &h = *mHeader;
+    const quint32 hash = zefNameHash({h.key[0], h.key[1]}, name, length);
+    const quint32 tag = hash & 0xff;
+    for (quint32 slot = homeSlot(hash, h.slotCount), step = 0; step < h.slotCount; ++step) {
+        const quint32 value = mSlots[slot];
+        if (value == 0)
+            return -1;
+        const quint32 id = (value & (kMaxSlots - 1)) - 1;
+        if (++slot == h.slotCount)
+            slot = 0;
+        if (value >> kTagShift != tag || id >= h.nameCount)
+            continue;
+        const quint32 offset = mNames[id].offset;
+        if (mNames[id + 1].offset - offset == quint32(length)
+            && std::memcmp(mPool + offset, name, size_t(length)) == 0)
+            return int(id);
     }
+    return -1;
 }
 
 // A name may be held by thousands of folders, and a folder's listing asks this for each of
@@ -207,11 +388,11 @@ const ZefFolderStore::Name *ZefFolderStore::findName(
 quint8 ZefFolderStore::kindIn(int folder, const char *name, int length, bool *found) const
 {
     *found = false;
-    const Name *held = findName(name, length, ZefIconNameTable::hash(name, length));
-    if (!held)
+    const int id = findName(name, length);
+    if (id < 0)
         return 0;
-    const quint32 *first = mPostings + held->firstPosting;
-    const quint32 *last = first + held->postingCount;
+    const quint32 *first = mPostings + mNames[id].firstPosting;
+    const quint32 *last = mPostings + mNames[id + 1].firstPosting;
     const quint32 *at = std::lower_bound(first, last, folder,
         [](quint32 bits, int wanted) { return ZefPosting::fromBits(bits).listing() < wanted; });
     if (at == last || ZefPosting::fromBits(*at).listing() != folder)
@@ -220,17 +401,39 @@ quint8 ZefFolderStore::kindIn(int folder, const char *name, int length, bool *fo
     return quint8(ZefPosting::fromBits(*at).kind());
 }
 
+// The postings turned around, once: each folder's names in the order of their ids, each with
+// its kind below the id.
+void ZefFolderStore::buildListings() const
+{
+    const Header &h = *mHeader;
+    mListingStarts.assign(size_t(h.folderCount) + 1, 0);
+    for (quint32 p = 0; p < h.postingCount; ++p)
+        ++mListingStarts[size_t(ZefPosting::fromBits(mPostings[p]).listing()) + 1];
+    for (quint32 f = 0; f < h.folderCount; ++f)
+        mListingStarts[f + 1] += mListingStarts[f];
+    std::vector<quint32> next(mListingStarts.begin(), mListingStarts.end() - 1);
+    mListingEntries.resize(h.postingCount);
+    for (quint32 id = 0; id < h.nameCount; ++id) {
+        for (quint32 p = mNames[id].firstPosting; p < mNames[id + 1].firstPosting; ++p) {
+            const ZefPosting posting = ZefPosting::fromBits(mPostings[p]);
+            mListingEntries[next[size_t(posting.listing())]++] = id << 4 | posting.kind();
+        }
+    }
+}
+
 ZefStoredListing ZefFolderStore::listing(int folder) const
 {
-    const Folder &f = mFolders[folder];
-    ZefStoredListing result = zefStoredKey(f);
-    result.names.reserve(f.nameCount);
-    result.kinds.reserve(f.nameCount);
-    for (quint32 i = 0; i < f.nameCount; ++i) {
-        const Name &n = mNames[mFolderNames[f.firstName + i]];
-        result.names.emplace_back(mPool + n.offset, int(n.length));
-        bool found = false;
-        result.kinds.push_back(kindIn(folder, mPool + n.offset, int(n.length), &found));
+    std::call_once(mListingsBuilt, [this] { buildListings(); });
+    ZefStoredListing result = zefStoredKey(mFolders[folder]);
+    const quint32 first = mListingStarts[size_t(folder)];
+    const quint32 end = mListingStarts[size_t(folder) + 1];
+    result.names.reserve(end - first);
+    result.kinds.reserve(end - first);
+    for (quint32 i = first; i < end; ++i) {
+        const quint32 id = mListingEntries[i] >> 4;
+        const quint32 offset = mNames[id].offset;
+        result.names.emplace_back(mPool + offset, int(mNames[id + 1].offset - offset));
+        result.kinds.push_back(quint8(mListingEntries[i] & 0xf));
     }
     return result;
 }
@@ -245,29 +448,15 @@ void appendSection(QByteArray *file, quint64 *offset, const std::vector<T> &item
     file->append(reinterpret_cast<const char *>(items.data()), int(items.size() * sizeof(T)));
 }
 
-// Into a temporary file beside @p path, then renamed over it: a reader sees the old file or
-// the new one, never a part.
-bool replaceFile(const QByteArray &path, const QByteArray &bytes)
+// The names of a store being written, found by their bytes under a key of their own.
+struct KeyedHash
 {
-    QByteArray temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            break;
-        done += wrote;
+    ZefHashKey key = ZefHashKey::random();
+    size_t operator()(std::string_view name) const
+    {
+        return zefNameHash(key, name.data(), int(name.size()));
     }
-    const bool ok = close(fd) == 0 && done == bytes.size()
-        && rename(temporary.constData(), path.constData()) == 0;
-    if (!ok)
-        unlink(temporary.constData());
-    return ok;
-}
+};
 
 } // namespace
 
@@ -286,69 +475,82 @@ bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing>
     if (listings.size() > kMaxFolders)
         return false;
     std::vector<Folder> folders;
-    std::vector<Name> names;
-    std::vector<quint32> folderNames;
+    std::vector<std::string_view> spellings;
     std::vector<std::vector<quint32>> holders;
-    std::unordered_map<std::string_view, quint32> ids;
-    QByteArray pool;
+    std::unordered_map<std::string_view, quint32, KeyedHash> ids;
     for (size_t f = 0; f < listings.size(); ++f) {
         const ZefStoredListing &listing = listings[f];
-        folders.push_back({listing.dev, listing.ino, listing.mtimeNs, listing.ctimeNs,
-            quint32(folderNames.size()), quint32(listing.names.size())});
+        folders.push_back({listing.dev, listing.ino, listing.mtimeNs, listing.ctimeNs});
         for (size_t i = 0; i < listing.names.size(); ++i) {
             const auto [name, length] = listing.names[i];
-            const auto [at, added]
-                = ids.try_emplace(std::string_view(name, size_t(length)), quint32(names.size()));
+            const std::string_view spelling(name, size_t(length));
+            if (length <= 0 || quint32(length) > kMaxNameLength)
+                continue;
+            const auto [at, added] = ids.try_emplace(spelling, quint32(spellings.size()));
             if (added) {
-                names.push_back({quint32(pool.size()), quint32(length),
-                    ZefIconNameTable::hash(name, length), 0, 0});
-                pool.append(name, length);
+                spellings.push_back(spelling);
                 holders.emplace_back();
             }
-            folderNames.push_back(at->second);
-            holders[at->second].push_back(ZefPosting(int(f), listing.kinds[i]).bits());
+            std::vector<quint32> &of = holders[at->second];
+            // Once a folder, whatever the listing says.
+            if (of.empty() || ZefPosting::fromBits(of.back()).listing() != int(f))
+                of.push_back(ZefPosting(int(f), listing.kinds[i]).bits());
         }
     }
+    if (2 * (spellings.size() + 1) > kMaxSlots)
+        return false;
+    const quint32 slotCount = quint32(2 * (spellings.size() + 1));
+    std::vector<Name> names;
     std::vector<quint32> postings;
-    for (size_t id = 0; id < names.size(); ++id) {
-        names[id].firstPosting = quint32(postings.size());
-        names[id].postingCount = quint32(holders[id].size());
+    QByteArray pool;
+    for (size_t id = 0; id < spellings.size(); ++id) {
+        names.push_back({quint32(pool.size()), quint32(postings.size())});
+        pool.append(spellings[id].data(), int(spellings[id].size()));
         postings.insert(postings.end(), holders[id].begin(), holders[id].end());
     }
-    quint32 slotCount = 2;
-    while (slotCount < 2 * (names.size() + 1))
-        slotCount *= 2;
-    std::vector<qint32> slots(slotCount, -1);
-    for (size_t id = 0; id < names.size(); ++id) {
-        quint32 slot = names[id].hash & (slotCount - 1);
-        while (slots[slot] >= 0)
-            slot = (slot + 1) & (slotCount - 1);
-        slots[slot] = qint32(id);
-    }
-    const quint64 total = sizeof(Header) + 8 * 6 + folders.size() * sizeof(Folder)
-        + names.size() * sizeof(Name) + (slots.size() + postings.size() + folderNames.size()) * 4
-        + quint64(pool.size());
-    if (total > quint64(kMaxFileSize))
-        return false;
+    names.push_back({quint32(pool.size()), quint32(postings.size())});
     Header header = {};
+    std::vector<quint32> slots;
+    for (int attempt = 0; attempt < kKeyAttempts && slots.empty(); ++attempt) {
+        const ZefHashKey key = ZefHashKey::random();
+        slots.assign(slotCount, 0);
+        for (size_t id = 0; id < spellings.size(); ++id) {
+            const quint32 hash = zefNameHash(key, spellings[id].data(), int(spellings[id].size()));
+            quint32 slot = homeSlot(hash, slotCount);
+            while (slots[slot] != 0)
+                slot = slot + 1 == slotCount ? 0 : slot + 1;
+            slots[slot] = slotValue(hash, quint32(id));
+        }
+        if (!slotsWithinBounds(slots.data(), slotCount, quint32(spellings.size())))
+            slots.clear();
+        header.key[0] = key.k0;
+        header.key[1] = key.k1;
+    }
+    const quint64 total = sizeof(Header) + 8 * 5 + folders.size() * sizeof(Folder)
+        + names.size() * sizeof(Name) + (quint64(slotCount) + postings.size()) * 4
+        + quint64(pool.size());
+    if (slots.empty() || total > quint64(kMaxFileSize))
+        return false;
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.byteOrder = kByteOrderMark;
     header.version = kVersion;
     header.folderCount = quint32(folders.size());
-    header.nameCount = quint32(names.size());
+    header.nameCount = quint32(spellings.size());
     header.slotCount = slotCount;
     header.postingCount = quint32(postings.size());
-    header.folderNameCount = quint32(folderNames.size());
     header.poolSize = quint32(pool.size());
     QByteArray file(int(sizeof header), '\0');
     appendSection(&file, &header.folders, folders);
     appendSection(&file, &header.names, names);
     appendSection(&file, &header.slots, slots);
     appendSection(&file, &header.postings, postings);
-    appendSection(&file, &header.folderNames, folderNames);
     header.pool = quint64(file.size());
     file.append(pool);
     header.fileSize = quint64(file.size());
     std::memcpy(file.data(), &header, sizeof header);
-    return replaceFile(path, file);
+    header.checksum = checksum(file.constData(), header.fileSize);
+    std::memcpy(file.data(), &header, sizeof header);
+    const int slash = path.lastIndexOf('/');
+    return slash > 0
+        && ZefCacheFolder(path.left(slash), true).replaceFile(path.constData() + slash + 1, file);
 }

@@ -167,9 +167,10 @@ quint32 ZefIconDirIndexData::kindIn(int record, const char *name, int length, bo
     }
     case ZefFolderRecord::Stored: {
         bool found = false;
-        const quint32 kind = mStore->kindIn(r.stored, name, length, &found);
-        // An entry whose type was left open is asked.
-        *known = !found || (kind & ZefEntryResolved);
+        const ZefFolderStore *stored = store();
+        const quint32 kind = stored->kindIn(r.stored, name, length, &found);
+        // An entry whose type was left open is asked, and so is every one of a lost store.
+        *known = (!found || (kind & ZefEntryResolved)) && !stored->isLost();
         return found ? kind : 0;
     }
     case ZefFolderRecord::Missing:
@@ -217,6 +218,8 @@ void ZefIconDirIndexData::takeInChanges()
     if (tDrainedScope == tScope && tScope != 0)
         return;
     tDrainedScope = tScope;
+    if (mStore && mStore->isLost())
+        invalidateAll();
     drain();
 }
 
@@ -466,7 +469,7 @@ void ZefIconDirIndexData::load(int record, bool watchLater)
     r.ctimeNs = zefNanoseconds(info.st_ctim);
     attachWatch(record, wd);
     r.watchLater = watchLater && mWatching;
-    if (r.byTime && !zefIsSettled(mtimeNs))
+    if (r.byTime && !mClock.isSettled(r.path, r.dev, mtimeNs))
         r.mtimeNs = -1; // too young to be trusted by its time: read again next time
     // A large folder is asked name by name at first: reading thousands of names costs more
     // than the first lookups ask of it.
@@ -480,7 +483,7 @@ void ZefIconDirIndexData::load(int record, bool watchLater)
     // Another path to the same folder (16x16@2x -> 16x16) shares its names, unless they are
     // too young to be told apart by time.
     if (shared != mListingByInode.constEnd() && mListings[*shared].mtimeNs == mtimeNs
-        && zefIsSettled(mtimeNs))
+        && mClock.isSettled(r.path, r.dev, mtimeNs))
         listing = *shared;
     else
         listing = readListing(fd, record);
@@ -541,7 +544,7 @@ int ZefIconDirIndexData::readListing(int fd, int record)
     listing.mtimeNs = r.mtimeNs;
     listing.ctimeNs = r.ctimeNs;
     // Changed after this, the folder carries a later time: the names read are those of this one.
-    listing.settled = r.mtimeNs > 0 && zefIsSettled(r.mtimeNs);
+    listing.settled = r.mtimeNs > 0 && mClock.isSettled(r.path, r.dev, r.mtimeNs);
     listing.anyRecord = record;
     alignas(ZefLinuxDirent) static char buffer[256 * 1024];
     const bool ok = zefReadDirListing(
@@ -665,7 +668,7 @@ void ZefIconDirIndexData::seed(
     // A folder too young to be told apart by time from the cache is read instead.
     if (stat(r.path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
         || zefNanoseconds(info.st_mtim) >= cache->modifiedNs()
-        || !zefIsSettled(zefNanoseconds(info.st_mtim)))
+        || !mClock.isSettled(r.path, info.st_dev, zefNanoseconds(info.st_mtim)))
         return;
     if (adoptStored(record, info, wd))
         return;
@@ -723,7 +726,9 @@ bool ZefIconDirIndexData::adoptStored(int record, const struct stat &info, int w
     key.mtimeNs = zefNanoseconds(info.st_mtim);
     key.ctimeNs = zefNanoseconds(info.st_ctim);
     const ZefFolderStore *stored = store();
-    const int folder = stored && zefIsSettled(key.mtimeNs) ? stored->find(key) : -1;
+    const int folder = stored && mClock.isSettled(mRecords[record].path, key.dev, key.mtimeNs)
+        ? stored->find(key)
+        : -1;
     if (folder < 0)
         return false;
     ZefFolderRecord &r = mRecords[record];
@@ -749,6 +754,11 @@ const ZefFolderStore *ZefIconDirIndexData::store()
             mStore = ZefFolderStore::open(mStorePath);
             zefPersistAtExit();
         }
+    }
+    // Once a lookup: it lasts far less than the kernel holds a writer off.
+    if (mStore && (mStoreCheckedScope != tScope || tScope == 0)) {
+        mStoreCheckedScope = tScope;
+        mStore->keepReadable();
     }
     return mStore.get();
 }

@@ -5,6 +5,7 @@
 #define ZEFICONDIRINDEXDATA_P_H
 
 #include "index/zefdirwatcher_p.h"
+#include "index/zeffolderclock_p.h"
 #include "index/zeffolderstore_p.h"
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficonnametable_p.h"
@@ -120,11 +121,10 @@ public:
     /// Moves whenever a record does.
     quint64 stamp() const { return mStamp; }
     const ZefFolderRecord &record(int id) const { return mRecords[size_t(id)]; }
-    /// The listings that hold @p name (@p length bytes, ZefIconNameTable::hash() @p hash) and
-    /// that @p wanted(listing) takes, each with the kind of the entry there, links resolved.
+    /// The listings that hold @p name (@p length bytes) and that @p wanted(listing) takes,
+    /// each with the kind of the entry there, links resolved.
     template <typename Wanted>
-    QVarLengthArray<ZefPosting, 16> placesOf(
-        const char *name, int length, quint32 hash, Wanted wanted);
+    QVarLengthArray<ZefPosting, 16> placesOf(const char *name, int length, Wanted wanted);
     /// The entries of @p listing whose spelling @p wanted(bytes, length) takes, with their
     /// kinds, links resolved.
     template <typename Wanted>
@@ -162,7 +162,8 @@ public:
     quint32 postingKind(int nameId, int listing) const;
     /// Where @p listing is among the postings of @p nameId, -1 when it has no such entry.
     int postingAt(int nameId, int listing) const;
-    /// The store of earlier processes' listings, null when there is none or it is off.
+    /// The store of earlier processes' listings, null when there is none or it is off; kept
+    /// readable for the current lookup.
     const ZefFolderStore *store();
 
     // Each takes the lock itself.
@@ -199,9 +200,11 @@ private:
     std::vector<int> mFreeListings;
     QHash<QPair<quint64, quint64>, int> mListingByInode;
     ZefIconNameTable mNames;
+    ZefFolderClock mClock;
     // Opened on first use, and again after everything was forgotten.
     std::shared_ptr<const ZefFolderStore> mStore;
     bool mStoreOpened = false;
+    quint64 mStoreCheckedScope = 0;
     bool mPersistent = true;
     QByteArray mStorePath;
     // Per record, the last walk of isDated() that reached it.
@@ -230,10 +233,10 @@ private:
 
 template <typename Wanted>
 QVarLengthArray<ZefPosting, 16> ZefIconDirIndexData::placesOf(
-    const char *name, int length, quint32 hash, Wanted wanted)
+    const char *name, int length, Wanted wanted)
 {
     QVarLengthArray<ZefPosting, 16> places;
-    const int id = mNames.find(name, length, hash);
+    const int id = mNames.find(name, length);
     if (id < 0)
         return places;
     // Listings first, links resolved after: resolving may read other folders.

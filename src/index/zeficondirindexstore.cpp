@@ -6,11 +6,11 @@
 #include "index/zeficondirindex_p.h"
 
 #include "core/zeficonthemes_debug.h"
+#include "index/zefcachefolder_p.h"
 #include "index/zefdirlisting_p.h"
 #include "index/zeffolderclock_p.h"
 #include "index/zeficondirindexdata_p.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -37,7 +37,7 @@ constexpr qint64 kMaxNamesReadAtExit = 1000000;
 constexpr qint64 kMaxStoredNames = 4000000;
 
 // Reads @p path as the record knows it; false when it changed or cannot be read.
-bool readFolder(const ZefFolderRecord &record, ZefReadFolder *out)
+bool readFolder(const ZefFolderRecord &record, const ZefFolderClock &clock, ZefReadFolder *out)
 {
     const int fd = open(record.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -46,7 +46,8 @@ bool readFolder(const ZefFolderRecord &record, ZefReadFolder *out)
     struct stat before;
     const bool same = fstat(fd, &before) == 0 && before.st_dev == record.dev
         && before.st_ino == record.ino && zefNanoseconds(before.st_mtim) == record.mtimeNs
-        && zefNanoseconds(before.st_ctim) == record.ctimeNs && zefIsSettled(record.mtimeNs);
+        && zefNanoseconds(before.st_ctim) == record.ctimeNs
+        && clock.isSettled(record.path, record.dev, record.mtimeNs);
     alignas(ZefLinuxDirent) char buffer[32 * 1024];
     const bool ok = same
         && zefReadDirListing(
@@ -112,10 +113,14 @@ void ZefIconDirIndexData::persistUnlessBusy()
 
 bool ZefIconDirIndexData::persistLocked()
 {
-    const ZefFolderStore *old = store();
+    const ZefFolderStore *kept = store();
+    const ZefFolderStore *old = kept && !kept->isLost() ? kept : nullptr;
+    // Nothing is gathered for a cache folder that cannot take the file, or that another user
+    // may write in.
+    if (mStorePath.isEmpty())
+        return false;
     const QByteArray cacheFolder = mStorePath.left(mStorePath.lastIndexOf('/'));
-    // Nothing is gathered for a cache folder that cannot take the file.
-    if (mStorePath.isEmpty() || !QDir().mkpath(QFile::decodeName(cacheFolder))
+    if (!ZefCacheFolder(cacheFolder, true).isTrusted()
         || access(cacheFolder.constData(), W_OK) != 0)
         return false;
     std::vector<ZefStoredListing> listings;
@@ -174,7 +179,7 @@ void ZefIconDirIndexData::readAskedFolders(
             || (old && old->find(zefStoredKey(record)) >= 0))
             continue;
         auto folder = std::make_unique<ZefReadFolder>();
-        if (!readFolder(record, folder.get()))
+        if (!readFolder(record, mClock, folder.get()))
             continue;
         names += qint64(folder->listing.names.size());
         read->push_back(std::move(folder));

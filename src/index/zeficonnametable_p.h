@@ -4,6 +4,9 @@
 #ifndef ZEFICONNAMETABLE_P_H
 #define ZEFICONNAMETABLE_P_H
 
+#include "index/zefnamehash_p.h"
+#include "zeficonthemes_export.h"
+
 #include <QByteArray>
 #include <QVarLengthArray>
 
@@ -48,24 +51,20 @@ struct ZefIndexedName
 };
 
 /// The entry names of every folder the index has read, each spelled once in one pool and
-/// found by its bytes through a hash table with open addressing. Ids are stable: a name stays
-/// once interned. Not thread-safe: the index uses it under its own lock.
-class ZefIconNameTable
+/// found by its bytes through a hash table with open addressing, under a key of its own.
+/// Ids are stable: a name stays once interned. Not thread-safe: the index uses it under its
+/// own lock.
+class ZEFICONTHEMES_TESTS_EXPORT ZefIconNameTable
 {
 public:
     /// The id of @p name, @p length bytes, -1 when no folder holds it. Inline: every check of
     /// a lookup asks it.
     int find(const char *name, int length) const { return find(name, length, hash(name, length)); }
-    /// find() of a name whose hash() is @p nameHash.
-    int find(const char *name, int length, quint32 nameHash) const;
     /// The id of @p name, added when new.
     int intern(const char *name, int length);
 
     ZefIndexedName &operator[](size_t id) { return mNames[id]; }
     const ZefIndexedName &operator[](size_t id) const { return mNames[id]; }
-    /// The hash the table files names under; the stored folder index uses it too. With
-    /// @p start the hash of the bytes before @p name, the hash of them followed by @p name.
-    static quint32 hash(const char *name, int length, quint32 start = kHashStart);
     /// The bytes of @p name, not NUL-terminated.
     const char *spelling(const ZefIndexedName &name) const
     {
@@ -75,23 +74,15 @@ public:
     qint64 memoryUsage() const;
 
 private:
-    static constexpr quint32 kHashStart = 2166136261u;
-
+    quint32 hash(const char *name, int length) const { return zefNameHash(mKey, name, length); }
+    int find(const char *name, int length, quint32 nameHash) const;
     void grow();
 
     std::vector<ZefIndexedName> mNames;
     QByteArray mPool;
     std::vector<qint32> mSlots; // open addressing over mNames, -1 empty
+    const ZefHashKey mKey = ZefHashKey::random();
 };
-
-inline quint32 ZefIconNameTable::hash(const char *name, int length, quint32 start)
-{
-    // FNV-1a: short names, no seed, the same for the table and the probe.
-    quint32 value = start;
-    for (int i = 0; i < length; ++i)
-        value = (value ^ uchar(name[i])) * 16777619u;
-    return value;
-}
 
 inline int ZefIconNameTable::find(const char *name, int length, quint32 nameHash) const
 {

@@ -128,9 +128,8 @@ QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presences(
     ZefDirPresence unknown(count);
     for (int dir : qAsConst(mAskDirs))
         unknown.setMustAsk(dir);
-    // The stem is spelled and hashed once for all extensions.
+    // The stem is spelled once for all extensions.
     const ZefEncodedName stemOnly(stem);
-    const quint32 stemHash = ZefIconNameTable::hash(stemOnly.data(), stemOnly.size());
     ZefEncodedName name = stemOnly;
     for (const QString &extension : extensions) {
         if (zefIsGtkSymbolicPng(stem, extension) || (stem.isEmpty() && extension.isEmpty())
@@ -139,22 +138,18 @@ QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presences(
             continue;
         }
         result.append(unknown);
-        if (!name.replaceTail(stemOnly.size(), extension)) {
-            const ZefEncodedName whole(stem, extension);
-            answer(whole, ZefIconNameTable::hash(whole.data(), whole.size()), &result.last());
-            continue;
-        }
-        const int tail = name.size() - stemOnly.size();
-        answer(name, ZefIconNameTable::hash(name.data() + stemOnly.size(), tail, stemHash),
-            &result.last());
+        if (name.replaceTail(stemOnly.size(), extension))
+            answer(name, &result.last());
+        else
+            answer(ZefEncodedName(stem, extension), &result.last());
     }
     return result;
 }
 
-void ZefIconThemeIndex::answer(const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence)
+void ZefIconThemeIndex::answer(const ZefEncodedName &name, ZefDirPresence *presence)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    const auto places = data->placesOf(name.data(), name.size(), hash, [this](int listing) {
+    const auto places = data->placesOf(name.data(), name.size(), [this](int listing) {
         const auto dirs = dirsOf(mDirsOfListing, listing);
         return dirs.first != dirs.second;
     });
@@ -166,16 +161,20 @@ void ZefIconThemeIndex::answer(const ZefEncodedName &name, quint32 hash, ZefDirP
             markPresent(it->second, name, true, presence);
     }
     if (!mDirsOfStored.empty())
-        answerFromStore(name, hash, presence);
+        answerFromStore(name, presence);
     if (!mSeededDirs.isEmpty())
         answerFromCaches(name.view(), presence);
 }
 
-void ZefIconThemeIndex::answerFromStore(
-    const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence)
+void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    data->store()->forEachHolder(name.data(), name.size(), hash, [&](int folder, quint8 kind) {
+    const ZefFolderStore *store = ZefIconDirIndexData::self()->store();
+    if (store->isLost()) {
+        for (const auto &stored : mDirsOfStored)
+            presence->setMustAsk(stored.second);
+        return;
+    }
+    store->forEachHolder(name.data(), name.size(), [&](int folder, quint8 kind) {
         if (kind & ZefEntryResolved && !(kind & ZefEntryFile))
             return;
         const auto dirs = dirsOf(mDirsOfStored, folder);
@@ -285,9 +284,9 @@ QStringList ZefIconThemeIndex::iconList(int dir)
         return QStringList();
     if (state == ZefFolderRecord::Listed)
         return listedIcons(dir, data->record(record).listing);
-    if (state == ZefFolderRecord::Stored)
+    if (state == ZefFolderRecord::Stored && !data->store()->isLost())
         return storedIcons(dir, data->store()->listing(data->record(record).stored));
-    // Seeded or unreadable: the file system answers.
+    // Seeded, unreadable, or stored in a file just lost: the file system answers.
     lock.unlock();
     return source->iconList();
 }

@@ -97,10 +97,9 @@ private:
     void syncIfMoved();
     void sync();
     void seedFromCaches();
-    /// Marks the directories that the listings, the store and the caches know to hold @p name,
-    /// whose ZefIconNameTable::hash() is @p hash.
-    void answer(const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence);
-    void answerFromStore(const ZefEncodedName &name, quint32 hash, ZefDirPresence *presence);
+    /// Marks the directories that the listings, the store and the caches know to hold @p name.
+    void answer(const ZefEncodedName &name, ZefDirPresence *presence);
+    void answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence);
     void markPresent(
         int dir, const ZefEncodedName &name, bool resolved, ZefDirPresence *presence) const;
     void answerFromCaches(const QByteArray &name, ZefDirPresence *presence);

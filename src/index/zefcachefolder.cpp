@@ -1,0 +1,217 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#include "index/zefcachefolder_p.h"
+
+#include "core/zeficonthemes_debug.h"
+#include "index/zefdirlisting_p.h"
+#include "index/zeffolderclock_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A writer killed between naming its file and renaming it leaves it behind; one this old is
+// no other process's write in progress.
+constexpr qint64 kLeftoverAgeNs = 5 * 60 * 1000000000LL;
+constexpr int kSuffixLength = 6;
+const char kSuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+void warnOnce(const QByteArray &path, const char *why)
+{
+    static std::mutex mutex;
+    // Never destroyed: the last write runs at exit, after the statics made since.
+    static auto *warned = new QSet<QByteArray>;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (warned->contains(path))
+        return;
+    warned->insert(path);
+    qCWarning(ZEFICONTHEMES).nospace() << "Not using " << path << ": " << why;
+}
+
+QByteArray temporaryName(const char *name)
+{
+    QByteArray temporary = QByteArray(name) + '.';
+    for (int i = 0; i < kSuffixLength; ++i)
+        temporary
+            += kSuffixLetters[QRandomGenerator::global()->bounded(int(sizeof kSuffixLetters) - 1)];
+    return temporary;
+}
+
+bool isTemporaryOf(const char *entry, size_t length, const QByteArray &name)
+{
+    if (length != size_t(name.size()) + 1 + kSuffixLength
+        || std::memcmp(entry, name.constData(), size_t(name.size())) != 0
+        || entry[name.size()] != '.')
+        return false;
+    for (size_t i = size_t(name.size()) + 1; i < length; ++i) {
+        if (!std::memchr(kSuffixLetters, entry[i], sizeof kSuffixLetters - 1))
+            return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+} // namespace
+
+ZefCacheFolder::ZefCacheFolder(const QByteArray &path, bool create)
+    : mPath(path)
+{
+    if (path.isEmpty())
+        return;
+    // Made as the XDG base directories ask, for the owner alone.
+    if (create && mkdir(path.constData(), 0700) != 0 && errno == ENOENT) {
+        QDir().mkpath(QFile::decodeName(path.left(path.lastIndexOf('/'))));
+        mkdir(path.constData(), 0700);
+    }
+    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !isTrustedFolder(info)) {
+        warnOnce(path, "another user may write in it");
+        close(fd);
+        return;
+    }
+    mFd = fd;
+}
+
+ZefCacheFolder::~ZefCacheFolder()
+{
+    if (mFd >= 0)
+        close(mFd);
+}
+
+bool ZefCacheFolder::isTrustedFolder(const struct stat &info)
+{
+    const bool owned = info.st_uid == geteuid();
+    return S_ISDIR(info.st_mode)
+        && (((owned || info.st_uid == 0) && !(info.st_mode & (S_IWGRP | S_IWOTH)))
+            || (owned && (info.st_mode & S_ISVTX)));
+}
+
+bool ZefCacheFolder::isTrustedFile(const struct stat &info)
+{
+    return info.st_uid == geteuid() && !(info.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+int ZefCacheFolder::openFile(const char *name, struct stat *info) const
+{
+    if (mFd < 0)
+        return -1;
+    const int fd = openat(mFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode) || !isTrustedFile(*info)) {
+        if (S_ISREG(info->st_mode))
+            warnOnce(mPath + '/' + name, "another user owns it or may write it");
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool ZefCacheFolder::replaceFile(const char *name, const QByteArray &bytes) const
+{
+    if (mFd < 0)
+        return false;
+    removeLeftovers(name);
+    QByteArray temporary;
+    if (!writeTemporary(name, bytes, &temporary))
+        return false;
+    if (renameat(mFd, temporary.constData(), mFd, name) == 0)
+        return true;
+    unlinkat(mFd, temporary.constData(), 0);
+    return false;
+}
+
+// Leaves @p bytes in a closed file of the folder named @p temporary, or nothing at all.
+bool ZefCacheFolder::writeTemporary(
+    const char *name, const QByteArray &bytes, QByteArray *temporary) const
+{
+    // Named only once complete, and closed before it is renamed into place: a reader cannot
+    // lease a file that a writer holds open.
+    const int unnamed = openat(mFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        bool ok = writeAll(unnamed, bytes);
+        const bool linked = ok && linkUnnamed(unnamed, name, temporary);
+        ok = close(unnamed) == 0 && ok;
+        if (linked && !ok)
+            unlinkat(mFd, temporary->constData(), 0);
+        // Only a file that could not be linked (no /proc) is written again under a name.
+        if (linked || !ok)
+            return linked && ok;
+    }
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        *temporary = temporaryName(name);
+        fd = openat(mFd, temporary->constData(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes);
+    if (close(fd) == 0 && written)
+        return true;
+    unlinkat(mFd, temporary->constData(), 0);
+    return false;
+}
+
+bool ZefCacheFolder::linkUnnamed(int fd, const char *name, QByteArray *temporary) const
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *temporary = temporaryName(name);
+        if (linkat(AT_FDCWD, self.constData(), mFd, temporary->constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+void ZefCacheFolder::removeLeftovers(const char *name) const
+{
+    const int fd = openat(mFd, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const QByteArray base(name);
+    std::vector<QByteArray> stale;
+    const qint64 now = zefNowNs();
+    alignas(ZefLinuxDirent) char buffer[8 * 1024];
+    zefReadDirListing(
+        fd, buffer, sizeof buffer, [&](const char *entry, size_t length, unsigned char) {
+            struct stat info;
+            if (isTemporaryOf(entry, length, base)
+                && fstatat(mFd, entry, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+                && info.st_uid == geteuid() && now - zefNanoseconds(info.st_mtim) > kLeftoverAgeNs)
+                stale.emplace_back(entry, int(length));
+        });
+    close(fd);
+    for (const QByteArray &entry : stale)
+        unlinkat(mFd, entry.constData(), 0);
+}
