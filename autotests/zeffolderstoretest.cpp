@@ -18,6 +18,7 @@
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
 #include "index/zefnamehash_p.h"
+#include <zefcachetrust_p.h>
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -476,10 +477,10 @@ private Q_SLOTS:
         QFETCH(bool, trusted);
         struct stat info = {};
         info.st_uid = uid;
+        // A group of others: the user's own private group may write.
+        info.st_gid = 65534;
         info.st_mode = mode | (folder ? S_IFDIR : S_IFREG);
-        QCOMPARE(
-            folder ? ZefCacheFolder::isTrustedFolder(info) : ZefCacheFolder::isTrustedFile(info),
-            trusted);
+        QCOMPARE((folder ? zefFolderDistrust(info) : zefFileDistrust(info)).isEmpty(), trusted);
     }
 
     // Neither read nor written where another user may write, and said once.
@@ -490,7 +491,7 @@ private Q_SLOTS:
         QVERIFY(ZefFolderStore::open(storeIn(dir)));
         QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("^Not using .*: another user may write in it$")));
+            QRegularExpression(QStringLiteral("^Not using .*: other users may write it$")));
         QVERIFY(!ZefFolderStore::open(storeIn(dir)));
         QVERIFY(!ZefFolderStore::write(storeIn(dir), {listing(1, 1, {{"a", kFile}})}));
         QCOMPARE(entriesOf(dir.path()), QStringList {QStringLiteral("s")});
@@ -501,24 +502,25 @@ private Q_SLOTS:
         QTest::addColumn<uint>("mode");
         QTest::addColumn<bool>("otherOwner");
         QTest::newRow("others may write it") << 0646u << false;
-        QTest::newRow("its group may write it") << 0620u << false;
+        QTest::newRow("another group may write it") << 0620u << false;
         QTest::newRow("another user's") << 0600u << true;
     }
     void ignoresAStoreAnotherUserMayHaveWritten()
     {
         QFETCH(uint, mode);
         QFETCH(bool, otherOwner);
-        if (otherOwner && !isRoot())
-            QSKIP("needs root to give a file to another user");
+        // The user's own private group may write: the file must be given to another group.
+        if ((otherOwner || (mode & S_IWGRP)) && !isRoot())
+            QSKIP("needs root to give a file to another user or group");
         QTemporaryDir dir;
         const QByteArray path = storeIn(dir);
         QVERIFY(writeStore(dir.path() + QLatin1String("/s"), storeBytes()));
         QCOMPARE(chmod(path.constData(), mode), 0);
-        if (otherOwner)
-            QCOMPARE(chown(path.constData(), kNobody, kNobody), 0);
+        if (otherOwner || (mode & S_IWGRP))
+            QCOMPARE(chown(path.constData(), otherOwner ? kNobody : uid_t(-1), kNobody), 0);
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(
-                QStringLiteral("^Not using .*: another user owns it or may write it$")));
+            QRegularExpression(QStringLiteral(
+                "^Not using .*: (it belongs to another user|other users may write it)$")));
         QVERIFY(!ZefFolderStore::open(path));
         // In a folder of its own the user takes the name back.
         QVERIFY(ZefFolderStore::write(path, {listing(1, 1, {{"a", kFile}})}));
@@ -554,8 +556,8 @@ private Q_SLOTS:
         }),
             0);
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(
-                QStringLiteral("^Not using .*: another user owns it or may write it$")));
+            QRegularExpression(QStringLiteral(
+                "^Not using .*: (it belongs to another user|other users may write it)$")));
         QVERIFY(!ZefFolderStore::open(path));
         // Root may rename over it, another user may not; nothing else is left either way.
         const bool replaced = ZefFolderStore::write(path, {listing(1, 1, {{"a", kFile}})});
@@ -844,7 +846,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("trusted");
         QTest::newRow("the user's alone") << 0700u << true;
         QTest::newRow("others may read") << 0755u << true;
-        QTest::newRow("its group may write") << 0775u << false;
+        QTest::newRow("another group may write") << 0775u << false;
         QTest::newRow("others may write") << 0777u << false;
         QTest::newRow("others may write, but sticky") << 01777u << true;
     }
@@ -852,9 +854,15 @@ private Q_SLOTS:
     {
         QFETCH(uint, mode);
         QFETCH(bool, trusted);
+        // The user's own private group may write: the folder must be given to another group.
+        const bool otherGroup = (mode & S_IWGRP) && !(mode & S_IWOTH);
+        if (otherGroup && !isRoot())
+            QSKIP("needs root to give a folder to another group");
         const QString folder = oldFolder(QStringLiteral("trust-%1").arg(mode, 0, 8));
         const OwnCache cache;
         QCOMPARE(chmod(cache.native().constData(), mode), 0);
+        if (otherGroup)
+            QCOMPARE(chown(cache.native().constData(), uid_t(-1), kNobody), 0);
         const QStringList both
             = {folder + QLatin1String("/old.png"), folder + QLatin1String("/other.png")};
         int warnings = -1;

@@ -7,6 +7,8 @@
 #include "index/zefdirlisting_p.h"
 #include "index/zeffolderclock_p.h"
 
+#include <zefcachetrust_p.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -26,7 +28,7 @@ constexpr qint64 kLeftoverAgeNs = 5 * 60 * 1000000000LL;
 constexpr int kSuffixLength = 6;
 const char kSuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-void warnOnce(const QByteArray &path, const char *why)
+void warnOnce(const QByteArray &path, const QString &why)
 {
     static std::mutex mutex;
     // Never destroyed: the last write runs at exit, after the statics made since.
@@ -35,7 +37,7 @@ void warnOnce(const QByteArray &path, const char *why)
     if (warned->contains(path))
         return;
     warned->insert(path);
-    qCWarning(ZEFICONTHEMES).nospace() << "Not using " << path << ": " << why;
+    qCWarning(ZEFICONTHEMES).nospace() << "Not using " << path << ": " << qUtf8Printable(why);
 }
 
 QByteArray temporaryName(const char *name)
@@ -90,8 +92,10 @@ ZefCacheFolder::ZefCacheFolder(const QByteArray &path, bool create)
     if (fd < 0)
         return;
     struct stat info;
-    if (fstat(fd, &info) != 0 || !isTrustedFolder(info)) {
-        warnOnce(path, "another user may write in it");
+    const QString distrust
+        = fstat(fd, &info) != 0 ? QStringLiteral("it cannot be read") : zefFolderDistrust(info);
+    if (!distrust.isEmpty()) {
+        warnOnce(path, distrust);
         close(fd);
         return;
     }
@@ -104,19 +108,6 @@ ZefCacheFolder::~ZefCacheFolder()
         close(mFd);
 }
 
-bool ZefCacheFolder::isTrustedFolder(const struct stat &info)
-{
-    const bool owned = info.st_uid == geteuid();
-    return S_ISDIR(info.st_mode)
-        && (((owned || info.st_uid == 0) && !(info.st_mode & (S_IWGRP | S_IWOTH)))
-            || (owned && (info.st_mode & S_ISVTX)));
-}
-
-bool ZefCacheFolder::isTrustedFile(const struct stat &info)
-{
-    return info.st_uid == geteuid() && !(info.st_mode & (S_IWGRP | S_IWOTH));
-}
-
 int ZefCacheFolder::openFile(const char *name, struct stat *info) const
 {
     if (mFd < 0)
@@ -124,9 +115,13 @@ int ZefCacheFolder::openFile(const char *name, struct stat *info) const
     const int fd = openat(mFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode) || !isTrustedFile(*info)) {
-        if (S_ISREG(info->st_mode))
-            warnOnce(mPath + '/' + name, "another user owns it or may write it");
+    if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
+        close(fd);
+        return -1;
+    }
+    const QString distrust = zefFileDistrust(*info);
+    if (!distrust.isEmpty()) {
+        warnOnce(mPath + '/' + name, distrust);
         close(fd);
         return -1;
     }

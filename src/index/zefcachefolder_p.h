@@ -41,9 +41,6 @@ public:
     /// never a part; false when that could not be done, and then nothing is left behind.
     bool replaceFile(const char *name, const QByteArray &bytes) const;
 
-    static bool isTrustedFolder(const struct stat &info);
-    static bool isTrustedFile(const struct stat &info);
-
 private:
     Q_DISABLE_COPY(ZefCacheFolder)
 
