@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QScopeGuard>
 
 #include <array>
 #include <thread>
@@ -277,6 +278,25 @@ private Q_SLOTS:
         }
         QCOMPARE(
             named.iconPath(QStringLiteral("not-a-picture"), ZefIconLoader::User, false), QString());
+    }
+
+    // GTK's bitmaps are no pictures either, in the application's folders or in Qt's fallback
+    // folders.
+    void gtkSymbolicBitmapsOutsideThemes()
+    {
+        const QString picture = appData("zefpicsapp/pics/y-symbolic.symbolic.png");
+        const QString fallback = appData("zeffallback/z-symbolic.symbolic.png");
+        QVERIFY(zefWriteFile(picture, "png") && zefWriteFile(fallback, "png"));
+        const QStringList fallbacks = QIcon::fallbackSearchPaths();
+        const auto restore = qScopeGuard([&] { QIcon::setFallbackSearchPaths(fallbacks); });
+        QIcon::setFallbackSearchPaths({QFileInfo(fallback).path()});
+        ForcedTheme forced(QStringLiteral("loader-a"));
+        ZefIconLoader loader(QStringLiteral("zefpicsapp"));
+        for (const int group : {int(ZefIconLoader::User), int(ZefIconLoader::Desktop)}) {
+            for (const char *name : {"y-symbolic.symbolic", "y-symbolic.symbolic.png"})
+                QCOMPARE(loader.iconPath(QLatin1String(name), group, true), QString());
+        }
+        QCOMPARE(loader.iconPath(QStringLiteral("z-symbolic.symbolic"), -16, true), QString());
     }
 
     void doubledExtensionFindsPicture_data()

@@ -277,7 +277,8 @@ const std::map<std::string, std::function<QString()>> &cases()
                     QStringLiteral("edit-copy"), ZefIconLoader::NoGroup, qQNaN(), QSize(22, 22)));
             }},
         {"nul-in-name",
-            [] {
+            // Spelled out: a deduced QStringBuilder would outlive the strings it joins.
+            []() -> QString {
                 const QString name = QStringLiteral("edit") + QChar(0) + QStringLiteral("copy");
                 const QString path = ZefIconLoader::global()->iconPath(name, -22, false);
                 const QPixmap pixmap

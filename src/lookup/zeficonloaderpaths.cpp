@@ -35,6 +35,8 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 {
     for (const QString &folder : folders) {
         for (const char *extension : kZefIconSuffixes) {
+            if (zefIsGtkSymbolicPng(name, QLatin1String(extension)))
+                continue;
             const QString path = folder + QLatin1Char('/') + name + QLatin1String(extension);
             if (ZefIconDirIndex::isFile(path))
                 return path;
@@ -91,6 +93,8 @@ QStringList pictureFolders(const QStringList &searchPaths, const QStringList &ro
 // file is a picture, whatever folder it is in.
 QString locateIn(const QString &fileName, const QStringList &folders)
 {
+    if (zefIsGtkSymbolicPng(fileName, QString()))
+        return QString();
     for (const QString &folder : folders) {
         const QString path = folder + QLatin1Char('/') + fileName;
         if (ZefIconDirIndex::isFile(path))
