@@ -16,12 +16,10 @@
 #include <unistd.h>
 
 ZefCacheOpenGuard::ZefCacheOpenGuard(const QByteArray &file)
-    : mFd(::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600))
 {
     struct stat info;
-    if (mFd >= 0 && ::fstat(mFd, &info) == 0)
-        mDistrust = zefFileDistrust(info);
-    if (mFd >= 0 && (!mDistrust.isEmpty() || !lock(LOCK_SH))) {
+    mFd = zefOpenTrustedFile(AT_FDCWD, file.constData(), O_RDWR | O_CREAT, &info, &mDistrust);
+    if (mFd >= 0 && !lock(LOCK_SH)) {
         ::close(mFd);
         mFd = -1;
     }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -82,4 +83,22 @@ QString zefFileDistrust(const struct stat &info)
     if (othersMayWrite(info))
         return QStringLiteral("other users may write it");
     return QString();
+}
+
+int zefOpenTrustedFile(
+    int folder, const char *name, int flags, struct stat *info, QString *distrust)
+{
+    distrust->clear();
+    const int fd = ::openat(folder, name, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, info) == 0) {
+        *distrust = zefFileDistrust(*info);
+        if (distrust->isEmpty())
+            return fd;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
 }

@@ -27,4 +27,12 @@ ZEFPLATFORM_EXPORT QString zefFolderDistrust(const struct stat &info);
 /// file of the process's user that no other user can write.
 ZEFPLATFORM_EXPORT QString zefFileDistrust(const struct stat &info);
 
+/// @p name, relative to the folder open as @p folder (AT_FDCWD: the working folder), opened with
+/// @p flags (mode 0600 where they create it) without following a link or blocking, and checked
+/// on the descriptor, into @p info. -1 when it cannot be opened or examined (errno tells why,
+/// and @p distrust is empty), or when zefFileDistrust() finds against it (@p distrust tells why,
+/// and @p info describes it).
+ZEFPLATFORM_EXPORT int zefOpenTrustedFile(
+    int folder, const char *name, int flags, struct stat *info, QString *distrust);
+
 #endif

@@ -30,22 +30,6 @@ bool reserve(int fd, off_t size, QString *why)
     return rc == 0;
 }
 
-bool reserveExisting(int fd, QString *why, bool *untrusted)
-{
-    struct stat info;
-    if (::fstat(fd, &info) != 0) {
-        *why = errorText(errno);
-        return false;
-    }
-    *why = zefFileDistrust(info);
-    if (!why->isEmpty()) {
-        *untrusted = true;
-        return false;
-    }
-    // Empty: made by a process that died before sizing it, so nobody maps it yet.
-    return reserve(fd, info.st_size > 0 ? info.st_size : kNewLockFileBytes, why);
-}
-
 // Made at full size beside its place and linked in, so that no process sees it short. The
 // descriptor of the linked file, or -1.
 int createReserved(const QByteArray &lockFile, QString *why, bool *raced)
@@ -76,11 +60,17 @@ int createReserved(const QByteArray &lockFile, QString *why, bool *raced)
 int lmdbfile::reserveLockFile(const QByteArray &lockFile, QString *why, bool *untrusted)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(lockFile.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        struct stat info;
+        const int fd = zefOpenTrustedFile(AT_FDCWD, lockFile.constData(), O_RDWR, &info, why);
         if (fd >= 0) {
-            if (reserveExisting(fd, why, untrusted))
+            // Empty: made by a process that died before sizing it, so nobody maps it yet.
+            if (reserve(fd, info.st_size > 0 ? info.st_size : kNewLockFileBytes, why))
                 return fd;
             ::close(fd);
+            return -1;
+        }
+        if (!why->isEmpty()) {
+            *untrusted = true;
             return -1;
         }
         if (errno != ENOENT) {

@@ -112,19 +112,11 @@ int ZefCacheFolder::openFile(const char *name, struct stat *info) const
 {
     if (mFd < 0)
         return -1;
-    const int fd = openat(mFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
-        close(fd);
-        return -1;
-    }
-    const QString distrust = zefFileDistrust(*info);
-    if (!distrust.isEmpty()) {
+    QString distrust;
+    const int fd = zefOpenTrustedFile(mFd, name, O_RDONLY, info, &distrust);
+    // A file that others could have written is named; anything else in its place is no store.
+    if (fd < 0 && !distrust.isEmpty() && S_ISREG(info->st_mode))
         warnOnce(mPath + '/' + name, distrust);
-        close(fd);
-        return -1;
-    }
     return fd;
 }
 
