@@ -199,13 +199,14 @@ ZefFolderStore::~ZefFolderStore()
 bool ZefFolderStore::load(int fd)
 {
     mFd = fd;
-    if (!takeLease(fd))
-        return readAll(fd);
-    // Measured now that no one may shorten it.
+    const bool leased = takeLease(fd);
+    // Measured now that no one may shorten it, where it is leased.
     struct stat info;
     if (fstat(fd, &info) != 0 || info.st_size < qint64(sizeof(Header))
         || info.st_size > kMaxFileSize)
         return false;
+    if (!leased)
+        return readAll(fd, info.st_size);
     mSize = info.st_size;
     mMtimeNs = zefNanoseconds(info.st_mtim);
     mCtimeNs = zefNanoseconds(info.st_ctim);
@@ -217,21 +218,17 @@ bool ZefFolderStore::load(int fd)
     return true;
 }
 
-bool ZefFolderStore::readAll(int fd)
+bool ZefFolderStore::readAll(int fd, qint64 size)
 {
-    struct stat info;
-    if (fstat(fd, &info) != 0 || info.st_size < qint64(sizeof(Header))
-        || info.st_size > kMaxFileSize)
-        return false;
-    mMappedSize = pageRounded(info.st_size);
+    mMappedSize = pageRounded(size);
     void *data
         = mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
         return false;
     mData = static_cast<const char *>(data);
-    while (mSize < info.st_size) {
+    while (mSize < size) {
         const ssize_t got
-            = pread(fd, static_cast<char *>(data) + mSize, size_t(info.st_size - mSize), mSize);
+            = pread(fd, static_cast<char *>(data) + mSize, size_t(size - mSize), mSize);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

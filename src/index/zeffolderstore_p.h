@@ -104,7 +104,7 @@ private:
     ZefFolderStore();
     static quint32 checksum(const char *data, quint64 size);
     bool load(int fd);
-    bool readAll(int fd);
+    bool readAll(int fd, qint64 size);
     bool check();
     bool checkFolders() const;
     bool checkNames() const;
