@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 
 #include <climits>
+#include <iterator>
 
 int zeficonloader_ms_between_checks = 5000;
 
@@ -33,11 +34,18 @@ namespace {
 
 QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 {
+    if (folders.isEmpty())
+        return QString();
+    // Which file names are GTK's bitmaps rests on the name alone, not on the folder.
+    bool gtkBitmap[std::size(kZefIconSuffixes)];
+    for (std::size_t i = 0; i < std::size(kZefIconSuffixes); ++i)
+        gtkBitmap[i] = zefIsGtkSymbolicPng(name, QLatin1String(kZefIconSuffixes[i]));
     for (const QString &folder : folders) {
-        for (const char *extension : kZefIconSuffixes) {
-            if (zefIsGtkSymbolicPng(name, QLatin1String(extension)))
+        for (std::size_t i = 0; i < std::size(kZefIconSuffixes); ++i) {
+            if (gtkBitmap[i])
                 continue;
-            const QString path = folder + QLatin1Char('/') + name + QLatin1String(extension);
+            const QString path
+                = folder + QLatin1Char('/') + name + QLatin1String(kZefIconSuffixes[i]);
             if (ZefIconDirIndex::isFile(path))
                 return path;
         }

@@ -3,29 +3,34 @@
 
 #include "lookup/zeficonnameforms_p.h"
 
-#include <QSet>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 const QLatin1String kSymbolic("-symbolic");
 const QLatin1String kGeneric("-x-generic");
 
-const QSet<QString> &mediaTypes()
+const QLatin1String kMediaTypes[] = {
+    QLatin1String("text"),
+    QLatin1String("application"),
+    QLatin1String("image"),
+    QLatin1String("audio"),
+    QLatin1String("inode"),
+    QLatin1String("video"),
+    QLatin1String("message"),
+    QLatin1String("model"),
+    QLatin1String("multipart"),
+    QLatin1String("x-content"),
+    QLatin1String("x-epoc"),
+};
+
+// Whether the first @p length characters of @p name are a media type, compared in place: every
+// walk asks it once.
+bool isMediaType(const QString &name, int length)
 {
-    static const QSet<QString> types = {
-        QStringLiteral("text"),
-        QStringLiteral("application"),
-        QStringLiteral("image"),
-        QStringLiteral("audio"),
-        QStringLiteral("inode"),
-        QStringLiteral("video"),
-        QStringLiteral("message"),
-        QStringLiteral("model"),
-        QStringLiteral("multipart"),
-        QStringLiteral("x-content"),
-        QStringLiteral("x-epoc"),
-    };
-    return types;
+    return std::any_of(std::begin(kMediaTypes), std::end(kMediaTypes),
+        [&](QLatin1String type) { return type.size() == length && name.startsWith(type); });
 }
 
 // "-symbolic" alone is a name like any other.
@@ -47,7 +52,7 @@ ZefIconNameForms::ZefIconNameForms(const QString &name, Qt::LayoutDirection dire
     int length = mBase.size();
     for (int next = shortened(length); next > 0; next = shortened(length))
         length = next;
-    if (shortened(length) < 0 && mediaTypes().contains(mBase.left(length)))
+    if (shortened(length) < 0 && isMediaType(mBase, length))
         mMediaTypeLength = length;
 }
 

@@ -137,6 +137,13 @@ qreal hexAlpha(const QString &digits)
     return ok ? value / qreal(digits.size() == 1 ? 15 : 255) : 1;
 }
 
+bool isColourFunction(const QString &name)
+{
+    const QString function = name.trimmed();
+    return function == QLatin1String("rgb") || function == QLatin1String("rgba")
+        || function == QLatin1String("hsl") || function == QLatin1String("hsla");
+}
+
 // The alpha of a colour written in lower case; 1 for any form without one, and for those that
 // cannot be read, which are drawn as colours too.
 qreal alphaOf(const QString &colour)
@@ -148,11 +155,7 @@ qreal alphaOf(const QString &colour)
             : colour.size() == 9  ? hexAlpha(colour.mid(7))
                                   : 1;
     const int open = colour.indexOf(QLatin1Char('('));
-    const QString function = colour.left(open).trimmed();
-    if (open < 0 || !colour.endsWith(QLatin1Char(')'))
-        || !QStringList({QStringLiteral("rgb"), QStringLiteral("rgba"), QStringLiteral("hsl"),
-                            QStringLiteral("hsla")})
-                .contains(function))
+    if (open < 0 || !colour.endsWith(QLatin1Char(')')) || !isColourFunction(colour.left(open)))
         return 1;
     QString arguments = colour.mid(open + 1, colour.size() - open - 2);
     arguments.replace(QLatin1Char(','), QLatin1Char(' '))
@@ -471,7 +474,7 @@ ZefSymbolicColors zefSymbolicColors(const ZefIconColors &colors, ZefIconLoader::
 
 bool zefIsSymbolicSvg(const QString &path)
 {
-    QString base = path;
+    QStringView base(path);
     if (base.endsWith(QLatin1String(".svgz")))
         base.chop(5);
     else if (base.endsWith(QLatin1String(".svg")))
