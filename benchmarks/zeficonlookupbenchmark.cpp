@@ -245,16 +245,17 @@ private:
         QBENCHMARK { lookup.find(ring[i++ % kRing], size, scale); }
     }
 
-    // Total system calls strace counts for "--loop" with @p count lookups.
-    static qint64 syscallsOf(const QStringList &loop, int count)
+    // Total system calls strace counts for "--loop" with @p count lookups; with @p cacheHome,
+    // in that cache folder rather than a fresh one.
+    static qint64 syscallsOf(const QStringList &loop, int count, const QString &cacheHome)
     {
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("strace.txt"));
         QProcess strace;
         strace.start(QStringLiteral("strace"),
             QStringList {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("-o"), out,
-                QCoreApplication::applicationFilePath(), QStringLiteral("--loop")}
-                + loop + QStringList {QString::number(count)});
+                QCoreApplication::applicationFilePath()}
+                + loopArguments(loop, count, cacheHome));
         if (!strace.waitForFinished(120000) || strace.exitCode() != 0)
             return -1;
         QFile file(out);
@@ -267,6 +268,15 @@ private:
                 return fields.at(3).toLongLong();
         }
         return -1;
+    }
+
+    static QStringList loopArguments(const QStringList &loop, int count, const QString &cacheHome)
+    {
+        QStringList arguments;
+        if (!cacheHome.isEmpty())
+            arguments << QStringLiteral("--cache-home") << cacheHome;
+        return arguments + QStringList {QStringLiteral("--loop")} + loop
+            + QStringList {QString::number(count)};
     }
 
 private Q_SLOTS:
@@ -338,29 +348,44 @@ private Q_SLOTS:
             median(times) / 1e6);
     }
 
-    // (calls with N lookups - calls with none) / N, counted by strace.
+    // (calls with N lookups - calls with none) / N, counted by strace. A second process finds
+    // the cache folder that a first one filled, and with it the stored folder listings.
     void syscallsPerLookup_data()
     {
         QTest::addColumn<QString>("peer");
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("second");
         for (const char *peer : {"ours", "qt", "gtk"}) {
             for (const char *kind : {"present", "absent", "dash-extended"})
-                QTest::addRow("%s %s", peer, kind) << peer << kind;
+                QTest::addRow("%s %s", peer, kind) << peer << kind << false;
         }
+        for (const char *kind : {"present", "absent", "dash-extended"})
+            QTest::addRow("ours %s, second process", kind) << "ours" << kind << true;
     }
     void syscallsPerLookup()
     {
         QFETCH(QString, peer);
         QFETCH(QString, kind);
+        QFETCH(bool, second);
         if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
             QSKIP("strace not installed");
         const QStringList loop = {peer, kind, QStringLiteral("22"), QStringLiteral("1")};
-        const qint64 none = syscallsOf(loop, 0);
-        const qint64 many = syscallsOf(loop, countedLookups());
+        QTemporaryDir cache;
+        QString cacheHome;
+        if (second) {
+            QFile::setPermissions(cache.path(),
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            cacheHome = cache.path();
+            QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(),
+                         loopArguments(loop, 0, cacheHome)),
+                0);
+        }
+        const qint64 none = syscallsOf(loop, 0, cacheHome);
+        const qint64 many = syscallsOf(loop, countedLookups(), cacheHome);
         if (none < 0 || many < 0)
             QSKIP("strace cannot trace here");
-        qInfo("system calls per lookup, %s %s: %.3f", qPrintable(peer), qPrintable(kind),
-            double(many - none) / countedLookups());
+        qInfo("system calls per lookup, %s %s%s: %.3f", qPrintable(peer), qPrintable(kind),
+            second ? ", second process" : "", double(many - none) / countedLookups());
     }
 
     // Everything the index holds after the rows above, Papirus and its chain.
@@ -384,8 +409,13 @@ ZefTestEnvironment *ZefTestEnvironment::instance()
 int main(int argc, char **argv)
 {
     ZefTestEnvironment::instance();
+    // "--cache-home DIR" before a mode: that cache folder instead of the environment's own.
+    if (argc > 2 && qstrcmp(argv[1], "--cache-home") == 0)
+        qputenv("XDG_CACHE_HOME", argv[2]);
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--cache-home"))
+        args = args.mid(2);
     if (args.value(0) == QLatin1String("--first"))
         return runFirstLookup(args.value(1), args.value(2), args.value(3) == QLatin1String("bus"));
     if (args.value(0) == QLatin1String("--loop"))
