@@ -10,6 +10,7 @@
 #include "zefcollidingnames.h"
 #include "zeffullfilesystem.h"
 #include "zefgtkcachefile.h"
+#include "zefindexlookups.h"
 #include "zefrawstore.h"
 #include "zeftestenvironment.h"
 
@@ -822,7 +823,7 @@ private Q_SLOTS:
         const QString old = folder + QLatin1String("/old.png");
         QCOMPARE(child({old}), QStringLiteral("1 fs"));
         ZefIconDirIndex::setPersistentForTests(true);
-        QVERIFY(ZefIconDirIndex::exists(old));
+        QVERIFY(zefIndexExists(old));
         const QByteArray native = QFile::encodeName(folder);
         QCOMPARE(ZefIconDirIndexData::self()->stateOf(native), ZefFolderRecord::Stored);
         QCOMPARE(chmod(QFile::encodeName(storePath()).constData(), 0400), 0);
@@ -831,11 +832,11 @@ private Q_SLOTS:
             {QStringLiteral("-c"), QStringLiteral(": > \"$0\""), storePath()});
         QVERIFY(shortener.waitForStarted());
         QVERIFY(!shortener.waitForFinished(200));
-        QVERIFY(ZefIconDirIndex::exists(old));
+        QVERIFY(zefIndexExists(old));
         QVERIFY(shortener.waitForFinished(20000));
-        QVERIFY(!ZefIconDirIndex::exists(folder + QLatin1String("/none.png")));
+        QVERIFY(!zefIndexExists(folder + QLatin1String("/none.png")));
         QCOMPARE(ZefIconDirIndexData::self()->stateOf(native), ZefFolderRecord::Listed);
-        QVERIFY(ZefIconDirIndex::exists(old));
+        QVERIFY(zefIndexExists(old));
     }
 
     // Where another user may write in the cache folder, nothing is read from it or written to
@@ -989,7 +990,7 @@ int childMain(int argc, char **argv)
     bool stored = false;
     for (int i = 2; i < argc; ++i) {
         const QString path = QFile::decodeName(argv[i]);
-        found += ZefIconDirIndex::exists(path);
+        found += zefIndexExists(path);
         stored |= ZefIconDirIndexData::self()->stateOf(QFile::encodeName(QFileInfo(path).path()))
             == ZefFolderRecord::Stored;
     }

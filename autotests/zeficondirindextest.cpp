@@ -4,6 +4,7 @@
 // The folder index against QFileInfo on awkward entries, while entries come and go (watched
 // and by time), and GTK icon-theme.cache files that are fresh, stale, damaged or foreign.
 #include "zefgtkcachefile.h"
+#include "zefindexlookups.h"
 #include "zefsymbolictheme.h"
 #include "zeftestenvironment.h"
 
@@ -11,6 +12,7 @@
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
+#include "index/zeficonpathmemo_p.h"
 #include <zeficontheme.h>
 
 #include <QtEndian>
@@ -22,8 +24,8 @@ namespace {
 /// Every check of @p path agrees with QFileInfo.
 void verifyLikeFileInfo(const QString &path)
 {
-    QCOMPARE(ZefIconDirIndex::exists(path), QFileInfo::exists(path));
-    QCOMPARE(ZefIconDirIndex::isFile(path), QFileInfo(path).isFile());
+    QCOMPARE(zefIndexExists(path), QFileInfo::exists(path));
+    QCOMPARE(zefIndexIsFile(path), QFileInfo(path).isFile());
 }
 
 } // namespace
@@ -137,25 +139,25 @@ private Q_SLOTS:
         const QString file = base + QLatin1String("/late/new.png");
         const QString far = mDir.path() + QLatin1String("/other/target.svg");
         const QString link = folder() + QLatin1String("/far.svg");
-        QVERIFY(!ZefIconDirIndex::exists(file));
-        QVERIFY(ZefIconDirIndex::exists(link));
+        QVERIFY(!zefIndexExists(file));
+        QVERIFY(zefIndexExists(link));
         QVERIFY(QDir().mkpath(base + QLatin1String("/late")));
-        QVERIFY(!ZefIconDirIndex::exists(file));
+        QVERIFY(!zefIndexExists(file));
         QVERIFY(zefWriteFile(file, "x"));
-        QVERIFY(ZefIconDirIndex::exists(file));
-        QVERIFY(ZefIconDirIndex::isFile(file));
+        QVERIFY(zefIndexExists(file));
+        QVERIFY(zefIndexIsFile(file));
         QVERIFY(QFile::remove(file));
-        QVERIFY(!ZefIconDirIndex::exists(file));
+        QVERIFY(!zefIndexExists(file));
         QVERIFY(QDir().mkpath(file));
-        QVERIFY(ZefIconDirIndex::exists(file));
-        QVERIFY(!ZefIconDirIndex::isFile(file));
+        QVERIFY(zefIndexExists(file));
+        QVERIFY(!zefIndexIsFile(file));
         QVERIFY(QDir().rmdir(file));
-        QVERIFY(!ZefIconDirIndex::exists(file));
+        QVERIFY(!zefIndexExists(file));
         // A link answers for its target, in a folder of its own.
         QVERIFY(QFile::rename(far, far + QLatin1String(".moved")));
-        QVERIFY(!ZefIconDirIndex::exists(link));
+        QVERIFY(!zefIndexExists(link));
         QVERIFY(QFile::rename(far + QLatin1String(".moved"), far));
-        QVERIFY(ZefIconDirIndex::exists(link));
+        QVERIFY(zefIndexExists(link));
     }
 
     // The folder's own mode decides whether its names can be reached, so changing it must
@@ -175,13 +177,54 @@ private Q_SLOTS:
         QVERIFY(zefWriteFile(file, "x"));
         for (int i = 0; i < siblings; ++i)
             QVERIFY(QDir().mkpath(base + QStringLiteral("/sibling-with-a-long-name-%1").arg(i)));
-        QVERIFY(ZefIconDirIndex::exists(file));
-        const quint64 before = ZefIconDirIndex::generation();
-        QVERIFY(ZefIconDirIndex::exists(file));
-        QCOMPARE(ZefIconDirIndex::generation(), before);
+        QVERIFY(zefIndexExists(file));
+        const quint64 before = zefIndexGeneration();
+        QVERIFY(zefIndexExists(file));
+        QCOMPARE(zefIndexGeneration(), before);
         QVERIFY(chmod(QFile::encodeName(base + QLatin1String("/in")).constData(), 0700) == 0);
-        QVERIFY(ZefIconDirIndex::exists(file));
-        QVERIFY(ZefIconDirIndex::generation() != before);
+        QVERIFY(zefIndexExists(file));
+        QVERIFY(zefIndexGeneration() != before);
+    }
+
+    // A step that finds its path with a check the old way, one that asks the disk and counts
+    // itself nowhere: the memo keeps a path only when the index itself knows the file in a
+    // watched folder, so the file's removal is seen by the next lookup wherever it was.
+    void memoKeepsNoPathBehindTheIndexsBack_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("folder the index never read") << "unread" << true;
+        QTest::newRow("folder the index watches") << "watched" << true;
+        QTest::newRow("folder the index dates") << "dated" << false;
+    }
+    void memoKeepsNoPathBehindTheIndexsBack()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, remembered);
+        ZefIconDirIndex::setWatchingForTests(where != QLatin1String("dated"));
+        const QString file
+            = mDir.path() + QLatin1String("/behind-") + where + QLatin1String("/a.png");
+        QVERIFY(zefWriteFile(file, "x"));
+        if (where == QLatin1String("watched"))
+            QVERIFY(zefIndexIsFile(file));
+        ZefIconPathMemo memo;
+        const auto lookup = [&] {
+            ZefLookupScope scope;
+            ZefIconPathMemo::Step step(&memo, scope, ZefIconPathMemo::ChainWalk,
+                QStringLiteral("a"), 32, 1.0, Qt::LeftToRight, QStringList());
+            QString path;
+            if (step.found(&path))
+                return path;
+            path = QFileInfo(file).isFile() ? file : QString();
+            step.keep(path);
+            return path;
+        };
+        const quint64 given = ZefIconPathMemo::answersGiven();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(lookup(), file);
+        QCOMPARE(ZefIconPathMemo::answersGiven() > given, remembered);
+        QVERIFY(QFile::remove(file));
+        QCOMPARE(lookup(), QString());
     }
 
     // A folder's icons listed from its own listing and from the listing an earlier process
@@ -310,11 +353,11 @@ private Q_SLOTS:
     void offAsksTheFileSystem()
     {
         const QString file = folder() + QLatin1String("/file.png");
-        QVERIFY(ZefIconDirIndex::exists(file));
+        QVERIFY(zefIndexExists(file));
         ZefIconDirIndex::setEnabled(false);
         QVERIFY(!ZefIconDirIndex::isEnabled());
-        QVERIFY(ZefIconDirIndex::exists(file));
-        QVERIFY(!ZefIconDirIndex::knownAbsent(folder() + QLatin1String("/absent.png")));
+        QVERIFY(zefIndexExists(file));
+        QVERIFY(!zefIndexKnownAbsent(folder() + QLatin1String("/absent.png")));
     }
 
     void gtkCacheIsChecked_data()

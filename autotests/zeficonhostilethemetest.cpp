@@ -6,12 +6,14 @@
 // Each must give the right answer; what they cost is measured by benchmarks/hostile-themes.sh.
 #include "zefforcedtheme.h"
 #include "zefgtkcachefile.h"
+#include "zefindexlookups.h"
 #include "zeftestenvironment.h"
 
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
 #include "index/zeficonthemeindex_p.h"
 #include "lookup/zeficonloader_p.h"
+#include "lookup/zeficontheme_p.h"
 #include "lookup/zeficonthemedir_p.h"
 #include <zefconfig.h>
 #include <zeficonloader.h>
@@ -120,6 +122,15 @@ QStringList pngsIn(const QString &folder, const QStringList &names)
     return paths;
 }
 
+// Whether asking the current theme of @p loader for @p fileName rests on a folder that is dated
+// rather than watched, as one lookup of its own.
+bool isDatedLookup(ZefIconLoader &loader, const QString &fileName)
+{
+    ZefLookupScope scope;
+    ZefIconThemePrivate::get(loader.theme())->mIndex->presenceInScope(scope, fileName);
+    return scope.uncertainChecks() != 0;
+}
+
 } // namespace
 
 class ZefIconHostileThemeTest : public QObject
@@ -199,10 +210,10 @@ private Q_SLOTS:
         QCOMPARE(loader.queryIconsByContext(-32, ZefIconLoader::Any), QStringList {present});
         // Watched folders that lead into each other are as certain as any others.
         const QString ringFile = theme + QLatin1String("/a/ring-0.png");
-        QVERIFY(!ZefIconDirIndex::exists(ringFile));
-        const quint64 uncertain = ZefIconDirIndex::uncertainChecks();
-        QVERIFY(!ZefIconDirIndex::exists(ringFile));
-        QCOMPARE(ZefIconDirIndex::uncertainChecks(), uncertain);
+        QVERIFY(!zefIndexExists(ringFile));
+        ZefLookupScope scope;
+        QVERIFY(!ZefIconDirIndex::existsInScope(scope, ringFile));
+        QCOMPARE(scope.uncertainChecks(), quint64(0));
     }
 
     // Directory numbers must not wrap: the same folder listed past the 65,536th directory.
@@ -224,7 +235,8 @@ private Q_SLOTS:
             dirs.append(owned.back().get());
         }
         ZefIconThemeIndex index(dirs);
-        const ZefDirPresence presence = index.presence(QStringLiteral("only.png"));
+        ZefLookupScope scope;
+        const ZefDirPresence presence = index.presenceInScope(scope, QStringLiteral("only.png"));
         QVERIFY(presence.has(count - 1));
         QVERIFY(!presence.has((count - 1) % 65536));
         QVERIFY(!presence.mustAsk((count - 1) % 65536));
@@ -284,15 +296,12 @@ private Q_SLOTS:
             ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
         }
         ZefIconLoader loader;
-        quint64 uncertain = ZefIconDirIndex::uncertainChecks();
-        QCOMPARE(loader.iconPath(QStringLiteral("first"), -32, true), QString());
-        QVERIFY(ZefIconDirIndex::uncertainChecks() != uncertain);
+        QVERIFY(isDatedLookup(loader, QStringLiteral("first.png")));
         QVERIFY(writeIcon(theme + QLatin1String("/b5/first.png")));
         QCOMPARE(loader.iconPath(QStringLiteral("first"), -32, true),
             iconFile(theme + QLatin1String("/b5/first.png")));
-        uncertain = ZefIconDirIndex::uncertainChecks();
+        QVERIFY(!isDatedLookup(loader, QStringLiteral("zef-nowhere.png")));
         QCOMPARE(loader.iconPath(QStringLiteral("zef-nowhere"), -32, true), QString());
-        QCOMPARE(ZefIconDirIndex::uncertainChecks(), uncertain);
         QVERIFY(writeIcon(theme + QLatin1String("/b2400/second.png")));
         QCOMPARE(loader.iconPath(QStringLiteral("second"), -32, true),
             iconFile(theme + QLatin1String("/b2400/second.png")));

@@ -466,7 +466,10 @@ private Q_SLOTS:
         ZefIconLoader loader;
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
         // loader-c's chain is loader-c, sylvo and hicolor; only hicolor has "unknown".
-        QCOMPARE(d->unknownIconPath(32, 1.0), fixture("hicolor/32x32/status/unknown.png"));
+        {
+            const ZefIconLoaderPrivate::Lock lock(d);
+            QCOMPARE(d->unknownIconPath(32, 1.0), fixture("hicolor/32x32/status/unknown.png"));
+        }
         // The same chain without hicolor, the one theme with "unknown".
         d->clear();
         for (const char *name : {"loader-c", "sylvo"})

@@ -5,7 +5,7 @@
 
 #include "index/zefdirlisting_p.h"
 #include "index/zefencodedname_p.h"
-#include "index/zeficondirindex_p.h"
+#include "index/zeflookupscope_p.h"
 
 #include <QFileInfo>
 
@@ -173,9 +173,9 @@ bool zefIsFolder(const QString &path)
     return stat(native.data(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool zefExists(const QString &path)
+bool zefExistsInScope(ZefLookupScope &scope, const QString &path)
 {
-    ZefIconDirIndex::noteUncertain();
+    scope.noteUncertain();
     if (!isNative(path))
         return QFileInfo::exists(path);
     // What Qt asks for a native path, without its path objects around the call.
@@ -183,9 +183,9 @@ bool zefExists(const QString &path)
     return access(native.data(), F_OK) == 0;
 }
 
-bool zefIsFile(const QString &path)
+bool zefIsFileInScope(ZefLookupScope &scope, const QString &path)
 {
-    ZefIconDirIndex::noteUncertain();
+    scope.noteUncertain();
     if (!isNative(path))
         return QFileInfo(path).isFile();
     const ZefEncodedName native(path);
@@ -193,9 +193,9 @@ bool zefIsFile(const QString &path)
     return stat(native.data(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-QString zefLocalizedFilePath(const QString &path)
+QString zefLocalizedFilePathInScope(ZefLookupScope &scope, const QString &path)
 {
-    ZefIconDirIndex::noteUncertain();
+    scope.noteUncertain();
     return ZefLocalizedString::localizedFilePath(path);
 }
 

@@ -9,22 +9,23 @@
 #include <QString>
 #include <QVector>
 
+class ZefLookupScope;
+
 // Internal to ZefIconThemes, never installed.
 
 /// QFileInfo(@p path).isDir(), with one stat() for a native path.
 ZEFICONTHEMES_TESTS_EXPORT bool zefIsFolder(const QString &path);
 
-// The checks below ask the file system for a lookup, and each counts itself with
-// ZefIconDirIndex::noteUncertain(): an answer worked out with one of them is never remembered,
-// so a new check made through them cannot hand out a stale path.
+// The checks below ask the file system for the lookup of @p scope, and each counts itself there
+// as uncertain: an answer worked out with one of them is never remembered.
 
 /// QFileInfo::exists(@p path), with one access() for a native path.
-bool zefExists(const QString &path);
+bool zefExistsInScope(ZefLookupScope &scope, const QString &path);
 /// QFileInfo(@p path).isFile(): a regular file, after following links. With one stat() for a
 /// native path.
-bool zefIsFile(const QString &path);
+bool zefIsFileInScope(ZefLookupScope &scope, const QString &path);
 /// ZefLocalizedString::localizedFilePath(@p path): the variant of the user's languages.
-QString zefLocalizedFilePath(const QString &path);
+QString zefLocalizedFilePathInScope(ZefLookupScope &scope, const QString &path);
 
 /// zefIsFolder() of each of @p paths, in their order. Where many paths share a parent folder,
 /// as the sections of a theme index do ("16x16/apps", "16x16/places", ...), that parent is

@@ -24,11 +24,6 @@
 namespace {
 
 std::atomic<bool> sEnabled {true};
-std::atomic<quint64> sScopeCounter {0};
-thread_local int tScopeDepth = 0;
-thread_local quint64 tScope = 0;
-thread_local quint64 tDrainedScope = 0;
-thread_local quint64 tUncertain = 0;
 
 // A seeded or large folder asked this often on disk is read instead: by then the asks have
 // cost about what reading a large folder does.
@@ -61,8 +56,10 @@ int nameStart(const ZefEncodedName &encoded)
 
 enum class Answer { Yes, No, Ask };
 
-Answer answer(const QString &path, quint32 wanted)
+// With @p dated set when the answer rests on a folder that is dated rather than watched.
+Answer answer(ZefLookupScope &scope, const QString &path, quint32 wanted, bool *dated)
 {
+    *dated = false;
     if (!ZefIconDirIndex::isEnabled() || !path.startsWith(QLatin1Char('/'))
         || path.contains(QChar(0)))
         return Answer::Ask;
@@ -72,71 +69,65 @@ Answer answer(const QString &path, quint32 wanted)
         return Answer::Ask;
     const char *name = encoded.data() + start;
     const int nameLength = encoded.size() - start;
-    const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    const auto lock = data->lockForLookup();
+    const auto lock = data->lockInScope(scope);
     const int record = data->recordFor(start == 1 ? QByteArray("/") : encoded.view(0, start - 1));
     data->refresh(record);
     bool known = false;
     const quint32 kind = data->kindIn(record, name, nameLength, &known);
     if (!known)
         return Answer::Ask;
-    if (data->isDated(record))
-        ZefIconDirIndex::noteUncertain();
+    *dated = data->isDated(record);
     return (kind & wanted) == wanted ? Answer::Yes : Answer::No;
+}
+
+// answer(), counting a dated answer as uncertain.
+Answer answerCounted(ZefLookupScope &scope, const QString &path, quint32 wanted)
+{
+    bool dated = false;
+    const Answer known = answer(scope, path, wanted, &dated);
+    if (dated)
+        scope.noteUncertain();
+    return known;
 }
 
 } // namespace
 
-quint64 zefCurrentIndexScope() { return tScope; }
-
-// The changes are taken in when the lookup first asks the index, so that a scope held by a
-// call that never asks it costs nothing.
-ZefIconDirIndex::Scope::Scope()
+bool ZefIconDirIndex::existsInScope(ZefLookupScope &scope, const QString &path)
 {
-    if (tScopeDepth++ == 0)
-        tScope = ++sScopeCounter;
-}
-
-ZefIconDirIndex::Scope::~Scope()
-{
-    if (--tScopeDepth == 0)
-        tScope = 0;
-}
-
-bool ZefIconDirIndex::exists(const QString &path)
-{
-    const Answer known = answer(path, ZefEntryExists);
+    const Answer known = answerCounted(scope, path, ZefEntryExists);
     if (known != Answer::Ask)
         return known == Answer::Yes;
-    return zefExists(path);
+    return zefExistsInScope(scope, path);
 }
 
-bool ZefIconDirIndex::isFile(const QString &path)
+bool ZefIconDirIndex::isFileInScope(ZefLookupScope &scope, const QString &path)
 {
-    const Answer known = answer(path, ZefEntryExists | ZefEntryFile);
+    const Answer known = answerCounted(scope, path, ZefEntryExists | ZefEntryFile);
     if (known != Answer::Ask)
         return known == Answer::Yes;
-    return zefIsFile(path);
+    return zefIsFileInScope(scope, path);
 }
 
-bool ZefIconDirIndex::knownAbsent(const QString &path)
+bool ZefIconDirIndex::knownAbsentInScope(ZefLookupScope &scope, const QString &path)
 {
-    return answer(path, ZefEntryExists) == Answer::No;
+    return answerCounted(scope, path, ZefEntryExists) == Answer::No;
 }
 
-quint64 ZefIconDirIndex::generation()
+bool ZefIconDirIndex::isKnownFileInScope(ZefLookupScope &scope, const QString &path)
+{
+    bool dated = false;
+    return answer(scope, path, ZefEntryExists | ZefEntryFile, &dated) == Answer::Yes && !dated;
+}
+
+quint64 ZefIconDirIndex::generationInScope(ZefLookupScope &scope)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     if (!isEnabled())
         return data->stamp();
-    const auto lock = data->lockForLookup();
+    const auto lock = data->lockInScope(scope);
     return data->stamp();
 }
-
-quint64 ZefIconDirIndex::uncertainChecks() { return tUncertain; }
-
-void ZefIconDirIndex::noteUncertain() { ++tUncertain; }
 
 void ZefIconDirIndex::setEnabled(bool enabled) { sEnabled = enabled; }
 
@@ -192,11 +183,25 @@ ZefIconDirIndexData *ZefIconDirIndexData::self()
     return &data;
 }
 
-std::unique_lock<std::mutex> ZefIconDirIndexData::lockForLookup()
+ZefIconDirIndexData::Lock::Lock(ZefIconDirIndexData *data, ZefLookupScope &scope)
+    : mData(data)
+    , mLock(data->mMutex)
 {
-    std::unique_lock<std::mutex> lock(mMutex);
-    takeInChanges();
-    return lock;
+    data->mScope = &scope;
+    data->takeInChangesLocked(scope);
+}
+
+void ZefIconDirIndexData::Lock::unlock()
+{
+    if (!mLock.owns_lock())
+        return;
+    mData->mScope = nullptr;
+    mLock.unlock();
+}
+
+ZefIconDirIndexData::Lock ZefIconDirIndexData::lockInScope(ZefLookupScope &scope)
+{
+    return Lock(this, scope);
 }
 
 int ZefIconDirIndexData::countIn(ZefFolderRecord::State state)
@@ -213,11 +218,13 @@ ZefFolderRecord::State ZefIconDirIndexData::stateOf(const QByteArray &folder)
     return record < 0 ? ZefFolderRecord::Unknown : mRecords[size_t(record)].state;
 }
 
-void ZefIconDirIndexData::takeInChanges()
+// The changes are taken in when the lookup first asks the index, so that a scope held by a
+// call that never asks it costs nothing.
+void ZefIconDirIndexData::takeInChangesLocked(ZefLookupScope &scope)
 {
-    if (tDrainedScope == tScope && tScope != 0)
+    if (scope.mNumber != 0)
         return;
-    tDrainedScope = tScope;
+    scope.mNumber = ++mScopes;
     if (mStore && mStore->isLost())
         invalidateAll();
     drain();
@@ -282,9 +289,10 @@ bool ZefIconDirIndexData::isFresh(int record, int depth)
         return false;
     // Checked once per lookup; marking first also ends loops between folders that link to
     // each other.
-    if (r.checkedScope == tScope && tScope != 0)
+    const quint64 scope = scopeNumberLocked();
+    if (r.checkedScope == scope && scope != 0)
         return true;
-    r.checkedScope = tScope;
+    r.checkedScope = scope;
     if (r.byTime) {
         // Watched before the comparison: a change after it is reported, one before it moved
         // the time.
@@ -682,7 +690,7 @@ void ZefIconDirIndexData::seed(
     seeded.cache = cache;
     seeded.cacheDir = cacheDir;
     // Checked just now: this lookup need not date it again.
-    seeded.checkedScope = tScope;
+    seeded.checkedScope = scopeNumberLocked();
     ++mStamp;
 }
 
@@ -740,7 +748,7 @@ bool ZefIconDirIndexData::adoptStored(int record, const struct stat &info, int w
     ZefFolderRecord &adopted = mRecords[record];
     adopted.state = ZefFolderRecord::Stored;
     adopted.stored = folder;
-    adopted.checkedScope = tScope;
+    adopted.checkedScope = scopeNumberLocked();
     ++mStamp;
     return true;
 }
@@ -756,8 +764,9 @@ const ZefFolderStore *ZefIconDirIndexData::store()
         }
     }
     // Once a lookup: it lasts far less than the kernel holds a writer off.
-    if (mStore && (mStoreCheckedScope != tScope || tScope == 0)) {
-        mStoreCheckedScope = tScope;
+    const quint64 scope = scopeNumberLocked();
+    if (mStore && (mStoreCheckedScope != scope || scope == 0)) {
+        mStoreCheckedScope = scope;
         mStore->keepReadable();
     }
     return mStore.get();

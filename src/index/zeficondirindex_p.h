@@ -8,47 +8,34 @@
 
 #include <QString>
 
+class ZefLookupScope;
+
 // Internal to ZefIconThemes, never installed.
 
 /// The process-wide memory of icon folders: which names each folder holds, so that the
 /// existence checks of a lookup need no system call. Answers are those of QFileInfo: a folder
 /// or a link to an existing file counts as existing, a dangling link does not. Folders are
 /// read on first use and watched with inotify (by modification time where inotify cannot be
-/// had); what changed before a lookup began is seen by it. Thread-safe.
+/// had); what changed before a lookup (a ZefLookupScope) began is seen by it. Thread-safe.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconDirIndex
 {
 public:
-    /// Marks one lookup. The first question to the index inside the outermost scope of a
-    /// thread takes in the folder changes that happened so far: one system call when there
-    /// were none. Every loader call holds one, through the loader's lock.
-    class ZEFICONTHEMES_TESTS_EXPORT Scope
-    {
-    public:
-        Scope();
-        ~Scope();
-
-    private:
-        Q_DISABLE_COPY(Scope)
-    };
-
     /// QFileInfo::exists(@p path), from memory where the index knows the folder.
-    static bool exists(const QString &path);
+    static bool existsInScope(ZefLookupScope &scope, const QString &path);
     /// QFileInfo(@p path).isFile(), from memory where the index knows the folder.
-    static bool isFile(const QString &path);
+    static bool isFileInScope(ZefLookupScope &scope, const QString &path);
     /// True only when the index knows that @p path names nothing; false when it exists or
     /// the index cannot tell without asking the file system.
-    static bool knownAbsent(const QString &path);
+    static bool knownAbsentInScope(ZefLookupScope &scope, const QString &path);
+    /// True only when the index knows from memory, through watched folders alone, that @p path
+    /// is a regular file: then every change that could make it not one moves
+    /// generationInScope(). May read the file's folder, never asks for the file alone, and
+    /// counts nothing in @p scope.
+    static bool isKnownFileInScope(ZefLookupScope &scope, const QString &path);
 
     /// Moves whenever what the index knows may have changed: a folder read, changed or
-    /// forgotten. Read inside a Scope, it includes every change made before the lookup began.
-    static quint64 generation();
-    /// How many checks of the calling thread had to ask the file system, or rested on a
-    /// folder that is dated rather than watched. An answer worked out while neither this nor
-    /// generation() moved stays right until generation() moves.
-    static quint64 uncertainChecks();
-    /// Counts one such check. The folder checks (index/zeffolderchecks_p.h) count themselves;
-    /// this is for answers that rest on what no check follows, such as Qt's search paths.
-    static void noteUncertain();
+    /// forgotten. It includes every change made before @p scope began.
+    static quint64 generationInScope(ZefLookupScope &scope);
 
     /// Off: every check goes to the file system, as without the index.
     static void setEnabled(bool enabled);

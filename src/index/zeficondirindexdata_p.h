@@ -9,6 +9,7 @@
 #include "index/zeffolderstore_p.h"
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficonnametable_p.h"
+#include "index/zeflookupscope_p.h"
 #include "zeficonthemes_export.h"
 
 #include <QByteArray>
@@ -109,15 +110,33 @@ struct ZefReadFolder;
 /// The folder index itself, one for the process: the folders asked for, the names they were
 /// found to hold and the watches that tell when that changes. ZefIconDirIndex and the
 /// per-theme view ZefIconThemeIndex answer from it through the functions below, each called
-/// under the lock that lockForLookup() takes.
+/// while a Lock from lockInScope() is held.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconDirIndexData
 {
 public:
+    /// The index held for the answers of one lookup. While it is held, the index dates each
+    /// folder and checks the store once for that lookup's scope.
+    class Lock
+    {
+    public:
+        ~Lock() { unlock(); }
+        /// Lets the index go before the end of the block.
+        void unlock();
+
+    private:
+        Q_DISABLE_COPY(Lock)
+        friend class ZefIconDirIndexData;
+        Lock(ZefIconDirIndexData *data, ZefLookupScope &scope);
+
+        ZefIconDirIndexData *const mData;
+        std::unique_lock<std::mutex> mLock;
+    };
+
     static ZefIconDirIndexData *self();
 
-    /// Where every answer of the index starts: takes the lock and, once for the current
-    /// thread's lookup, the folder changes that happened so far.
-    std::unique_lock<std::mutex> lockForLookup();
+    /// Where every answer of the index starts: takes the lock and, when @p scope first asks,
+    /// the folder changes that happened so far.
+    Lock lockInScope(ZefLookupScope &scope);
     /// Moves whenever a record does.
     quint64 stamp() const { return mStamp; }
     const ZefFolderRecord &record(int id) const { return mRecords[size_t(id)]; }
@@ -132,9 +151,6 @@ public:
 
     /// Reads the inotify queue and forgets the folders that changed.
     void drain();
-    /// drain() once for the current thread's lookup: every entry point of the index calls it
-    /// under mMutex before it answers.
-    void takeInChanges();
     /// The record of @p folder, created when new.
     int recordFor(const QByteArray &folder);
     /// Makes @p record current: checks it (by time where needed) and reads it when unknown.
@@ -179,6 +195,10 @@ public:
     ZefFolderRecord::State stateOf(const QByteArray &folder);
 
 private:
+    /// drain() when @p scope first asks the index, which numbers it then.
+    void takeInChangesLocked(ZefLookupScope &scope);
+    /// The number of the scope of the Lock held, 0 outside one (as when the process ends).
+    quint64 scopeNumberLocked() const { return mScope ? mScope->mNumber : 0; }
     bool persistLocked();
     void collectListings(const ZefFolderStore *old, std::vector<ZefStoredListing> *listings) const;
     void readAskedFolders(
@@ -186,6 +206,8 @@ private:
 
     // A standard mutex, as the loaders' are: ThreadSanitizer follows its locking.
     std::mutex mMutex;
+    ZefLookupScope *mScope = nullptr; // of the Lock held
+    quint64 mScopes = 0; // scopes numbered so far
     bool mWatching = true;
     std::atomic<quint64> mStamp {1}; // changes whenever a record does
     std::unique_ptr<ZefDirWatcher> mWatcher;
@@ -269,8 +291,6 @@ std::vector<std::pair<QByteArray, quint32>> ZefIconDirIndexData::entriesOf(
     return entries;
 }
 
-/// The scope number of the current thread's outermost lookup; 0 outside any.
-quint64 zefCurrentIndexScope();
 /// Where the store of folder listings lives: the user's cache folder, empty when there is none.
 QByteArray zefFolderStorePath();
 /// Writes the store when the process ends normally; registered once.

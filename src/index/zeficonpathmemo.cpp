@@ -4,6 +4,7 @@
 #include "index/zeficonpathmemo_p.h"
 
 #include "index/zeficondirindex_p.h"
+#include "index/zeflookupscope_p.h"
 
 #include <atomic>
 
@@ -17,17 +18,18 @@ constexpr int kCapacity = 2048;
 
 } // namespace
 
-ZefIconPathMemo::Step::Step(ZefIconPathMemo *memo, Kind kind, const QString &name, int size,
-    qreal scale, Qt::LayoutDirection direction, const QStringList &inputs,
-    const QStringList &moreInputs)
+ZefIconPathMemo::Step::Step(ZefIconPathMemo *memo, ZefLookupScope &scope, Kind kind,
+    const QString &name, int size, qreal scale, Qt::LayoutDirection direction,
+    const QStringList &inputs, const QStringList &moreInputs)
     : mMemo(memo)
+    , mScope(scope)
     , mKind(kind)
     , mKey {name, size, scale, direction}
     , mInputs(inputs)
     , mMoreInputs(moreInputs)
     , mUsable(sEnabled && ZefIconDirIndex::isEnabled())
-    , mGeneration(ZefIconDirIndex::generation())
-    , mUncertain(ZefIconDirIndex::uncertainChecks())
+    , mGeneration(ZefIconDirIndex::generationInScope(scope))
+    , mUncertain(scope.uncertainChecks())
 { }
 
 bool ZefIconPathMemo::Step::isCurrent(const Table &table) const
@@ -61,8 +63,12 @@ bool ZefIconPathMemo::Step::found(QString *path)
 
 void ZefIconPathMemo::Step::keep(const QString &path)
 {
-    if (!mUsable || ZefIconDirIndex::uncertainChecks() != mUncertain
-        || ZefIconDirIndex::generation() != mGeneration)
+    // The path found is vouched for by the index itself, not by the checks that found it: one
+    // that forgot to count itself cannot make a path outlive its file. The index may read the
+    // path's folder for it, which moves the generation: then the next walk keeps its answer.
+    if (!mUsable || (!path.isEmpty() && !ZefIconDirIndex::isKnownFileInScope(mScope, path))
+        || mScope.uncertainChecks() != mUncertain
+        || ZefIconDirIndex::generationInScope(mScope) != mGeneration)
         return;
     QMutexLocker lock(&mMemo->mMutex);
     Table &table = mMemo->mTables[mKind];

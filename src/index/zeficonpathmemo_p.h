@@ -10,13 +10,17 @@
 #include <QMutex>
 #include <QStringList>
 
+class ZefLookupScope;
+
 // Internal to ZefIconThemes, never installed.
 
 /// One loader's remembered answers of whole lookup steps (a walk along the theme chain, a
 /// search of the picture folders), each under its name, size, scale and layout direction. An
-/// answer is kept only when every check behind it came from the folder index, and is given
-/// back only while the index has not moved and the inputs it was worked out from are the same.
-/// Thread-safe.
+/// answer is kept only when every check behind it came from the folder index and the index
+/// itself knows the path found to be a file in a watched folder, and is given back only while
+/// the index has not moved and the inputs it was worked out from are the same. So a check that
+/// asked the disk without counting itself may cost a walk, but cannot make a path found
+/// through it outlive the file. Thread-safe.
 class ZEFICONTHEMES_TESTS_EXPORT ZefIconPathMemo
 {
 public:
@@ -49,21 +53,22 @@ private:
     };
 
 public:
-    /// One step of one lookup, opened inside a ZefIconDirIndex::Scope, so that the changes
-    /// made before the lookup began are known. Either found() gives the answer, or the step
-    /// works it out and hands it to keep().
+    /// One step of the lookup of @p scope, which also holds every check of the step, so that
+    /// the changes made before the lookup began are known. Either found() gives the answer,
+    /// or the step works it out and hands it to keep().
     class Step
     {
     public:
         /// @p inputs and @p moreInputs: what the answer depends on besides the index and the
         /// theme chain.
-        Step(ZefIconPathMemo *memo, Kind kind, const QString &name, int size, qreal scale,
-            Qt::LayoutDirection direction, const QStringList &inputs,
+        Step(ZefIconPathMemo *memo, ZefLookupScope &scope, Kind kind, const QString &name, int size,
+            qreal scale, Qt::LayoutDirection direction, const QStringList &inputs,
             const QStringList &moreInputs = QStringList());
 
         bool found(QString *path);
-        /// Remembers @p path unless a check behind it asked the file system, or the index or
-        /// the memo moved while it was worked out.
+        /// Remembers @p path unless a check behind it asked the file system, the index does not
+        /// know it as a file in a watched folder, or the index or the memo moved while it was
+        /// worked out.
         void keep(const QString &path);
 
     private:
@@ -71,6 +76,7 @@ public:
         bool isCurrent(const Table &table) const;
 
         ZefIconPathMemo *const mMemo;
+        ZefLookupScope &mScope;
         const Kind mKind;
         const Key mKey;
         const QStringList mInputs;

@@ -8,6 +8,7 @@
 #include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
+#include "index/zeflookupscope_p.h"
 #include "lookup/zeficonthemedir_p.h"
 
 #include <QFile>
@@ -102,14 +103,14 @@ ZefIconThemeIndex::ZefIconThemeIndex(const QVector<const ZefIconThemeDir *> &dir
 
 ZefIconThemeIndex::~ZefIconThemeIndex() = default;
 
-ZefDirPresence ZefIconThemeIndex::presence(const QString &fileName)
+ZefDirPresence ZefIconThemeIndex::presenceInScope(ZefLookupScope &scope, const QString &fileName)
 {
     static const QStringList noExtension = {QString()};
-    return presences(fileName, noExtension)[0];
+    return presencesInScope(scope, fileName, noExtension)[0];
 }
 
-QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presences(
-    const QString &stem, const QStringList &extensions)
+QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presencesInScope(
+    ZefLookupScope &scope, const QString &stem, const QStringList &extensions)
 {
     const int count = mDirs.size();
     QVarLengthArray<ZefDirPresence, 4> result;
@@ -119,12 +120,11 @@ QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presences(
             result.append(presenceWithoutIndex(stem, extension, count));
         return result;
     }
-    const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    const auto lock = data->lockForLookup();
-    syncIfMoved();
+    const auto lock = data->lockInScope(scope);
+    syncIfMoved(scope);
     if (mByTime)
-        ZefIconDirIndex::noteUncertain();
+        scope.noteUncertain();
     ZefDirPresence unknown(count);
     for (int dir : qAsConst(mAskDirs))
         unknown.setMustAsk(dir);
@@ -259,25 +259,24 @@ void ZefIconThemeIndex::distrust(const ZefGtkIconCache *cache)
     }
 }
 
-void ZefIconThemeIndex::noteAsked(int dir)
+void ZefIconThemeIndex::noteAskedInScope(ZefLookupScope &scope, int dir)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    const auto lock = data->lockForLookup();
+    const auto lock = data->lockInScope(scope);
     const int record = mDirs[dir].record;
     const auto state = record < 0 ? ZefFolderRecord::Unknown : data->record(record).state;
     if (state == ZefFolderRecord::Seeded || state == ZefFolderRecord::Probed)
         data->noteAsked(record);
 }
 
-QStringList ZefIconThemeIndex::iconList(int dir)
+QStringList ZefIconThemeIndex::iconListInScope(ZefLookupScope &scope, int dir)
 {
     const ZefIconThemeDir *source = mDirs[dir].source;
     if (!ZefIconDirIndex::isEnabled())
         return source->iconList();
-    const ZefIconDirIndex::Scope scope;
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    auto lock = data->lockForLookup();
-    syncIfMoved();
+    auto lock = data->lockInScope(scope);
+    syncIfMoved(scope);
     const int record = mDirs[dir].record;
     const auto state = record < 0 ? ZefFolderRecord::Unknown : data->record(record).state;
     if (state == ZefFolderRecord::Missing)
@@ -285,7 +284,7 @@ QStringList ZefIconThemeIndex::iconList(int dir)
     if (state == ZefFolderRecord::Listed)
         return listedIcons(dir, data->record(record).listing);
     if (state == ZefFolderRecord::Stored && !data->store()->isLost())
-        return storedIcons(dir, data->store()->listing(data->record(record).stored));
+        return storedIcons(scope, dir, data->store()->listing(data->record(record).stored));
     // Seeded, unreadable, or stored in a file just lost: the file system answers.
     lock.unlock();
     return source->iconList();
@@ -313,7 +312,8 @@ QString ZefIconThemeIndex::pathOf(int dir, const QByteArray &bytes) const
                                             : QString();
 }
 
-QStringList ZefIconThemeIndex::storedIcons(int dir, const ZefStoredListing &listing) const
+QStringList ZefIconThemeIndex::storedIcons(
+    ZefLookupScope &scope, int dir, const ZefStoredListing &listing) const
 {
     QStringList paths;
     for (size_t i = 0; i < listing.names.size(); ++i) {
@@ -323,7 +323,8 @@ QStringList ZefIconThemeIndex::storedIcons(int dir, const ZefStoredListing &list
             : QString();
         const quint8 kind = listing.kinds[i];
         if (!path.isEmpty()
-            && (kind & ZefEntryResolved ? (kind & ZefEntryFile) != 0 : zefIsFile(path)))
+            && (kind & ZefEntryResolved ? (kind & ZefEntryFile) != 0
+                                        : zefIsFileInScope(scope, path)))
             paths.append(path);
     }
     return paths;
@@ -362,14 +363,13 @@ int ZefIconThemeIndex::unreadFolders() const
 
 // The theme's view is worked out again when the index moved, and each lookup while one of its
 // folders is dated.
-void ZefIconThemeIndex::syncIfMoved()
+void ZefIconThemeIndex::syncIfMoved(const ZefLookupScope &scope)
 {
-    if (mStamp != ZefIconDirIndexData::self()->stamp()
-        || (mByTime && mScope != zefCurrentIndexScope()))
-        sync();
+    if (mStamp != ZefIconDirIndexData::self()->stamp() || (mByTime && mScope != scope.number()))
+        sync(scope);
 }
 
-void ZefIconThemeIndex::sync()
+void ZefIconThemeIndex::sync(const ZefLookupScope &scope)
 {
     ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     if (!mNamed)
@@ -423,7 +423,7 @@ void ZefIconThemeIndex::sync()
     std::sort(mDirsOfListing.begin(), mDirsOfListing.end());
     std::sort(mDirsOfStored.begin(), mDirsOfStored.end());
     mStamp = data->stamp();
-    mScope = zefCurrentIndexScope();
+    mScope = scope.number();
 }
 
 // A base folder's cache seeds its folders only when it is younger than every one of them.

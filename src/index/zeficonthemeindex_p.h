@@ -19,6 +19,7 @@
 
 class ZefEncodedName;
 class ZefGtkIconCache;
+class ZefLookupScope;
 struct ZefStoredListing;
 class ZefIconThemeDir;
 
@@ -66,15 +67,15 @@ public:
 
     /// The directories that hold @p fileName; none for GTK's bitmaps of symbolic drawings,
     /// which are no icons (zefIsGtkSymbolicPng()).
-    ZefDirPresence presence(const QString &fileName);
-    /// presence() of the file name @p stem followed by each of @p extensions, in their order,
-    /// with one look at the index for them all.
-    QVarLengthArray<ZefDirPresence, 4> presences(
-        const QString &stem, const QStringList &extensions);
+    ZefDirPresence presenceInScope(ZefLookupScope &scope, const QString &fileName);
+    /// presenceInScope() of the file name @p stem followed by each of @p extensions, in their
+    /// order, with one look at the index for them all.
+    QVarLengthArray<ZefDirPresence, 4> presencesInScope(
+        ZefLookupScope &scope, const QString &stem, const QStringList &extensions);
     /// Directory @p dir was asked on disk although the index knows of it.
-    void noteAsked(int dir);
+    void noteAskedInScope(ZefLookupScope &scope, int dir);
     /// ZefIconThemeDir::iconList() of directory @p dir, from memory once its folder is read.
-    QStringList iconList(int dir);
+    QStringList iconListInScope(ZefLookupScope &scope, int dir);
 
 private:
     // Large themes have a hundred thousand of these: the base folder's spelling is shared,
@@ -94,8 +95,8 @@ private:
 
     void nameDirs();
     int unreadFolders() const;
-    void syncIfMoved();
-    void sync();
+    void syncIfMoved(const ZefLookupScope &scope);
+    void sync(const ZefLookupScope &scope);
     void seedFromCaches();
     /// Marks the directories that the listings, the store and the caches know to hold @p name.
     void answer(const ZefEncodedName &name, ZefDirPresence *presence);
@@ -106,7 +107,7 @@ private:
     void markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence);
     void distrust(const ZefGtkIconCache *cache);
     QStringList listedIcons(int dir, int listing);
-    QStringList storedIcons(int dir, const ZefStoredListing &listing) const;
+    QStringList storedIcons(ZefLookupScope &scope, int dir, const ZefStoredListing &listing) const;
     QString pathOf(int dir, const QByteArray &bytes) const;
 
     QVector<Dir> mDirs;

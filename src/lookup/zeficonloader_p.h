@@ -7,6 +7,7 @@
 #include "cache/zeficonloadercache_p.h"
 #include "index/zeficondirindex_p.h"
 #include "index/zeficonpathmemo_p.h"
+#include "index/zeflookupscope_p.h"
 #include "lookup/zeficonthemechain_p.h"
 #include "render/zeficonloaderpalette_p.h"
 #include "zeficoncolors.h"
@@ -37,20 +38,40 @@ public:
 
     static ZefIconLoaderPrivate *get(ZefIconLoader *loader);
 
-    /// Holds the loader's lock for one scope; every public function takes it first.
+    /// Holds the loader's lock for one scope; every public function takes it first. The
+    /// outermost one also holds the call's lookup scope: each call is one lookup for the
+    /// folder index, however many steps below ask it.
     class Lock
     {
     public:
         explicit Lock(const ZefIconLoaderPrivate *d)
             : mGuard(d->mMutex)
-        { }
+            , mD(d)
+            , mOutermost(!d->mScope)
+        {
+            if (mOutermost)
+                d->mScope = &mScope;
+        }
+        ~Lock()
+        {
+            if (mOutermost)
+                mD->mScope = nullptr;
+        }
 
     private:
         Q_DISABLE_COPY(Lock)
         std::lock_guard<std::recursive_mutex> mGuard;
-        // Each call is one lookup for the folder index, however many steps below ask it.
-        ZefIconDirIndex::Scope mLookup;
+        const ZefIconLoaderPrivate *const mD;
+        const bool mOutermost;
+        ZefLookupScope mScope;
     };
+
+    /// The lookup scope of the call that holds the outermost Lock.
+    ZefLookupScope &lookupScopeLocked() const
+    {
+        Q_ASSERT(mScope);
+        return *mScope;
+    }
 
     void init(const QString &appname, const QStringList &extraSearchPaths = QStringList());
     void initIconThemes();
@@ -104,6 +125,8 @@ public:
     /// under it reach slots that use the loader again. A standard mutex rather than Qt's,
     /// whose locking ThreadSanitizer cannot follow.
     mutable std::recursive_mutex mMutex;
+    /// The outermost Lock's lookup scope while one is held.
+    mutable ZefLookupScope *mScope = nullptr;
 
     // Finding files: the theme chain and what it is built from.
     ZefIconThemeChain mChain;

@@ -12,6 +12,7 @@
 #include "core/zeficonvocabulary_p.h"
 #include "index/zeficondirindex_p.h"
 #include "index/zeficonpathmemo_p.h"
+#include "index/zeflookupscope_p.h"
 #include "lookup/zefdatalocations_p.h"
 #include "lookup/zefgenericicons_p.h"
 #include "lookup/zeficonnameforms_p.h"
@@ -32,7 +33,8 @@ int zeficonloader_ms_between_checks = 5000;
 
 namespace {
 
-QString fileInFallbackFolders(const QString &name, const QStringList &folders)
+QString fileInFallbackFoldersInScope(
+    ZefLookupScope &scope, const QString &name, const QStringList &folders)
 {
     if (folders.isEmpty())
         return QString();
@@ -46,7 +48,7 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
                 continue;
             const QString path
                 = folder + QLatin1Char('/') + name + QLatin1String(kZefIconSuffixes[i]);
-            if (ZefIconDirIndex::isFile(path))
+            if (ZefIconDirIndex::isFileInScope(scope, path))
                 return path;
         }
     }
@@ -55,8 +57,8 @@ QString fileInFallbackFolders(const QString &name, const QStringList &folders)
 
 // Each theme asked for every form of the name in turn (ZefIconNameForms); then Qt's fallback
 // folders @p fallbackFolders.
-QString walkChain(const ZefIconThemeChain &chain, const QString &name, int size, qreal scale,
-    Qt::LayoutDirection direction, const QStringList &fallbackFolders)
+QString walkChainInScope(ZefLookupScope &scope, const ZefIconThemeChain &chain, const QString &name,
+    int size, qreal scale, Qt::LayoutDirection direction, const QStringList &fallbackFolders)
 {
     ZefIconNameForms forms(name, direction);
     QString form;
@@ -68,25 +70,26 @@ QString walkChain(const ZefIconThemeChain &chain, const QString &name, int size,
             // know .svgz files: where it stands for a folder, a .svgz form is a disk check.
             const QStringList &extensions
                 = forms.isAddedForm() ? theme->mGtkExtensions : theme->mExtensions;
-            const QString path
-                = theme->pathByName(form, extensions, size, ZefIconLoader::MatchBest, scale);
+            const QString path = theme->pathByNameInScope(
+                scope, form, extensions, size, ZefIconLoader::MatchBest, scale);
             if (!path.isEmpty())
                 return path;
         }
     }
-    return fileInFallbackFolders(name, fallbackFolders);
+    return fileInFallbackFoldersInScope(scope, name, fallbackFolders);
 }
 
 // The folders the pictures are looked for in: the relative folders of @p searchPaths below
 // each of @p roots, the others as they are.
-QStringList pictureFolders(const QStringList &searchPaths, const QStringList &roots)
+QStringList pictureFoldersInScope(
+    ZefLookupScope &scope, const QStringList &searchPaths, const QStringList &roots)
 {
     QStringList folders;
     for (const QString &dir : searchPaths) {
         // Whether "prefix:folder" is relative rests on QDir's search paths, which can change
         // between two lookups without the index seeing it.
         if (dir.contains(QLatin1Char(':')))
-            ZefIconDirIndex::noteUncertain();
+            scope.noteUncertain();
         if (!QDir::isRelativePath(dir)) {
             folders.append(dir);
             continue;
@@ -99,13 +102,13 @@ QStringList pictureFolders(const QStringList &searchPaths, const QStringList &ro
 
 // The first of @p folders that holds @p fileName, with its checks from memory. Only a regular
 // file is a picture, whatever folder it is in.
-QString locateIn(const QString &fileName, const QStringList &folders)
+QString locateInScope(ZefLookupScope &scope, const QString &fileName, const QStringList &folders)
 {
     if (zefIsGtkSymbolicPng(fileName, QString()))
         return QString();
     for (const QString &folder : folders) {
         const QString path = folder + QLatin1Char('/') + fileName;
-        if (ZefIconDirIndex::isFile(path))
+        if (ZefIconDirIndex::isFileInScope(scope, path))
             return path;
     }
     return QString();
@@ -130,7 +133,9 @@ QString ZefIconLoaderPrivate::removeIconExtension(const QString &name) const
 
 QString ZefIconLoaderPrivate::locate(const QString &fileName) const
 {
-    return locateIn(fileName, pictureFolders(mSearchPaths, zefGenericDataLocations()));
+    ZefLookupScope &scope = lookupScopeLocked();
+    return locateInScope(
+        scope, fileName, pictureFoldersInScope(scope, mSearchPaths, zefGenericDataLocations()));
 }
 
 Qt::LayoutDirection ZefIconLoaderPrivate::layoutDirection()
@@ -144,12 +149,13 @@ QString ZefIconLoaderPrivate::findMatchingIcon(const QString &name, int size, qr
 {
     const QStringList fallbackFolders = QIcon::fallbackSearchPaths();
     const Qt::LayoutDirection direction = layoutDirection();
-    ZefIconPathMemo::Step step(
-        &mPathMemo, ZefIconPathMemo::ChainWalk, name, size, scale, direction, fallbackFolders);
+    ZefLookupScope &scope = lookupScopeLocked();
+    ZefIconPathMemo::Step step(&mPathMemo, scope, ZefIconPathMemo::ChainWalk, name, size, scale,
+        direction, fallbackFolders);
     QString path;
     if (step.found(&path))
         return path;
-    path = walkChain(mChain, name, size, scale, direction, fallbackFolders);
+    path = walkChainInScope(scope, mChain, name, size, scale, direction, fallbackFolders);
     step.keep(path);
     return path;
 }
@@ -213,14 +219,15 @@ QString ZefIconLoaderPrivate::locateUserIcon(const QString &name) const
 {
     const QStringList roots = zefGenericDataLocations();
     // The pictures are named as asked for, in either direction.
-    ZefIconPathMemo::Step step(&mPathMemo, ZefIconPathMemo::PictureSearch, name, 0, 0.0,
+    ZefLookupScope &scope = lookupScopeLocked();
+    ZefIconPathMemo::Step step(&mPathMemo, scope, ZefIconPathMemo::PictureSearch, name, 0, 0.0,
         Qt::LeftToRight, mSearchPaths, roots);
     QString path;
     if (step.found(&path))
         return path;
-    const QStringList folders = pictureFolders(mSearchPaths, roots);
+    const QStringList folders = pictureFoldersInScope(scope, mSearchPaths, roots);
     for (const char *extension : kZefPreferredIconSuffixes) {
-        path = locateIn(name + QLatin1String(extension), folders);
+        path = locateInScope(scope, name + QLatin1String(extension), folders);
         if (!path.isEmpty())
             break;
     }

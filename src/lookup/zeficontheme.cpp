@@ -8,6 +8,7 @@
 #include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindex_p.h"
 #include "index/zeficonthemeindex_p.h"
+#include "index/zeflookupscope_p.h"
 #include "lookup/zeficontheme_p.h"
 #include "lookup/zeficonthemedir_p.h"
 
@@ -229,22 +230,23 @@ void ZefIconThemePrivate::readGroups(const QString &mainGroup)
     }
 }
 
-QString ZefIconThemePrivate::lookup(const QString &name, int size, ZefIconLoader::MatchType match,
-    qreal scale, const ZefDirPresence &present) const
+QString ZefIconThemePrivate::lookupInScope(ZefLookupScope &scope, const QString &name, int size,
+    ZefIconLoader::MatchType match, qreal scale, const ZefDirPresence &present) const
 {
     // A directory drawn for this scale first; else an unscaled icon at the physical size,
     // so that it is not blurred by scaling up. Scaled directories serve scales above 1 only.
     if (clampToInt(std::ceil(scale)) > 1) {
-        const QString scaled
-            = iconPath(mScaledDirs, name, size, scale, ZefIconLoader::MatchExact, present);
+        const QString scaled = iconPathInScope(
+            scope, mScaledDirs, name, size, scale, ZefIconLoader::MatchExact, present);
         if (!scaled.isEmpty())
             return scaled;
     }
-    return iconPath(mDirs, name, clampToInt(size * scale), 1.0, match, present);
+    return iconPathInScope(scope, mDirs, name, clampToInt(size * scale), 1.0, match, present);
 }
 
-QString ZefIconThemePrivate::iconPath(const ZefIconThemeDirs &dirs, const QString &name, int size,
-    qreal scale, ZefIconLoader::MatchType match, const ZefDirPresence &present) const
+QString ZefIconThemePrivate::iconPathInScope(ZefLookupScope &scope, const ZefIconThemeDirs &dirs,
+    const QString &name, int size, qreal scale, ZefIconLoader::MatchType match,
+    const ZefDirPresence &present) const
 {
     const int first = &dirs == &mScaledDirs ? int(mDirs.size()) : 0;
     // A file that none of these directories holds needs no walk.
@@ -260,7 +262,7 @@ QString ZefIconThemePrivate::iconPath(const ZefIconThemeDirs &dirs, const QStrin
         if (match == ZefIconLoader::MatchExact) {
             if (!servesSize(*dir, size, false))
                 continue;
-            const QString candidate = fileIn(*dir, first + i, present, name);
+            const QString candidate = fileOfDirInScope(scope, *dir, first + i, present, name);
             if (!candidate.isEmpty())
                 return candidate;
             continue;
@@ -269,7 +271,7 @@ QString ZefIconThemePrivate::iconPath(const ZefIconThemeDirs &dirs, const QStrin
         // A larger icon, scaled down, beats a smaller one, scaled up, however far it is.
         if (std::abs(dw) >= std::abs(delta) && (dw < 0 || delta > 0))
             continue;
-        const QString candidate = fileIn(*dir, first + i, present, name);
+        const QString candidate = fileOfDirInScope(scope, *dir, first + i, present, name);
         if (candidate.isEmpty())
             continue;
         path = candidate;
@@ -280,28 +282,28 @@ QString ZefIconThemePrivate::iconPath(const ZefIconThemeDirs &dirs, const QStrin
     return path;
 }
 
-QString ZefIconThemePrivate::fileIn(
-    const ZefIconThemeDir &dir, int index, const ZefDirPresence &present, const QString &name) const
+QString ZefIconThemePrivate::fileOfDirInScope(ZefLookupScope &scope, const ZefIconThemeDir &dir,
+    int index, const ZefDirPresence &present, const QString &name) const
 {
     if (present.has(index))
-        return dir.existingIconPath(name);
+        return dir.existingIconPathInScope(scope, name);
     if (!present.mustAsk(index))
         return QString();
-    mIndex->noteAsked(index);
-    return dir.iconPath(name);
+    mIndex->noteAskedInScope(scope, index);
+    return dir.iconPathInScope(scope, name);
 }
 
-QString ZefIconThemePrivate::pathByName(const QString &iconName, const QStringList &extensions,
-    int size, ZefIconLoader::MatchType match, qreal scale) const
+QString ZefIconThemePrivate::pathByNameInScope(ZefLookupScope &scope, const QString &iconName,
+    const QStringList &extensions, int size, ZefIconLoader::MatchType match, qreal scale) const
 {
-    const ZefIconDirIndex::Scope scope;
     // Extensions outermost: the theme's preferred format wins over a better size. The file
     // name is put together only where some directory may hold it.
-    const auto presences = mIndex->presences(iconName, extensions);
+    const auto presences = mIndex->presencesInScope(scope, iconName, extensions);
     for (int i = 0; i < presences.size(); ++i) {
         if (!presences[i].any())
             continue;
-        const QString path = lookup(iconName + extensions.at(i), size, match, scale, presences[i]);
+        const QString path
+            = lookupInScope(scope, iconName + extensions.at(i), size, match, scale, presences[i]);
         if (!path.isEmpty())
             return path;
     }
@@ -397,9 +399,10 @@ QList<int> ZefIconTheme::querySizes(ZefIconLoader::Group group) const
 QString ZefIconTheme::iconPath(
     const QString &name, int size, ZefIconLoader::MatchType match, qreal scale) const
 {
-    const ZefIconDirIndex::Scope lookup;
+    ZefLookupScope scope;
     // Asked once for the directories of both stages.
-    return d->lookup(name, size, match, scale, d->mIndex->presence(name));
+    return d->lookupInScope(
+        scope, name, size, match, scale, d->mIndex->presenceInScope(scope, name));
 }
 
 QString ZefIconTheme::iconPath(const QString &name, int size, ZefIconLoader::MatchType match) const
@@ -410,7 +413,8 @@ QString ZefIconTheme::iconPath(const QString &name, int size, ZefIconLoader::Mat
 QString ZefIconTheme::iconPathByName(
     const QString &iconName, int size, ZefIconLoader::MatchType match, qreal scale) const
 {
-    return d->pathByName(iconName, d->mExtensions, size, match, scale);
+    ZefLookupScope scope;
+    return d->pathByNameInScope(scope, iconName, d->mExtensions, size, match, scale);
 }
 
 QString ZefIconTheme::iconPathByName(
@@ -422,13 +426,13 @@ QString ZefIconTheme::iconPathByName(
 QStringList ZefIconTheme::queryIcons(int size, ZefIconLoader::Context context) const
 {
     // One look at the folder changes for the whole listing.
-    const ZefIconDirIndex::Scope query;
+    ZefLookupScope scope;
     QStringList result;
     int index = 0;
     for (const auto *dirs : {&d->mDirs, &d->mScaledDirs}) {
         for (const auto &dir : *dirs) {
             if (contextMatches(*dir, context) && servesSize(*dir, size, true))
-                result += d->mIndex->iconList(index);
+                result += d->mIndex->iconListInScope(scope, index);
             ++index;
         }
     }
@@ -437,7 +441,7 @@ QStringList ZefIconTheme::queryIcons(int size, ZefIconLoader::Context context) c
 
 QStringList ZefIconTheme::queryIconsByContext(int size, ZefIconLoader::Context context) const
 {
-    const ZefIconDirIndex::Scope query;
+    ZefLookupScope scope;
     constexpr int bucketCount = 128;
     std::array<QStringList, bucketCount> buckets;
     int index = 0;
@@ -445,7 +449,8 @@ QStringList ZefIconTheme::queryIconsByContext(int size, ZefIconLoader::Context c
         for (const auto &dir : *dirs) {
             if (contextMatches(*dir, context)) {
                 const qint64 distance = std::abs(qint64(dir->size()) - size);
-                buckets[std::min<qint64>(distance, bucketCount - 1)] += d->mIndex->iconList(index);
+                buckets[std::min<qint64>(distance, bucketCount - 1)]
+                    += d->mIndex->iconListInScope(scope, index);
             }
             ++index;
         }

@@ -17,6 +17,7 @@
 
 class ZefIconThemeDir;
 class ZefIconThemeIndex;
+class ZefLookupScope;
 class ZefDirPresence;
 
 // Internal to ZefIconThemes, never installed.
@@ -41,19 +42,21 @@ public:
 
     static const ZefIconThemePrivate *get(const ZefIconTheme *theme) { return theme->d.get(); }
 
-    /// ZefIconTheme::iconPathByName() with @p extensions tried in their order.
-    QString pathByName(const QString &iconName, const QStringList &extensions, int size,
-        ZefIconLoader::MatchType match, qreal scale) const;
+    /// ZefIconTheme::iconPathByName() with @p extensions tried in their order, for the lookup
+    /// of @p scope.
+    QString pathByNameInScope(ZefLookupScope &scope, const QString &iconName,
+        const QStringList &extensions, int size, ZefIconLoader::MatchType match, qreal scale) const;
     /// Both lookup stages for the file @p name, which the directories of @p present may hold.
-    QString lookup(const QString &name, int size, ZefIconLoader::MatchType match, qreal scale,
-        const ZefDirPresence &present) const;
+    QString lookupInScope(ZefLookupScope &scope, const QString &name, int size,
+        ZefIconLoader::MatchType match, qreal scale, const ZefDirPresence &present) const;
     /// The best file for @p name among @p dirs; the matching step of both lookup stages.
     /// Only the directories that @p present says may hold it are looked at.
-    QString iconPath(const ZefIconThemeDirs &dirs, const QString &name, int size, qreal scale,
-        ZefIconLoader::MatchType match, const ZefDirPresence &present) const;
+    QString iconPathInScope(ZefLookupScope &scope, const ZefIconThemeDirs &dirs,
+        const QString &name, int size, qreal scale, ZefIconLoader::MatchType match,
+        const ZefDirPresence &present) const;
     /// The file @p name in @p dir, the directory numbered @p index for @p present.
-    QString fileIn(const ZefIconThemeDir &dir, int index, const ZefDirPresence &present,
-        const QString &name) const;
+    QString fileOfDirInScope(ZefLookupScope &scope, const ZefIconThemeDir &dir, int index,
+        const ZefDirPresence &present, const QString &name) const;
     void buildIndex();
 
     void readMainGroup(const QString &mainGroup);

@@ -94,25 +94,25 @@ bool ZefIconThemeDir::readType(const ZefConfigGroup &config)
 // Every existence check of an icon file goes through here, so that a directory index can
 // replace the file-system calls without touching the matching. Only a regular file is an
 // icon: a pipe or a device named like one would block its reader or never end.
-bool ZefIconThemeDir::hasFile(const QString &fileName) const
+bool ZefIconThemeDir::hasFileInScope(ZefLookupScope &scope, const QString &fileName) const
 {
-    return zefIsFile(constructFileName(fileName));
+    return zefIsFileInScope(scope, constructFileName(fileName));
 }
 
-QString ZefIconThemeDir::iconPath(const QString &name) const
+QString ZefIconThemeDir::iconPathInScope(ZefLookupScope &scope, const QString &name) const
 {
-    if (!mValid || !hasFile(name))
+    if (!mValid || !hasFileInScope(scope, name))
         return QString();
-    return zefLocalizedFilePath(constructFileName(name));
+    return zefLocalizedFilePathInScope(scope, constructFileName(name));
 }
 
-QString ZefIconThemeDir::existingIconPath(const QString &name) const
+QString ZefIconThemeDir::existingIconPathInScope(ZefLookupScope &scope, const QString &name) const
 {
     // Translated variants live below "l10n"; most folders have none.
-    if (ZefIconDirIndex::knownAbsent(constructFileName(QStringLiteral("l10n"))))
+    if (ZefIconDirIndex::knownAbsentInScope(scope, constructFileName(QStringLiteral("l10n"))))
         return constructFileName(name);
     // The variant depends on the user's languages and on files the index does not follow.
-    return zefLocalizedFilePath(constructFileName(name));
+    return zefLocalizedFilePathInScope(scope, constructFileName(name));
 }
 
 QStringList ZefIconThemeDir::iconList() const

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class ZefConfigGroup;
+class ZefLookupScope;
 
 // Internal to ZefIconThemes, never installed.
 
@@ -32,11 +33,12 @@ public:
     int maxSize() const { return mMaxSize; }
     int threshold() const { return mThreshold; }
 
-    /// The localised full path of the icon file @p name in this directory, or empty.
-    QString iconPath(const QString &name) const;
-    /// iconPath() for a file @p name known to exist; asks the file system for the localised
-    /// variant only where the folder index cannot rule it out.
-    QString existingIconPath(const QString &name) const;
+    /// The localised full path of the icon file @p name in this directory, or empty; asked on
+    /// disk for the lookup of @p scope.
+    QString iconPathInScope(ZefLookupScope &scope, const QString &name) const;
+    /// iconPathInScope() for a file @p name known to exist; asks the file system for the
+    /// localised variant only where the folder index cannot rule it out.
+    QString existingIconPathInScope(ZefLookupScope &scope, const QString &name) const;
     QString baseDir() const { return mBaseDir; }
     QString themeDir() const { return mThemeDir; }
     /// Full paths of the icon files in this directory, in file-system order.
@@ -47,7 +49,7 @@ public:
 private:
     bool readContext(const ZefConfigGroup &config);
     bool readType(const ZefConfigGroup &config);
-    bool hasFile(const QString &fileName) const;
+    bool hasFileInScope(ZefLookupScope &scope, const QString &fileName) const;
 
     bool mValid = false;
     ZefIconLoader::Type mType = ZefIconLoader::Fixed;
