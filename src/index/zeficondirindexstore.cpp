@@ -93,8 +93,8 @@ void ZefIconDirIndex::setPersistentForTests(bool persistent)
 void ZefIconDirIndexData::setPersistent(bool persistent)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    mPersistent = persistent;
-    invalidateAll();
+    mStore.setPersistent(persistent);
+    mRecords.invalidateAll();
 }
 
 bool ZefIconDirIndexData::persist()
@@ -113,13 +113,14 @@ void ZefIconDirIndexData::persistUnlessBusy()
 
 bool ZefIconDirIndexData::persistLocked()
 {
-    const ZefFolderStore *kept = store();
+    const ZefFolderStore *kept = mRecords.store();
     const ZefFolderStore *old = kept && !kept->isLost() ? kept : nullptr;
     // Nothing is gathered for a cache folder that cannot take the file, or that another user
     // may write in.
-    if (mStorePath.isEmpty())
+    const QByteArray &storePath = mStore.path();
+    if (storePath.isEmpty())
         return false;
-    const QByteArray cacheFolder = mStorePath.left(mStorePath.lastIndexOf('/'));
+    const QByteArray cacheFolder = storePath.left(storePath.lastIndexOf('/'));
     if (!ZefCacheFolder(cacheFolder, true).isTrusted()
         || access(cacheFolder.constData(), W_OK) != 0)
         return false;
@@ -138,9 +139,9 @@ bool ZefIconDirIndexData::persistLocked()
         listings.push_back(old->listing(i));
         names += qint64(listings.back().names.size());
     }
-    const bool written = ZefFolderStore::write(mStorePath, std::move(listings));
+    const bool written = ZefFolderStore::write(storePath, std::move(listings));
     if (!written)
-        qCDebug(ZEFICONTHEMES) << "The icon folder index could not be stored in" << mStorePath;
+        qCDebug(ZEFICONTHEMES) << "The icon folder index could not be stored in" << storePath;
     return written;
 }
 
@@ -148,17 +149,18 @@ bool ZefIconDirIndexData::persistLocked()
 void ZefIconDirIndexData::collectListings(
     const ZefFolderStore *old, std::vector<ZefStoredListing> *listings) const
 {
-    listings->reserve(listings->size() + mListings.size());
-    for (size_t id = 0; id < mListings.size(); ++id) {
-        const ZefFolderListing &listing = mListings[id];
+    const ZefIconNameTable &names = mPool.names();
+    listings->reserve(listings->size() + size_t(mPool.size()));
+    for (int id = 0; id < mPool.size(); ++id) {
+        const ZefFolderListing &listing = mPool[id];
         ZefStoredListing stored = zefStoredKey(listing);
         if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
             || (old && old->find(stored) >= 0))
             continue;
         for (quint32 nameId : listing.names) {
-            const ZefIndexedName &name = mNames[nameId];
-            stored.names.emplace_back(mNames.spelling(name), int(name.length));
-            stored.kinds.push_back(quint8(postingKind(int(nameId), int(id))));
+            const ZefIndexedName &name = names[nameId];
+            stored.names.emplace_back(names.spelling(name), int(name.length));
+            stored.kinds.push_back(quint8(mPool.postingKind(int(nameId), id)));
         }
         listings->push_back(std::move(stored));
     }
@@ -171,7 +173,8 @@ void ZefIconDirIndexData::readAskedFolders(
 {
     std::set<std::pair<quint64, quint64>> seen;
     qint64 names = 0;
-    for (const ZefFolderRecord &record : mRecords) {
+    for (int id = 0; id < mRecords.size(); ++id) {
+        const ZefFolderRecord &record = mRecords.record(id);
         const bool asked
             = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
         if (!asked || int(read->size()) >= kMaxFoldersReadAtExit || names >= kMaxNamesReadAtExit
@@ -179,7 +182,7 @@ void ZefIconDirIndexData::readAskedFolders(
             || (old && old->find(zefStoredKey(record)) >= 0))
             continue;
         auto folder = std::make_unique<ZefReadFolder>();
-        if (!readFolder(record, mClock, folder.get()))
+        if (!readFolder(record, mRecords.clock(), folder.get()))
             continue;
         names += qint64(folder->listing.names.size());
         read->push_back(std::move(folder));

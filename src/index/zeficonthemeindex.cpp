@@ -120,9 +120,9 @@ QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presencesInScope(
             result.append(presenceWithoutIndex(stem, extension, count));
         return result;
     }
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    const auto lock = data->lockInScope(scope);
-    syncIfMoved(scope);
+    auto lock = ZefIconDirIndexData::self()->lockInScope(scope);
+    ZefFolderRecords &records = lock.records();
+    syncIfMoved(records, scope);
     if (mByTime)
         scope.noteUncertain();
     ZefDirPresence unknown(count);
@@ -139,17 +139,17 @@ QVarLengthArray<ZefDirPresence, 4> ZefIconThemeIndex::presencesInScope(
         }
         result.append(unknown);
         if (name.replaceTail(stemOnly.size(), extension))
-            answer(name, &result.last());
+            answer(records, name, &result.last());
         else
-            answer(ZefEncodedName(stem, extension), &result.last());
+            answer(records, ZefEncodedName(stem, extension), &result.last());
     }
     return result;
 }
 
-void ZefIconThemeIndex::answer(const ZefEncodedName &name, ZefDirPresence *presence)
+void ZefIconThemeIndex::answer(
+    ZefFolderRecords &records, const ZefEncodedName &name, ZefDirPresence *presence)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    const auto places = data->placesOf(name.data(), name.size(), [this](int listing) {
+    const auto places = records.placesOf(name.data(), name.size(), [this](int listing) {
         const auto dirs = dirsOf(mDirsOfListing, listing);
         return dirs.first != dirs.second;
     });
@@ -161,14 +161,15 @@ void ZefIconThemeIndex::answer(const ZefEncodedName &name, ZefDirPresence *prese
             markPresent(it->second, name, true, presence);
     }
     if (!mDirsOfStored.empty())
-        answerFromStore(name, presence);
+        answerFromStore(records, name, presence);
     if (!mSeededDirs.isEmpty())
-        answerFromCaches(name.view(), presence);
+        answerFromCaches(records, name.view(), presence);
 }
 
-void ZefIconThemeIndex::answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence)
+void ZefIconThemeIndex::answerFromStore(
+    ZefFolderRecords &records, const ZefEncodedName &name, ZefDirPresence *presence)
 {
-    const ZefFolderStore *store = ZefIconDirIndexData::self()->store();
+    const ZefFolderStore *store = records.store();
     if (store->isLost()) {
         for (const auto &stored : mDirsOfStored)
             presence->setMustAsk(stored.second);
@@ -197,14 +198,14 @@ void ZefIconThemeIndex::markPresent(
 // it lacks is in none of them; one it has is still asked in the folders it names, since what
 // a link led to when the cache was written may be a pipe or a folder by now. Any other name
 // is asked in each seeded folder. After the first lookups the folders are read instead.
-void ZefIconThemeIndex::answerFromCaches(const QByteArray &name, ZefDirPresence *presence)
+void ZefIconThemeIndex::answerFromCaches(
+    ZefFolderRecords &records, const QByteArray &name, ZefDirPresence *presence)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     // Read, not asked name by name: the names a lookup asks that a cache does not know (.svgz)
     // were asked of every seeded folder until now.
     if (++mSeededAnswers == kSeededAnswers) {
         for (int dir : qAsConst(mSeededDirs))
-            data->readInstead(mDirs[dir].record);
+            records.readInstead(mDirs[dir].record);
     }
     const quint16 suffix = cachedSuffix(name);
     if (suffix == 0) {
@@ -212,7 +213,7 @@ void ZefIconThemeIndex::answerFromCaches(const QByteArray &name, ZefDirPresence 
             presence->setMustAsk(dir);
         return;
     }
-    markCached(name.left(name.size() - 4), suffix, presence);
+    markCached(records, name.left(name.size() - 4), suffix, presence);
 }
 
 std::pair<ZefIconThemeIndex::ListingDirs::const_iterator,
@@ -225,7 +226,8 @@ ZefIconThemeIndex::dirsOf(const ListingDirs &pairs, int listing)
         });
 }
 
-void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence)
+void ZefIconThemeIndex::markCached(
+    ZefFolderRecords &records, const QByteArray &name, quint16 suffix, ZefDirPresence *presence)
 {
     for (const CacheUse &use : mCaches) {
         QVarLengthArray<int, 16> found;
@@ -234,7 +236,7 @@ void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDi
                 found.append(cacheDir);
         });
         if (!intact) {
-            distrust(use.cache.get());
+            distrust(records, use.cache.get());
             for (const auto &dirs : use.dirsOfCacheDir) {
                 for (int dir : dirs)
                     presence->setMustAsk(dir);
@@ -250,23 +252,22 @@ void ZefIconThemeIndex::markCached(const QByteArray &name, quint16 suffix, ZefDi
 
 // A damaged entry found late: the folders of that cache are read instead, from the next
 // lookup on; this one asks the file system.
-void ZefIconThemeIndex::distrust(const ZefGtkIconCache *cache)
+void ZefIconThemeIndex::distrust(ZefFolderRecords &records, const ZefGtkIconCache *cache)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     for (const Dir &dir : qAsConst(mDirs)) {
-        if (dir.record >= 0 && data->record(dir.record).cache.get() == cache)
-            data->invalidate(dir.record);
+        if (dir.record >= 0 && records.record(dir.record).cache.get() == cache)
+            records.invalidate(dir.record);
     }
 }
 
 void ZefIconThemeIndex::noteAskedInScope(ZefLookupScope &scope, int dir)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    const auto lock = data->lockInScope(scope);
+    auto lock = ZefIconDirIndexData::self()->lockInScope(scope);
+    ZefFolderRecords &records = lock.records();
     const int record = mDirs[dir].record;
-    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->record(record).state;
+    const auto state = record < 0 ? ZefFolderRecord::Unknown : records.record(record).state;
     if (state == ZefFolderRecord::Seeded || state == ZefFolderRecord::Probed)
-        data->noteAsked(record);
+        records.noteAsked(record);
 }
 
 QStringList ZefIconThemeIndex::iconListInScope(ZefLookupScope &scope, int dir)
@@ -274,17 +275,17 @@ QStringList ZefIconThemeIndex::iconListInScope(ZefLookupScope &scope, int dir)
     const ZefIconThemeDir *source = mDirs[dir].source;
     if (!ZefIconDirIndex::isEnabled())
         return source->iconList();
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
-    auto lock = data->lockInScope(scope);
-    syncIfMoved(scope);
+    auto lock = ZefIconDirIndexData::self()->lockInScope(scope);
+    ZefFolderRecords &records = lock.records();
+    syncIfMoved(records, scope);
     const int record = mDirs[dir].record;
-    const auto state = record < 0 ? ZefFolderRecord::Unknown : data->record(record).state;
+    const auto state = record < 0 ? ZefFolderRecord::Unknown : records.record(record).state;
     if (state == ZefFolderRecord::Missing)
         return QStringList();
     if (state == ZefFolderRecord::Listed)
-        return listedIcons(dir, data->record(record).listing);
-    if (state == ZefFolderRecord::Stored && !data->store()->isLost())
-        return storedIcons(scope, dir, data->store()->listing(data->record(record).stored));
+        return listedIcons(records, dir, records.record(record).listing);
+    if (state == ZefFolderRecord::Stored && !records.store()->isLost())
+        return storedIcons(scope, dir, records.store()->listing(records.record(record).stored));
     // Seeded, unreadable, or stored in a file just lost: the file system answers.
     lock.unlock();
     return source->iconList();
@@ -292,9 +293,9 @@ QStringList ZefIconThemeIndex::iconListInScope(ZefLookupScope &scope, int dir)
 
 // What QDir lists with QDir::Files: no hidden names, files after following links, and only
 // names that a QString can spell back to the same bytes.
-QStringList ZefIconThemeIndex::listedIcons(int dir, int listing)
+QStringList ZefIconThemeIndex::listedIcons(ZefFolderRecords &records, int dir, int listing)
 {
-    const auto entries = ZefIconDirIndexData::self()->entriesOf(listing, zefIsIconFileEntry);
+    const auto entries = records.entriesOf(listing, zefIsIconFileEntry);
     QStringList paths;
     for (const auto &[bytes, kind] : entries) {
         const QString path = (kind & ZefEntryFile) ? pathOf(dir, bytes) : QString();
@@ -331,9 +332,8 @@ QStringList ZefIconThemeIndex::storedIcons(
 }
 
 // Spelled out on first use: most themes of a chain are never asked, or only for a few sizes.
-void ZefIconThemeIndex::nameDirs()
+void ZefIconThemeIndex::nameDirs(ZefFolderRecords &records)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     QString lastBase;
     QByteArray base;
     for (Dir &dir : mDirs) {
@@ -345,17 +345,16 @@ void ZefIconThemeIndex::nameDirs()
         const QByteArray folder = base + QFile::encodeName(dir.source->themeDir());
         dir.folderLength = folder.size();
         if (folder.startsWith('/'))
-            dir.record = data->recordFor(folder);
+            dir.record = records.recordFor(folder);
     }
     mNamed = true;
 }
 
-int ZefIconThemeIndex::unreadFolders() const
+int ZefIconThemeIndex::unreadFolders(const ZefFolderRecords &records) const
 {
-    const ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     int unread = 0;
     for (const Dir &dir : mDirs) {
-        if (dir.record >= 0 && data->record(dir.record).state == ZefFolderRecord::Unknown)
+        if (dir.record >= 0 && records.record(dir.record).state == ZefFolderRecord::Unknown)
             ++unread;
     }
     return unread;
@@ -363,20 +362,19 @@ int ZefIconThemeIndex::unreadFolders() const
 
 // The theme's view is worked out again when the index moved, and each lookup while one of its
 // folders is dated.
-void ZefIconThemeIndex::syncIfMoved(const ZefLookupScope &scope)
+void ZefIconThemeIndex::syncIfMoved(ZefFolderRecords &records, const ZefLookupScope &scope)
 {
-    if (mStamp != ZefIconDirIndexData::self()->stamp() || (mByTime && mScope != scope.number()))
-        sync(scope);
+    if (mStamp != records.stamp() || (mByTime && mScope != scope.number()))
+        sync(records, scope);
 }
 
-void ZefIconThemeIndex::sync(const ZefLookupScope &scope)
+void ZefIconThemeIndex::sync(ZefFolderRecords &records, const ZefLookupScope &scope)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     if (!mNamed)
-        nameDirs();
+        nameDirs(records);
     if (!mSeeded) {
         mSeeded = true;
-        seedFromCaches();
+        seedFromCaches(records);
     }
     mDirsOfListing.clear();
     mDirsOfStored.clear();
@@ -384,16 +382,16 @@ void ZefIconThemeIndex::sync(const ZefLookupScope &scope)
     mSeededDirs.clear();
     mCaches.clear();
     mByTime = false;
-    const bool watchLater = unreadFolders() >= kBulkFolders;
+    const bool watchLater = unreadFolders(records) >= kBulkFolders;
     for (int i = 0; i < mDirs.size(); ++i) {
         const int record = mDirs[i].record;
         if (record < 0) {
             mAskDirs.append(i);
             continue;
         }
-        data->refresh(record, watchLater);
-        const ZefFolderRecord &r = data->record(record);
-        mByTime |= data->isDated(record);
+        records.refresh(record, watchLater);
+        const ZefFolderRecord &r = records.record(record);
+        mByTime |= records.isDated(record);
         switch (r.state) {
         case ZefFolderRecord::Listed:
             mDirsOfListing.emplace_back(r.listing, i);
@@ -422,20 +420,19 @@ void ZefIconThemeIndex::sync(const ZefLookupScope &scope)
     }
     std::sort(mDirsOfListing.begin(), mDirsOfListing.end());
     std::sort(mDirsOfStored.begin(), mDirsOfStored.end());
-    mStamp = data->stamp();
+    mStamp = records.stamp();
     mScope = scope.number();
 }
 
 // A base folder's cache seeds its folders only when it is younger than every one of them.
-void ZefIconThemeIndex::seedFromCaches()
+void ZefIconThemeIndex::seedFromCaches(ZefFolderRecords &records)
 {
-    ZefIconDirIndexData *data = ZefIconDirIndexData::self();
     QMap<QByteArray, QVector<int>> byBase;
     for (int i = 0; i < mDirs.size(); ++i) {
         // Folders in resources have no record, and may be all there is: no record to look at.
         if (mDirs[i].record < 0)
             continue;
-        const ZefFolderRecord &r = data->record(mDirs[i].record);
+        const ZefFolderRecord &r = records.record(mDirs[i].record);
         if (r.seedable && r.state == ZefFolderRecord::Unknown)
             byBase[mDirs[i].base].append(i);
     }
@@ -447,19 +444,19 @@ void ZefIconThemeIndex::seedFromCaches()
         if (!cache)
             continue;
         for (int dir : it.value())
-            data->seed(mDirs[dir].record, cache,
+            records.seed(mDirs[dir].record, cache,
                 cache->directoryIndex(QFile::encodeName(mDirs[dir].source->themeDir())));
         bool allFresh = true;
         for (int dir : it.value()) {
-            const auto state = data->record(mDirs[dir].record).state;
+            const auto state = records.record(mDirs[dir].record).state;
             allFresh &= state == ZefFolderRecord::Seeded || state == ZefFolderRecord::Stored;
         }
         if (allFresh)
             continue;
         // One folder changed after the cache was written: the cache is stale for all of them.
         for (int dir : it.value()) {
-            if (data->record(mDirs[dir].record).state == ZefFolderRecord::Seeded)
-                data->invalidate(mDirs[dir].record);
+            if (records.record(mDirs[dir].record).state == ZefFolderRecord::Seeded)
+                records.invalidate(mDirs[dir].record);
         }
     }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class ZefEncodedName;
+class ZefFolderRecords;
 class ZefGtkIconCache;
 class ZefLookupScope;
 struct ZefStoredListing;
@@ -93,20 +94,24 @@ private:
         QHash<int, QVarLengthArray<int, 2>> dirsOfCacheDir;
     };
 
-    void nameDirs();
-    int unreadFolders() const;
-    void syncIfMoved(const ZefLookupScope &scope);
-    void sync(const ZefLookupScope &scope);
-    void seedFromCaches();
+    // Each reads the folder index through @p records, which only its held lock gives.
+    void nameDirs(ZefFolderRecords &records);
+    int unreadFolders(const ZefFolderRecords &records) const;
+    void syncIfMoved(ZefFolderRecords &records, const ZefLookupScope &scope);
+    void sync(ZefFolderRecords &records, const ZefLookupScope &scope);
+    void seedFromCaches(ZefFolderRecords &records);
     /// Marks the directories that the listings, the store and the caches know to hold @p name.
-    void answer(const ZefEncodedName &name, ZefDirPresence *presence);
-    void answerFromStore(const ZefEncodedName &name, ZefDirPresence *presence);
+    void answer(ZefFolderRecords &records, const ZefEncodedName &name, ZefDirPresence *presence);
+    void answerFromStore(
+        ZefFolderRecords &records, const ZefEncodedName &name, ZefDirPresence *presence);
     void markPresent(
         int dir, const ZefEncodedName &name, bool resolved, ZefDirPresence *presence) const;
-    void answerFromCaches(const QByteArray &name, ZefDirPresence *presence);
-    void markCached(const QByteArray &name, quint16 suffix, ZefDirPresence *presence);
-    void distrust(const ZefGtkIconCache *cache);
-    QStringList listedIcons(int dir, int listing);
+    void answerFromCaches(
+        ZefFolderRecords &records, const QByteArray &name, ZefDirPresence *presence);
+    void markCached(ZefFolderRecords &records, const QByteArray &name, quint16 suffix,
+        ZefDirPresence *presence);
+    void distrust(ZefFolderRecords &records, const ZefGtkIconCache *cache);
+    QStringList listedIcons(ZefFolderRecords &records, int dir, int listing);
     QStringList storedIcons(ZefLookupScope &scope, int dir, const ZefStoredListing &listing) const;
     QString pathOf(int dir, const QByteArray &bytes) const;
 

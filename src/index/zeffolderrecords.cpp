@@ -1,0 +1,481 @@
+// SPDX-FileCopyrightText: 2026 ZefIconThemes developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#include "index/zeffolderrecords_p.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A seeded or large folder asked this often on disk is read instead: by then the asks have
+// cost about what reading a large folder does.
+constexpr int kAskLimit = 256;
+
+} // namespace
+
+ZefFolderRecords::ZefFolderRecords(
+    ZefFolderWatches &watches, ZefListingPool &pool, ZefStoreHandle &store)
+    : mWatches(watches)
+    , mPool(pool)
+    , mStore(store)
+{ }
+
+int ZefFolderRecords::recordFor(const QByteArray &folder)
+{
+    const auto found = mRecordIds.constFind(folder);
+    if (found != mRecordIds.constEnd())
+        return *found;
+    // A deep copy: @p folder may be a view of the caller's buffer.
+    const QByteArray owned(folder.constData(), folder.size());
+    const int id = int(mRecords.size());
+    mRecords.emplace_back();
+    mRecords.back().path = owned;
+    mRecordIds.insert(owned, id);
+    return id;
+}
+
+void ZefFolderRecords::drain()
+{
+    std::vector<ZefDirEvent> events;
+    if (!mWatches.takeEvents(&events)) {
+        invalidateAll();
+        return;
+    }
+    for (const ZefDirEvent &event : events) {
+        if (event.gone)
+            invalidateEach(mWatches.forgetParent(event.wd));
+        if (event.child.isEmpty()) {
+            invalidateEach(mWatches.recordsOf(event.wd));
+            continue;
+        }
+        ZefWatchedRecords changed;
+        for (int record : mWatches.childrenOf(event.wd)) {
+            const QByteArray &path = mRecords[size_t(record)].path;
+            if (path.endsWith(event.child) && path.at(path.size() - event.child.size() - 1) == '/')
+                changed.append(record);
+        }
+        invalidateEach(changed);
+    }
+}
+
+void ZefFolderRecords::invalidateEach(const ZefWatchedRecords &records)
+{
+    for (int record : records)
+        invalidate(record);
+}
+
+void ZefFolderRecords::refresh(int record, bool watchLater)
+{
+    if (!isFresh(record, 0))
+        load(record, watchLater);
+}
+
+bool ZefFolderRecords::isFresh(int record, int depth)
+{
+    ZefFolderRecord &r = mRecords[record];
+    if (r.state == ZefFolderRecord::Unknown)
+        return false;
+    // Checked once per lookup; marking first also ends loops between folders that link to
+    // each other.
+    if (r.checkedScope == mScope && mScope != 0)
+        return true;
+    r.checkedScope = mScope;
+    if (r.byTime) {
+        // Watched before the comparison: a change after it is reported, one before it moved
+        // the time.
+        if (r.watchLater)
+            watchNow(record);
+        struct stat info;
+        if (stat(r.path.constData(), &info) != 0 || zefNanoseconds(info.st_mtim) != r.mtimeNs
+            || info.st_ino != r.ino || info.st_dev != r.dev) {
+            invalidate(record);
+            return false;
+        }
+    }
+    for (size_t i = 0; i < mRecords[record].deps.size(); ++i) {
+        if (!isDepFresh(mRecords[record].deps[i], depth)) {
+            invalidate(record);
+            return false;
+        }
+    }
+    const int listing = mRecords[record].listing;
+    for (size_t i = 0; listing >= 0 && i < mPool[listing].deps.size(); ++i) {
+        if (!isDepFresh(mPool[listing].deps[i], depth)) {
+            invalidate(record);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ZefFolderRecords::isDated(int record) const
+{
+    const ZefFolderRecord &first = mRecords[size_t(record)];
+    if (first.byTime)
+        return true;
+    if (first.deps.empty() && (first.listing < 0 || mPool[first.listing].deps.empty()))
+        return false;
+    // Folders that link into each other are visited once each: a ring of watched folders is
+    // as trustworthy as one.
+    mDatedMarks.resize(mRecords.size(), 0);
+    const quint64 walk = ++mDatedWalk;
+    QVarLengthArray<int, 16> pending {record};
+    mDatedMarks[size_t(record)] = walk;
+    const auto visit = [&](const std::pair<int, quint64> &dep) {
+        if (mDatedMarks[size_t(dep.first)] != walk) {
+            mDatedMarks[size_t(dep.first)] = walk;
+            pending.append(dep.first);
+        }
+    };
+    while (!pending.isEmpty()) {
+        const ZefFolderRecord &r = mRecords[size_t(pending.last())];
+        pending.removeLast();
+        if (r.byTime)
+            return true;
+        std::for_each(r.deps.begin(), r.deps.end(), visit);
+        if (r.listing >= 0) {
+            const auto &deps = mPool[r.listing].deps;
+            std::for_each(deps.begin(), deps.end(), visit);
+        }
+    }
+    return false;
+}
+
+bool ZefFolderRecords::isDepFresh(const std::pair<int, quint64> &dep, int depth)
+{
+    // Parents and link targets nest only as deep as paths do; deeper is a loop.
+    return depth < 64 && isFresh(dep.first, depth + 1) && mRecords[dep.first].version == dep.second;
+}
+
+void ZefFolderRecords::invalidate(int record)
+{
+    ZefFolderRecord &r = mRecords[record];
+    if (r.state == ZefFolderRecord::Unknown)
+        return;
+    if (r.listing >= 0)
+        mPool.release(r.listing);
+    mWatches.detach(record, r.wd, r.parentWd);
+    if (r.state == ZefFolderRecord::Seeded)
+        r.seedable = false;
+    r.state = ZefFolderRecord::Unknown;
+    r.listing = -1;
+    r.wd = -1;
+    r.parentWd = -1;
+    r.byTime = false;
+    r.watchLater = false;
+    r.cache.reset();
+    r.cacheDir = -1;
+    r.stored = -1;
+    r.asked = 0;
+    r.deps.clear();
+    ++r.version;
+    ++mStamp;
+}
+
+void ZefFolderRecords::invalidateAll()
+{
+    mWatches.forgetParents();
+    for (int i = 0; i < int(mRecords.size()); ++i)
+        invalidate(i);
+    // What other processes stored since is taken in too.
+    mStore.reset();
+    // Also when nothing was known: how folders are followed may have changed.
+    ++mStamp;
+}
+
+void ZefFolderRecords::readInstead(int record)
+{
+    mRecords[record].probeable = false;
+    invalidate(record);
+}
+
+void ZefFolderRecords::noteAsked(int record)
+{
+    if (++mRecords[record].asked < kAskLimit)
+        return;
+    readInstead(record);
+}
+
+void ZefFolderRecords::attachWatch(int record, int wd)
+{
+    ZefFolderRecord &r = mRecords[record];
+    const ZefFolderWatches::Attached attached = mWatches.attach(record, r.path, wd);
+    r.wd = wd;
+    r.parentWd = attached.parentWd;
+    r.byTime = wd < 0 || !attached.modeWatched;
+}
+
+bool ZefFolderRecords::watchNow(int record)
+{
+    ZefFolderRecord &r = mRecords[record];
+    r.watchLater = false;
+    int error = 0;
+    const int wd = mWatches.watch(r.path, &error);
+    if (wd >= 0)
+        attachWatch(record, wd);
+    return wd >= 0;
+}
+
+void ZefFolderRecords::load(int record, bool watchLater)
+{
+    ++mStamp;
+    mRecords[record].seedable = false;
+    int error = ENOSYS;
+    const int wd = watchLater ? -1 : mWatches.watch(mRecords[record].path, &error);
+    if (wd < 0 && (error == ENOENT || error == ENOTDIR))
+        return markMissing(record);
+    if (wd < 0 && error == EACCES)
+        return markUnreadable(record);
+    // A stored folder needs neither opening nor reading.
+    struct stat known;
+    if (store() && stat(mRecords[record].path.constData(), &known) == 0 && S_ISDIR(known.st_mode)
+        && adoptStored(record, known, wd)) {
+        mRecords[record].watchLater = watchLater && mWatches.isWatching();
+        return;
+    }
+    const int fd = open(mRecords[record].path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return markMissing(record);
+        return markUnreadable(record);
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return markUnreadable(record);
+    }
+    const qint64 mtimeNs = zefNanoseconds(info.st_mtim);
+    ZefFolderRecord &r = mRecords[record];
+    r.dev = info.st_dev;
+    r.ino = info.st_ino;
+    r.mtimeNs = mtimeNs;
+    r.ctimeNs = zefNanoseconds(info.st_ctim);
+    attachWatch(record, wd);
+    r.watchLater = watchLater && mWatches.isWatching();
+    if (r.byTime && !mClock.isSettled(r.path, r.dev, mtimeNs))
+        r.mtimeNs = -1; // too young to be trusted by its time: read again next time
+    // A large folder is asked name by name at first: reading thousands of names costs more
+    // than the first lookups ask of it.
+    if (r.probeable && info.st_size > kZefSmallFolderBytes) {
+        close(fd);
+        r.state = ZefFolderRecord::Probed;
+        return;
+    }
+    int listing = -1;
+    // Another path to the same folder (16x16@2x -> 16x16) shares its names, unless they are
+    // too young to be told apart by time.
+    if (mClock.isSettled(r.path, r.dev, mtimeNs))
+        listing = mPool.sharedWith(r.dev, r.ino, mtimeNs);
+    if (listing < 0) {
+        ZefFolderListing key;
+        key.dev = r.dev;
+        key.ino = r.ino;
+        key.mtimeNs = r.mtimeNs;
+        key.ctimeNs = r.ctimeNs;
+        // Changed after this, the folder carries a later time: the names read are those of
+        // this one.
+        key.settled = r.mtimeNs > 0 && mClock.isSettled(r.path, r.dev, r.mtimeNs);
+        key.anyRecord = record;
+        listing = mPool.read(fd, key);
+    }
+    // A folder that may be read but not searched has names that stat() cannot reach; an
+    // empty one answers the same either way, and most folders of a large theme are empty.
+    if (listing >= 0 && !mPool[listing].names.empty()
+        && faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
+        if (mPool[listing].users == 0)
+            mPool.release(listing);
+        listing = -1;
+    }
+    close(fd);
+    ZefFolderRecord &current = mRecords[record];
+    if (listing < 0)
+        return markUnreadable(record);
+    mPool.retain(listing);
+    current.listing = listing;
+    current.state = ZefFolderRecord::Listed;
+}
+
+void ZefFolderRecords::markMissing(int record)
+{
+    ZefFolderRecord &r = mRecords[record];
+    struct stat info;
+    // A dangling link may come to life without its folder changing.
+    if (r.path == "/" || (lstat(r.path.constData(), &info) == 0 && S_ISLNK(info.st_mode)))
+        return markUnreadable(record);
+    const int parent = recordFor(zefParentFolder(mRecords[record].path));
+    refresh(parent);
+    const ZefFolderRecord &p = mRecords[parent];
+    if (p.state == ZefFolderRecord::Unreadable || p.state == ZefFolderRecord::Unknown)
+        return markUnreadable(record);
+    ZefFolderRecord &missing = mRecords[record];
+    missing.state = ZefFolderRecord::Missing;
+    missing.deps.assign(1, std::make_pair(parent, p.version));
+}
+
+void ZefFolderRecords::markUnreadable(int record)
+{
+    mRecords[record].state = ZefFolderRecord::Unreadable;
+}
+
+void ZefFolderRecords::seed(
+    int record, const std::shared_ptr<const ZefGtkIconCache> &cache, int cacheDir)
+{
+    ZefFolderRecord &r = mRecords[record];
+    if (!r.seedable || r.state != ZefFolderRecord::Unknown)
+        return;
+    int error = ENOSYS;
+    const int wd = mWatches.watch(r.path, &error);
+    struct stat info;
+    // A folder too young to be told apart by time from the cache is read instead.
+    if (stat(r.path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || zefNanoseconds(info.st_mtim) >= cache->modifiedNs()
+        || !mClock.isSettled(r.path, info.st_dev, zefNanoseconds(info.st_mtim)))
+        return;
+    if (adoptStored(record, info, wd))
+        return;
+    ZefFolderRecord &seeded = mRecords[record];
+    seeded.dev = info.st_dev;
+    seeded.ino = info.st_ino;
+    seeded.mtimeNs = zefNanoseconds(info.st_mtim);
+    seeded.ctimeNs = zefNanoseconds(info.st_ctim);
+    attachWatch(record, wd);
+    seeded.state = ZefFolderRecord::Seeded;
+    seeded.cache = cache;
+    seeded.cacheDir = cacheDir;
+    // Checked just now: this lookup need not date it again.
+    seeded.checkedScope = mScope;
+    ++mStamp;
+}
+
+// A folder whose listing an earlier process stored, under the same identity and time, is
+// answered from the store. A folder too young to be told apart by time may have changed
+// since it was stored.
+bool ZefFolderRecords::adoptStored(int record, const struct stat &info, int wd)
+{
+    ZefStoredListing key;
+    key.dev = info.st_dev;
+    key.ino = info.st_ino;
+    key.mtimeNs = zefNanoseconds(info.st_mtim);
+    key.ctimeNs = zefNanoseconds(info.st_ctim);
+    const ZefFolderStore *stored = store();
+    const int folder = stored && mClock.isSettled(mRecords[record].path, key.dev, key.mtimeNs)
+        ? stored->find(key)
+        : -1;
+    if (folder < 0)
+        return false;
+    ZefFolderRecord &r = mRecords[record];
+    r.dev = key.dev;
+    r.ino = key.ino;
+    r.mtimeNs = key.mtimeNs;
+    r.ctimeNs = key.ctimeNs;
+    attachWatch(record, wd);
+    ZefFolderRecord &adopted = mRecords[record];
+    adopted.state = ZefFolderRecord::Stored;
+    adopted.stored = folder;
+    adopted.checkedScope = mScope;
+    ++mStamp;
+    return true;
+}
+
+quint32 ZefFolderRecords::kindIn(int record, const char *name, int length, bool *known)
+{
+    const ZefFolderRecord &r = mRecords[size_t(record)];
+    *known = true;
+    switch (r.state) {
+    case ZefFolderRecord::Listed: {
+        const int id = mPool.names().find(name, length);
+        return id < 0 ? 0 : kindOf(id, r.listing);
+    }
+    case ZefFolderRecord::Stored: {
+        bool found = false;
+        const ZefFolderStore *stored = store();
+        const quint32 kind = stored->kindIn(r.stored, name, length, &found);
+        // An entry whose type was left open is asked, and so is every one of a lost store.
+        *known = (!found || (kind & ZefEntryResolved)) && !stored->isLost();
+        return found ? kind : 0;
+    }
+    case ZefFolderRecord::Missing:
+        return 0;
+    case ZefFolderRecord::Seeded:
+    case ZefFolderRecord::Probed:
+        noteAsked(record);
+        *known = false;
+        return 0;
+    default:
+        *known = false;
+        return 0;
+    }
+}
+
+quint32 ZefFolderRecords::kindOf(int nameId, int listing)
+{
+    const int at = mPool.postingAt(nameId, listing);
+    if (at < 0)
+        return 0;
+    const quint32 kind = mPool.names()[size_t(nameId)].postings[at].kind();
+    return kind & ZefEntryResolved ? kind : resolve(nameId, listing);
+}
+
+quint32 ZefFolderRecords::resolve(int nameId, int listing)
+{
+    const ZefIndexedName &indexed = mPool.names()[size_t(nameId)];
+    const QByteArray path = mRecords[mPool[listing].anyRecord].path + '/'
+        + QByteArray(mPool.names().spelling(indexed), int(indexed.length));
+    struct stat info;
+    quint32 kind = ZefEntryResolved;
+    if (stat(path.constData(), &info) == 0) {
+        kind |= ZefEntryExists;
+        if (S_ISREG(info.st_mode))
+            kind |= ZefEntryFile;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.constData(), target, sizeof target - 1);
+    if (length > 0)
+        addDependency(listing, path, QByteArray(target, int(length)));
+    // Reading a dependency may have grown the name table.
+    mPool.setPostingKind(nameId, listing, kind);
+    return kind;
+}
+
+// A link's answer changes when the folder of its target does; a target in the same folder
+// is covered by that folder's own watch.
+void ZefFolderRecords::addDependency(
+    int listing, const QByteArray &linkPath, const QByteArray &target)
+{
+    if (!target.contains('/'))
+        return;
+    const QByteArray full
+        = target.startsWith('/') ? target : zefParentFolder(linkPath) + '/' + target;
+    const int record = recordFor(zefParentFolder(full));
+    refresh(record);
+    // Many links into one folder make one dependency.
+    const std::pair<int, quint64> dep(record, mRecords[record].version);
+    auto &deps = mPool[listing].deps;
+    if (std::find(deps.begin(), deps.end(), dep) == deps.end())
+        deps.push_back(dep);
+}
+
+int ZefFolderRecords::countIn(ZefFolderRecord::State state) const
+{
+    return int(std::count_if(mRecords.begin(), mRecords.end(),
+        [state](const ZefFolderRecord &r) { return r.state == state; }));
+}
+
+ZefFolderRecord::State ZefFolderRecords::stateOf(const QByteArray &folder) const
+{
+    const int record = mRecordIds.value(folder, -1);
+    return record < 0 ? ZefFolderRecord::Unknown : mRecords[size_t(record)].state;
+}
+
+qint64 ZefFolderRecords::memoryUsage() const
+{
+    qint64 bytes = 0;
+    for (const ZefFolderRecord &record : mRecords)
+        bytes += sizeof record + record.path.capacity() * 2 + 16;
+    return bytes;
+}
