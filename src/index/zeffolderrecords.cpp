@@ -221,6 +221,8 @@ bool ZefFolderRecords::watchNow(int record)
     return wd >= 0;
 }
 
+// Watched before the folder is read or dated, and each step below only when the ones before
+// it could not tell.
 void ZefFolderRecords::load(int record, bool watchLater)
 {
     ++mStamp;
@@ -231,73 +233,95 @@ void ZefFolderRecords::load(int record, bool watchLater)
         return markMissing(record);
     if (wd < 0 && error == EACCES)
         return markUnreadable(record);
-    // A stored folder needs neither opening nor reading.
-    struct stat known;
-    if (store() && stat(mRecords[record].path.constData(), &known) == 0 && S_ISDIR(known.st_mode)
-        && adoptStored(record, known, wd)) {
-        mRecords[record].watchLater = watchLater && mWatches.isWatching();
+    if (loadStored(record, wd, watchLater))
+        return;
+    const int fd = open(mRecords[record].path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? markMissing(record) : markUnreadable(record);
+    loadOpen(record, fd, wd, watchLater);
+    close(fd);
+}
+
+// A stored folder needs neither opening nor reading.
+bool ZefFolderRecords::loadStored(int record, int wd, bool watchLater)
+{
+    struct stat info;
+    if (!store() || stat(mRecords[record].path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || !adoptStored(record, info, wd))
+        return false;
+    mRecords[record].watchLater = watchLater && mWatches.isWatching();
+    return true;
+}
+
+void ZefFolderRecords::loadOpen(int record, int fd, int wd, bool watchLater)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+        return markUnreadable(record);
+    date(record, info, wd, watchLater);
+    // A large folder is asked name by name at first: reading thousands of names costs more
+    // than the first lookups ask of it.
+    if (mRecords[record].probeable && info.st_size > kZefSmallFolderBytes) {
+        mRecords[record].state = ZefFolderRecord::Probed;
         return;
     }
-    const int fd = open(mRecords[record].path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return markMissing(record);
+    const int listing = listingOf(record, fd, zefNanoseconds(info.st_mtim));
+    if (listing < 0)
         return markUnreadable(record);
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        close(fd);
-        return markUnreadable(record);
-    }
-    const qint64 mtimeNs = zefNanoseconds(info.st_mtim);
+    mPool.retain(listing);
+    ZefFolderRecord &listed = mRecords[record];
+    listed.listing = listing;
+    listed.state = ZefFolderRecord::Listed;
+}
+
+// Takes the identity and times of @p info, which was read after the watch @p wd was added.
+void ZefFolderRecords::date(int record, const struct stat &info, int wd, bool watchLater)
+{
     ZefFolderRecord &r = mRecords[record];
     r.dev = info.st_dev;
     r.ino = info.st_ino;
-    r.mtimeNs = mtimeNs;
+    r.mtimeNs = zefNanoseconds(info.st_mtim);
     r.ctimeNs = zefNanoseconds(info.st_ctim);
     attachWatch(record, wd);
     r.watchLater = watchLater && mWatches.isWatching();
-    if (r.byTime && !mClock.isSettled(r.path, r.dev, mtimeNs))
+    if (r.byTime && !mClock.isSettled(r.path, r.dev, r.mtimeNs))
         r.mtimeNs = -1; // too young to be trusted by its time: read again next time
-    // A large folder is asked name by name at first: reading thousands of names costs more
-    // than the first lookups ask of it.
-    if (r.probeable && info.st_size > kZefSmallFolderBytes) {
-        close(fd);
-        r.state = ZefFolderRecord::Probed;
-        return;
-    }
-    int listing = -1;
+}
+
+// The names of the folder open at @p fd, modified at @p mtimeNs; -1 when they cannot be had or
+// reached.
+int ZefFolderRecords::listingOf(int record, int fd, qint64 mtimeNs)
+{
+    const ZefFolderRecord &r = mRecords[record];
     // Another path to the same folder (16x16@2x -> 16x16) shares its names, unless they are
     // too young to be told apart by time.
-    if (mClock.isSettled(r.path, r.dev, mtimeNs))
-        listing = mPool.sharedWith(r.dev, r.ino, mtimeNs);
-    if (listing < 0) {
-        ZefFolderListing key;
-        key.dev = r.dev;
-        key.ino = r.ino;
-        key.mtimeNs = r.mtimeNs;
-        key.ctimeNs = r.ctimeNs;
-        // Changed after this, the folder carries a later time: the names read are those of
-        // this one.
-        key.settled = r.mtimeNs > 0 && mClock.isSettled(r.path, r.dev, r.mtimeNs);
-        key.anyRecord = record;
-        listing = mPool.read(fd, key);
-    }
+    int listing
+        = mClock.isSettled(r.path, r.dev, mtimeNs) ? mPool.sharedWith(r.dev, r.ino, mtimeNs) : -1;
+    if (listing < 0)
+        listing = readListing(record, fd);
     // A folder that may be read but not searched has names that stat() cannot reach; an
     // empty one answers the same either way, and most folders of a large theme are empty.
     if (listing >= 0 && !mPool[listing].names.empty()
         && faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
         if (mPool[listing].users == 0)
             mPool.release(listing);
-        listing = -1;
+        return -1;
     }
-    close(fd);
-    ZefFolderRecord &current = mRecords[record];
-    if (listing < 0)
-        return markUnreadable(record);
-    mPool.retain(listing);
-    current.listing = listing;
-    current.state = ZefFolderRecord::Listed;
+    return listing;
+}
+
+int ZefFolderRecords::readListing(int record, int fd)
+{
+    const ZefFolderRecord &r = mRecords[record];
+    ZefFolderListing key;
+    key.dev = r.dev;
+    key.ino = r.ino;
+    key.mtimeNs = r.mtimeNs;
+    key.ctimeNs = r.ctimeNs;
+    // Changed after this, the folder carries a later time: the names read are those of this one.
+    key.settled = r.mtimeNs > 0 && mClock.isSettled(r.path, r.dev, r.mtimeNs);
+    key.anyRecord = record;
+    return mPool.read(fd, key);
 }
 
 void ZefFolderRecords::markMissing(int record)

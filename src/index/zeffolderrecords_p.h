@@ -166,7 +166,13 @@ public:
 private:
     bool isFresh(int record, int depth);
     bool isDepFresh(const std::pair<int, quint64> &dep, int depth);
+    // load() and its steps.
     void load(int record, bool watchLater);
+    bool loadStored(int record, int wd, bool watchLater);
+    void loadOpen(int record, int fd, int wd, bool watchLater);
+    void date(int record, const struct stat &info, int wd, bool watchLater);
+    int listingOf(int record, int fd, qint64 mtimeNs);
+    int readListing(int record, int fd);
     void markMissing(int record);
     void markUnreadable(int record);
     bool watchNow(int record);
