@@ -825,7 +825,7 @@ private Q_SLOTS:
         ZefIconDirIndex::setPersistentForTests(true);
         QVERIFY(zefIndexExists(old));
         const QByteArray native = QFile::encodeName(folder);
-        QCOMPARE(ZefIconDirIndexData::self()->stateOf(native), ZefFolderRecord::Stored);
+        QCOMPARE(ZefIconDirIndexData::self()->stateOfForTests(native), ZefFolderRecord::Stored);
         QCOMPARE(chmod(QFile::encodeName(storePath()).constData(), 0400), 0);
         QProcess shortener;
         shortener.start(QStringLiteral("sh"),
@@ -835,7 +835,7 @@ private Q_SLOTS:
         QVERIFY(zefIndexExists(old));
         QVERIFY(shortener.waitForFinished(20000));
         QVERIFY(!zefIndexExists(folder + QLatin1String("/none.png")));
-        QCOMPARE(ZefIconDirIndexData::self()->stateOf(native), ZefFolderRecord::Listed);
+        QCOMPARE(ZefIconDirIndexData::self()->stateOfForTests(native), ZefFolderRecord::Listed);
         QVERIFY(zefIndexExists(old));
     }
 
@@ -991,7 +991,8 @@ int childMain(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString path = QFile::decodeName(argv[i]);
         found += zefIndexExists(path);
-        stored |= ZefIconDirIndexData::self()->stateOf(QFile::encodeName(QFileInfo(path).path()))
+        stored |= ZefIconDirIndexData::self()->stateOfForTests(
+                      QFile::encodeName(QFileInfo(path).path()))
             == ZefFolderRecord::Stored;
     }
     std::printf("%d %s\n", found, stored ? "stored" : "fs");

@@ -61,7 +61,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        ZefIconDirIndex::setEnabled(true);
+        ZefIconDirIndex::setEnabledForTests(true);
         ZefIconDirIndex::setWatchingForTests(true);
     }
 
@@ -219,10 +219,10 @@ private Q_SLOTS:
             step.keep(path);
             return path;
         };
-        const quint64 given = ZefIconPathMemo::answersGiven();
+        const quint64 given = ZefIconPathMemo::answersGivenForTests();
         for (int i = 0; i < 3; ++i)
             QCOMPARE(lookup(), file);
-        QCOMPARE(ZefIconPathMemo::answersGiven() > given, remembered);
+        QCOMPARE(ZefIconPathMemo::answersGivenForTests() > given, remembered);
         QVERIFY(QFile::remove(file));
         QCOMPARE(lookup(), QString());
     }
@@ -252,19 +252,19 @@ private Q_SLOTS:
         QVERIFY(QFile::link(QStringLiteral("gone.png"), apps + QLatin1String("dangling.png")));
         setTime(apps, 100);
         const ZefIconTheme icons(theme, QString(), QString());
-        ZefIconDirIndex::setEnabled(false);
+        ZefIconDirIndex::setEnabledForTests(false);
         QStringList expected = icons.queryIcons(16);
-        ZefIconDirIndex::setEnabled(true);
+        ZefIconDirIndex::setEnabledForTests(true);
         expected.sort();
         if (stored) {
             icons.queryIcons(16);
-            QVERIFY(ZefIconDirIndex::persist());
+            QVERIFY(ZefIconDirIndex::persistForTests());
             ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
         }
         QStringList actual = icons.queryIcons(16);
         actual.sort();
         QCOMPARE(actual, expected);
-        QCOMPARE(ZefIconDirIndexData::self()->stateOf(QFile::encodeName(apps.chopped(1))),
+        QCOMPARE(ZefIconDirIndexData::self()->stateOfForTests(QFile::encodeName(apps.chopped(1))),
             stored ? ZefFolderRecord::Stored : ZefFolderRecord::Listed);
     }
 
@@ -304,13 +304,13 @@ private Q_SLOTS:
                         {"folder-documents-symbolic.symbolic", {{3, png}}},
                         {"x-symbolic", {{4, ZefGtkIconCache::Svg}}}})));
         }
-        ZefIconDirIndex::setEnabled(source != Disk);
+        ZefIconDirIndex::setEnabledForTests(source != Disk);
         const ZefIconTheme icons(theme, QString(), QString());
         QVERIFY(icons.isValid());
         if (source == Stored) {
             for (int size : {16, 24, 32})
                 icons.queryIcons(size);
-            QVERIFY(ZefIconDirIndex::persist());
+            QVERIFY(ZefIconDirIndex::persistForTests());
             ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
         }
 
@@ -334,7 +334,7 @@ private Q_SLOTS:
             icons.iconPathByName(QStringLiteral("folder-documents"), 16, ZefIconLoader::MatchBest),
             documents);
         if (state >= 0)
-            QCOMPARE(int(ZefIconDirIndexData::self()->stateOf(
+            QCOMPARE(int(ZefIconDirIndexData::self()->stateOfForTests(
                          QFile::encodeName(root + QLatin1String("/16x16/places")))),
                 state);
 
@@ -354,7 +354,7 @@ private Q_SLOTS:
     {
         const QString file = folder() + QLatin1String("/file.png");
         QVERIFY(zefIndexExists(file));
-        ZefIconDirIndex::setEnabled(false);
+        ZefIconDirIndex::setEnabledForTests(false);
         QVERIFY(!ZefIconDirIndex::isEnabled());
         QVERIFY(zefIndexExists(file));
         QVERIFY(!zefIndexKnownAbsent(folder() + QLatin1String("/absent.png")));
@@ -485,9 +485,10 @@ private Q_SLOTS:
             QCOMPARE(themeIcons.iconPathByName(name, 16, ZefIconLoader::MatchBest),
                 apps + QLatin1Char('/') + name + QLatin1String(".png"));
             if (i == 0)
-                QCOMPARE(ZefIconDirIndexData::self()->stateOf(folder), ZefFolderRecord::Seeded);
+                QCOMPARE(
+                    ZefIconDirIndexData::self()->stateOfForTests(folder), ZefFolderRecord::Seeded);
         }
-        QCOMPARE(ZefIconDirIndexData::self()->stateOf(folder), ZefFolderRecord::Listed);
+        QCOMPARE(ZefIconDirIndexData::self()->stateOfForTests(folder), ZefFolderRecord::Listed);
     }
 };
 

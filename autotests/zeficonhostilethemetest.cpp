@@ -292,7 +292,7 @@ private Q_SLOTS:
         if (stored) {
             ZefIconLoader earlier;
             earlier.iconPath(QStringLiteral("first"), -32, true);
-            QVERIFY(ZefIconDirIndex::persist());
+            QVERIFY(ZefIconDirIndex::persistForTests());
             ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
         }
         ZefIconLoader loader;
@@ -350,11 +350,11 @@ private Q_SLOTS:
         if (known == QLatin1String("stored")) {
             ZefIconLoader earlier;
             earlier.iconPath(QStringLiteral("real"), -32, true);
-            QVERIFY(ZefIconDirIndex::persist());
+            QVERIFY(ZefIconDirIndex::persistForTests());
             ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
         }
-        ZefIconDirIndex::setEnabled(known != QLatin1String("asked"));
-        const auto enable = qScopeGuard([] { ZefIconDirIndex::setEnabled(true); });
+        ZefIconDirIndex::setEnabledForTests(known != QLatin1String("asked"));
+        const auto enable = qScopeGuard([] { ZefIconDirIndex::setEnabledForTests(true); });
 
         ZefIconLoader loader;
         for (const QString &name : kNoFiles) {
@@ -364,7 +364,8 @@ private Q_SLOTS:
         }
         for (const QString &name : kFiles)
             QCOMPARE(loader.iconPath(name, -32, true), pngsIn(folder, {name}).first());
-        QCOMPARE(int(ZefIconDirIndexData::self()->stateOf(QFile::encodeName(folder))), state);
+        QCOMPARE(
+            int(ZefIconDirIndexData::self()->stateOfForTests(QFile::encodeName(folder))), state);
         QStringList listed = loader.queryIcons(-32, ZefIconLoader::Any);
         listed.sort();
         QCOMPARE(listed, pngsIn(folder, kFiles + fillers));

@@ -92,9 +92,9 @@ private:
 /// answered from memory); reports the whole request when they differ.
 void verifySame(ZefIconLoader &loader, const QString &name, int size, qreal scale, int indexed = 1)
 {
-    ZefIconDirIndex::setEnabled(false);
+    ZefIconDirIndex::setEnabledForTests(false);
     const QString expected = loader.iconPath(name, -size, true, scale);
-    ZefIconDirIndex::setEnabled(true);
+    ZefIconDirIndex::setEnabledForTests(true);
     for (int i = 0; i < indexed; ++i) {
         const QString actual = loader.iconPath(name, -size, true, scale);
         QVERIFY2(actual == expected,
@@ -107,7 +107,10 @@ void verifySame(ZefIconLoader &loader, const QString &name, int size, qreal scal
 }
 
 /// How many folders the index answers from listings of an earlier process.
-int storedFolders() { return ZefIconDirIndexData::self()->countIn(ZefFolderRecord::Stored); }
+int storedFolders()
+{
+    return ZefIconDirIndexData::self()->countInForTests(ZefFolderRecord::Stored);
+}
 
 /// Puts back Qt's fallback folders, XDG_DATA_DIRS and inotify, however a test ends.
 struct SavedLookupInputs
@@ -120,7 +123,7 @@ struct SavedLookupInputs
     {
         QIcon::setFallbackSearchPaths(fallbackFolders);
         qputenv("XDG_DATA_DIRS", dataDirs);
-        ZefIconDirIndex::setEnabled(true);
+        ZefIconDirIndex::setEnabledForTests(true);
         ZefIconDirIndex::setWatchingForTests(true);
         ZefIconDirIndex::setPersistentForTests(true);
     }
@@ -211,7 +214,7 @@ private Q_SLOTS:
             "x"));
     }
 
-    void cleanup() { ZefIconDirIndex::setEnabled(true); }
+    void cleanup() { ZefIconDirIndex::setEnabledForTests(true); }
 
     void realThemes_data()
     {
@@ -339,7 +342,7 @@ private Q_SLOTS:
         runLookups(QStringLiteral("zefodd"), odd, 200);
         if (papirus)
             runLookups(QStringLiteral("Papirus"), papirusNames, 100);
-        QVERIFY(ZefIconDirIndex::persist());
+        QVERIFY(ZefIconDirIndex::persistForTests());
         const QString file
             = ZefTestEnvironment::instance()->cacheHome() + QLatin1String("/icon-folders.index");
         if (store == QLatin1String("stale")) {
@@ -438,7 +441,7 @@ private Q_SLOTS:
         const ForcedTheme forced(theme);
         ZefIconLoader loader(QStringLiteral("zefmemo"));
         QRandomGenerator random(quint32(qHash(theme)));
-        const quint64 answersBefore = ZefIconPathMemo::answersGiven();
+        const quint64 answersBefore = ZefIconPathMemo::answersGivenForTests();
         for (int i = 0; i < 120; ++i) {
             const QString file = files[int(random.bounded(quint32(files.size())))];
             switch (random.bounded(9)) {
@@ -455,10 +458,10 @@ private Q_SLOTS:
                 loader.addAppDir(QStringLiteral("otherapp"), QString());
                 break;
             case 3: // a change the index sees only once it is on again
-                ZefIconDirIndex::setEnabled(false);
+                ZefIconDirIndex::setEnabledForTests(false);
                 QVERIFY(toggle(file, false));
                 loader.iconPath(names.first(), -16, true);
-                ZefIconDirIndex::setEnabled(true);
+                ZefIconDirIndex::setEnabledForTests(true);
                 break;
             default:
                 QVERIFY(toggle(file, random.bounded(5) == 0));
@@ -471,7 +474,7 @@ private Q_SLOTS:
                 }
             }
         }
-        QCOMPARE(ZefIconPathMemo::answersGiven() > answersBefore, watching);
+        QCOMPARE(ZefIconPathMemo::answersGivenForTests() > answersBefore, watching);
     }
 
     // A theme added to the chain answers at once, even when the index knew its folders

@@ -278,7 +278,7 @@ private Q_SLOTS:
         const QString rtl
             = fixture(QStringLiteral("sym-adwaita/scalable/actions/go-next-symbolic-rtl.svg"));
         for (int round = 0; round < 2; ++round) {
-            const quint64 before = ZefIconPathMemo::answersGiven();
+            const quint64 before = ZefIconPathMemo::answersGivenForTests();
             {
                 const LayoutDirection layout(kLtr);
                 QCOMPARE(loader.iconPath(name, -22, true), ltr);
@@ -288,7 +288,7 @@ private Q_SLOTS:
                 QCOMPARE(loader.iconPath(name, -22, true), rtl);
             }
             // The second round is answered from memory, both ways.
-            QCOMPARE(ZefIconPathMemo::answersGiven() > before, round == 1);
+            QCOMPARE(ZefIconPathMemo::answersGivenForTests() > before, round == 1);
         }
     }
 

@@ -293,9 +293,9 @@ private Q_SLOTS:
     void oursWithoutMemory_data() { rows(true); }
     void oursWithoutMemory()
     {
-        ZefIconPathMemo::setEnabled(false);
+        ZefIconPathMemo::setEnabledForTests(false);
         measure(Peer::Ours);
-        ZefIconPathMemo::setEnabled(true);
+        ZefIconPathMemo::setEnabledForTests(true);
     }
 
     // What a lookup costs where inotify is missing: every folder used is dated once per lookup.
@@ -396,7 +396,7 @@ private Q_SLOTS:
             for (const QString &name : ringFor(QLatin1String(kind)))
                 lookup.find(name, 22, 1);
         }
-        qInfo("folder index: %.2f MiB", ZefIconDirIndex::memoryUsage() / 1048576.0);
+        qInfo("folder index: %.2f MiB", ZefIconDirIndex::memoryUsageForTests() / 1048576.0);
     }
 };
 

@@ -106,13 +106,16 @@ quint64 ZefIconDirIndex::generationInScope(ZefLookupScope &scope)
     return data->stamp();
 }
 
-void ZefIconDirIndex::setEnabled(bool enabled) { sEnabled = enabled; }
+void ZefIconDirIndex::setEnabledForTests(bool enabled) { sEnabled = enabled; }
 
 bool ZefIconDirIndex::isEnabled() { return sEnabled; }
 
 void ZefIconDirIndex::setWatchingForTests(bool watching)
 {
-    ZefIconDirIndexData::self()->setWatching(watching);
+    ZefIconDirIndexData::self()->setWatchingForTests(watching);
 }
 
-qint64 ZefIconDirIndex::memoryUsage() { return ZefIconDirIndexData::self()->memoryUsage(); }
+qint64 ZefIconDirIndex::memoryUsageForTests()
+{
+    return ZefIconDirIndexData::self()->memoryUsageForTests();
+}

@@ -38,19 +38,19 @@ public:
     static quint64 generationInScope(ZefLookupScope &scope);
 
     /// Off: every check goes to the file system, as without the index.
-    static void setEnabled(bool enabled);
+    static void setEnabledForTests(bool enabled);
     static bool isEnabled();
     /// Off: folders read from now on are checked by modification time, as when inotify is
     /// missing or its watch limit is reached; everything known is forgotten.
     static void setWatchingForTests(bool watching);
     /// Hands what the process learned of its folders on to the next processes now, as it
     /// does when the process ends; false when the user's cache folder cannot take it.
-    static bool persist();
+    static bool persistForTests();
     /// Off: listings are neither taken from earlier processes nor handed on; everything known
     /// is forgotten either way, and the stored listings are read again.
     static void setPersistentForTests(bool persistent);
     /// Bytes held by the index, for benchmarks.
-    static qint64 memoryUsage();
+    static qint64 memoryUsageForTests();
 };
 
 #endif

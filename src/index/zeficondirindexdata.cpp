@@ -42,26 +42,26 @@ void ZefIconDirIndexData::takeInChangesLocked(ZefLookupScope &scope)
     mRecords.drain();
 }
 
-void ZefIconDirIndexData::setWatching(bool watching)
+void ZefIconDirIndexData::setWatchingForTests(bool watching)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mWatches.setWatching(watching);
     mRecords.invalidateAll();
 }
 
-int ZefIconDirIndexData::countIn(ZefFolderRecord::State state)
+int ZefIconDirIndexData::countInForTests(ZefFolderRecord::State state)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mRecords.countIn(state);
 }
 
-ZefFolderRecord::State ZefIconDirIndexData::stateOf(const QByteArray &folder)
+ZefFolderRecord::State ZefIconDirIndexData::stateOfForTests(const QByteArray &folder)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mRecords.stateOf(folder);
 }
 
-qint64 ZefIconDirIndexData::memoryUsage()
+qint64 ZefIconDirIndexData::memoryUsageForTests()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mPool.memoryUsage() + mRecords.memoryUsage();

@@ -63,12 +63,12 @@ public:
     bool persist();
     /// persist() unless another thread holds the lock, as when the process ends.
     void persistUnlessBusy();
-    void setWatching(bool watching);
-    void setPersistent(bool persistent);
-    qint64 memoryUsage();
-    /// How many records are in @p state, and the state of the record of @p folder, for tests.
-    int countIn(ZefFolderRecord::State state);
-    ZefFolderRecord::State stateOf(const QByteArray &folder);
+    void setWatchingForTests(bool watching);
+    void setPersistentForTests(bool persistent);
+    qint64 memoryUsageForTests();
+    /// How many records are in @p state, and the state of the record of @p folder.
+    int countInForTests(ZefFolderRecord::State state);
+    ZefFolderRecord::State stateOfForTests(const QByteArray &folder);
 
 private:
     /// Reads the watches' events when @p scope first asks the index, which numbers it then.

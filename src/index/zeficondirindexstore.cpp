@@ -83,14 +83,14 @@ void zefPersistAtExit()
     std::call_once(registered, [] { std::atexit(persistAtExit); });
 }
 
-bool ZefIconDirIndex::persist() { return ZefIconDirIndexData::self()->persist(); }
+bool ZefIconDirIndex::persistForTests() { return ZefIconDirIndexData::self()->persist(); }
 
 void ZefIconDirIndex::setPersistentForTests(bool persistent)
 {
-    ZefIconDirIndexData::self()->setPersistent(persistent);
+    ZefIconDirIndexData::self()->setPersistentForTests(persistent);
 }
 
-void ZefIconDirIndexData::setPersistent(bool persistent)
+void ZefIconDirIndexData::setPersistentForTests(bool persistent)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mStore.setPersistent(persistent);

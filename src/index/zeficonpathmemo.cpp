@@ -87,6 +87,6 @@ void ZefIconPathMemo::clear()
         table.answers.clear();
 }
 
-void ZefIconPathMemo::setEnabled(bool enabled) { sEnabled = enabled; }
+void ZefIconPathMemo::setEnabledForTests(bool enabled) { sEnabled = enabled; }
 
-quint64 ZefIconPathMemo::answersGiven() { return sAnswersGiven; }
+quint64 ZefIconPathMemo::answersGivenForTests() { return sAnswersGiven; }

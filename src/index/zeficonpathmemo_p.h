@@ -91,9 +91,9 @@ public:
     void clear();
 
     /// Off: nothing is remembered in the process (for measuring the walk itself and for tests).
-    static void setEnabled(bool enabled);
-    /// How many answers of the process came from memory so far, for tests.
-    static quint64 answersGiven();
+    static void setEnabledForTests(bool enabled);
+    /// How many answers of the process came from memory so far.
+    static quint64 answersGivenForTests();
 
 private:
     QMutex mMutex;
