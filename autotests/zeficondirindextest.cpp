@@ -455,6 +455,76 @@ private Q_SLOTS:
         }
     }
 
+    // A folder the index does not list is asked name by name, each name once while it is
+    // watched: a large one, one seeded from a GTK cache, and the links of one an earlier
+    // process stored. The answers stay certain, and follow the folder and the folder a link
+    // leads into.
+    void namesAskedOnceFollowChanges_data()
+    {
+        QTest::addColumn<QString>("known");
+        QTest::addColumn<int>("state");
+        QTest::newRow("large") << "large" << int(ZefFolderRecord::Probed);
+        QTest::newRow("GTK cache") << "seeded" << int(ZefFolderRecord::Seeded);
+        QTest::newRow("stored") << "stored" << int(ZefFolderRecord::Stored);
+    }
+    void namesAskedOnceFollowChanges()
+    {
+        QFETCH(QString, known);
+        QFETCH(int, state);
+        const QString theme = QLatin1String("asked-") + known;
+        const QString root
+            = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
+        const QString apps = root + QLatin1String("/16x16/apps/");
+        const QString target = root + QLatin1String("/elsewhere/target.png");
+        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
+            "[Icon Theme]\nName=A\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+        QVERIFY(zefWriteFile(apps + QLatin1String("a.png"), "x"));
+        QVERIFY(zefWriteFile(target, "x"));
+        QVERIFY(QFile::link(
+            QStringLiteral("../../elsewhere/target.png"), apps + QLatin1String("far.png")));
+        if (known == QLatin1String("large")) {
+            for (int i = 0; i < 1000; ++i)
+                QVERIFY(zefWriteFile(
+                    apps + QStringLiteral("filler-of-a-large-folder-%1.png").arg(i), "x"));
+        }
+        if (known == QLatin1String("seeded")) {
+            QVERIFY(zefWriteFile(root + QLatin1String("/icon-theme.cache"),
+                gtkCache({QStringLiteral("16x16/apps")},
+                    {{"a", {{0, ZefGtkIconCache::Png}}}, {"far", {{0, ZefGtkIconCache::Png}}}})));
+        }
+        setTime(apps.chopped(1), 100);
+        const ZefIconTheme icons(theme, QString(), QString());
+        const auto path = [&](const char *name) {
+            return icons.iconPathByName(QLatin1String(name), 16, ZefIconLoader::MatchBest);
+        };
+        if (known == QLatin1String("stored")) {
+            QCOMPARE(path("a"), apps + QLatin1String("a.png")); // the link is left unresolved
+            QVERIFY(ZefIconDirIndex::persistForTests());
+            ZefIconDirIndex::setPersistentForTests(true); // everything known is forgotten
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            QCOMPARE(path("a"), apps + QLatin1String("a.png"));
+            QCOMPARE(path("far"), apps + QLatin1String("far.png"));
+            QCOMPARE(path("b"), QString());
+        }
+        QCOMPARE(
+            int(ZefIconDirIndexData::self()->stateOfForTests(QFile::encodeName(apps.chopped(1)))),
+            state);
+        for (const char *file : {"a.png", "far.png"}) {
+            ZefLookupScope scope;
+            QVERIFY(ZefIconDirIndex::isKnownFileInScope(scope, apps + QLatin1String(file)));
+            QCOMPARE(scope.uncertainChecks(), quint64(0));
+        }
+        QVERIFY(QFile::remove(target));
+        QCOMPARE(path("far"), QString());
+        QVERIFY(zefWriteFile(target, "x"));
+        QCOMPARE(path("far"), apps + QLatin1String("far.png"));
+        QVERIFY(QFile::remove(apps + QLatin1String("a.png")));
+        QVERIFY(zefWriteFile(apps + QLatin1String("b.png"), "x"));
+        QCOMPARE(path("a"), QString());
+        QCOMPARE(path("b"), apps + QLatin1String("b.png"));
+    }
+
     // Once the cache has answered a few lookups' worth, a large seeded folder is read: asked
     // name by name instead, it would cost a disk check a name for hundreds of names more.
     void largeSeededFolderIsReadAfterItsCache()

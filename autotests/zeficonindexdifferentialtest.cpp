@@ -376,8 +376,8 @@ private Q_SLOTS:
     }
     // Every request asked again after each change of what its answer rests on: files, the
     // data folders, the application folders, Qt's fallback folders, the index itself. Data
-    // folders of their own keep the walks short. Dated folders (no inotify, or seeded from a
-    // GTK cache) are never remembered.
+    // folders of their own keep the walks short. Dated folders (no inotify) are never
+    // remembered; folders seeded from a GTK cache once each name was asked of them.
     void rememberedAnswersFollowEveryChange()
     {
         QFETCH(QString, theme);

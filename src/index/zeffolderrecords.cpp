@@ -172,6 +172,7 @@ void ZefFolderRecords::invalidate(int record)
     r.cacheDir = -1;
     r.stored = -1;
     r.asked = 0;
+    r.askedKinds.clear();
     r.deps.clear();
     ++r.version;
     ++mStamp;
@@ -274,8 +275,9 @@ void ZefFolderRecords::loadOpen(int record, int fd, int wd, bool watchLater)
     listed.state = ZefFolderRecord::Listed;
 }
 
-// Takes the identity and times of @p info, which was read after the watch @p wd was added.
-void ZefFolderRecords::date(int record, const struct stat &info, int wd, bool watchLater)
+// Takes the identity and times of @p info, which was read after the watch @p wd was added, and
+// files the watch.
+void ZefFolderRecords::takeIdentity(int record, const struct stat &info, int wd)
 {
     ZefFolderRecord &r = mRecords[record];
     r.dev = info.st_dev;
@@ -283,6 +285,12 @@ void ZefFolderRecords::date(int record, const struct stat &info, int wd, bool wa
     r.mtimeNs = zefNanoseconds(info.st_mtim);
     r.ctimeNs = zefNanoseconds(info.st_ctim);
     attachWatch(record, wd);
+}
+
+void ZefFolderRecords::date(int record, const struct stat &info, int wd, bool watchLater)
+{
+    takeIdentity(record, info, wd);
+    ZefFolderRecord &r = mRecords[record];
     r.watchLater = watchLater && mWatches.isWatching();
     if (r.byTime && !mClock.isSettled(r.path, r.dev, r.mtimeNs))
         r.mtimeNs = -1; // too young to be trusted by its time: read again next time
@@ -362,12 +370,8 @@ void ZefFolderRecords::seed(
         return;
     if (adoptStored(record, info, wd))
         return;
+    takeIdentity(record, info, wd);
     ZefFolderRecord &seeded = mRecords[record];
-    seeded.dev = info.st_dev;
-    seeded.ino = info.st_ino;
-    seeded.mtimeNs = zefNanoseconds(info.st_mtim);
-    seeded.ctimeNs = zefNanoseconds(info.st_ctim);
-    attachWatch(record, wd);
     seeded.state = ZefFolderRecord::Seeded;
     seeded.cache = cache;
     seeded.cacheDir = cacheDir;
@@ -392,12 +396,7 @@ bool ZefFolderRecords::adoptStored(int record, const struct stat &info, int wd)
         : -1;
     if (folder < 0)
         return false;
-    ZefFolderRecord &r = mRecords[record];
-    r.dev = key.dev;
-    r.ino = key.ino;
-    r.mtimeNs = key.mtimeNs;
-    r.ctimeNs = key.ctimeNs;
-    attachWatch(record, wd);
+    takeIdentity(record, info, wd);
     ZefFolderRecord &adopted = mRecords[record];
     adopted.state = ZefFolderRecord::Stored;
     adopted.stored = folder;
@@ -419,17 +418,20 @@ quint32 ZefFolderRecords::kindIn(int record, const char *name, int length, bool 
         bool found = false;
         const ZefFolderStore *stored = store();
         const quint32 kind = stored->kindIn(r.stored, name, length, &found);
-        // An entry whose type was left open is asked, and so is every one of a lost store.
-        *known = (!found || (kind & ZefEntryResolved)) && !stored->isLost();
+        // Every entry of a lost store is asked, and one whose type was left open is asked once.
+        if (stored->isLost()) {
+            *known = false;
+            return 0;
+        }
+        if (found && !(kind & ZefEntryResolved))
+            return askedKind(record, QByteArray::fromRawData(name, length), known);
         return found ? kind : 0;
     }
     case ZefFolderRecord::Missing:
         return 0;
     case ZefFolderRecord::Seeded:
     case ZefFolderRecord::Probed:
-        noteAsked(record);
-        *known = false;
-        return 0;
+        return askedKind(record, QByteArray::fromRawData(name, length), known);
     default:
         *known = false;
         return 0;
@@ -450,38 +452,88 @@ quint32 ZefFolderRecords::resolve(int nameId, int listing)
     const ZefIndexedName &indexed = mPool.names()[size_t(nameId)];
     const QByteArray path = mRecords[mPool[listing].anyRecord].path + '/'
         + QByteArray(mPool.names().spelling(indexed), int(indexed.length));
-    struct stat info;
-    quint32 kind = ZefEntryResolved;
-    if (stat(path.constData(), &info) == 0) {
-        kind |= ZefEntryExists;
-        if (S_ISREG(info.st_mode))
-            kind |= ZefEntryFile;
-    }
-    char target[PATH_MAX];
-    const ssize_t length = readlink(path.constData(), target, sizeof target - 1);
-    if (length > 0)
-        addDependency(listing, path, QByteArray(target, int(length)));
+    std::pair<int, quint64> dep;
+    const quint32 kind = followedKind(path, &dep);
+    if (dep.first >= 0)
+        addDependency(&mPool[listing].deps, dep);
     // Reading a dependency may have grown the name table.
     mPool.setPostingKind(nameId, listing, kind);
     return kind;
 }
 
+// Asked once a name while the folder is watched: its watch, and those of the folders its links
+// lead into, tell when an answer changes, as they do for a listing.
+quint32 ZefFolderRecords::askedKind(int record, const QByteArray &name, bool *known)
+{
+    const ZefFolderRecord &r = mRecords[size_t(record)];
+    const auto remembered = r.askedKinds.constFind(name);
+    *known = remembered != r.askedKinds.constEnd();
+    if (*known)
+        return *remembered;
+    // A dated folder may change unseen within its clock's tick: the caller asks each time.
+    const bool stored = r.state == ZefFolderRecord::Stored;
+    const quint32 kind = r.byTime ? 0 : kindOnDisk(record, name, known);
+    // A stored folder is never read instead: its store answers all but its links.
+    if (!stored)
+        noteAsked(record);
+    return kind;
+}
+
+// lstat() first: most entries are files or absent, and only a link needs following.
+quint32 ZefFolderRecords::kindOnDisk(int record, const QByteArray &name, bool *known)
+{
+    const QByteArray path = mRecords[size_t(record)].path + '/' + name;
+    const quint64 version = mRecords[size_t(record)].version;
+    struct stat info;
+    quint32 kind = ZefEntryResolved;
+    std::pair<int, quint64> dep(-1, 0);
+    if (lstat(path.constData(), &info) == 0)
+        kind = S_ISLNK(info.st_mode) ? followedKind(path, &dep) : zefKindOfMode(info.st_mode);
+    else if (errno != ENOENT)
+        return 0; // a name the kernel refuses, or a folder gone: the caller asks again
+    *known = true;
+    // Following a link may have found this folder changed: the answer stands, but only for now.
+    ZefFolderRecord &r = mRecords[size_t(record)];
+    if (r.version != version)
+        return kind;
+    if (dep.first >= 0)
+        addDependency(&r.deps, dep);
+    r.askedKinds.insert(QByteArray(name.constData(), name.size()), kind);
+    return kind;
+}
+
+quint32 ZefFolderRecords::followedKind(const QByteArray &path, std::pair<int, quint64> *dep)
+{
+    struct stat info;
+    const quint32 kind = stat(path.constData(), &info) == 0 ? zefKindOfMode(info.st_mode)
+                                                            : quint32(ZefEntryResolved);
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.constData(), target, sizeof target - 1);
+    *dep = length > 0 ? linkDependency(path, QByteArray(target, int(length)))
+                      : std::pair<int, quint64>(-1, 0);
+    return kind;
+}
+
 // A link's answer changes when the folder of its target does; a target in the same folder
 // is covered by that folder's own watch.
-void ZefFolderRecords::addDependency(
-    int listing, const QByteArray &linkPath, const QByteArray &target)
+std::pair<int, quint64> ZefFolderRecords::linkDependency(
+    const QByteArray &linkPath, const QByteArray &target)
 {
     if (!target.contains('/'))
-        return;
+        return {-1, 0};
     const QByteArray full
         = target.startsWith('/') ? target : zefParentFolder(linkPath) + '/' + target;
     const int record = recordFor(zefParentFolder(full));
     refresh(record);
-    // Many links into one folder make one dependency.
-    const std::pair<int, quint64> dep(record, mRecords[record].version);
-    auto &deps = mPool[listing].deps;
-    if (std::find(deps.begin(), deps.end(), dep) == deps.end())
-        deps.push_back(dep);
+    return {record, mRecords[record].version};
+}
+
+// Many links into one folder make one dependency.
+void ZefFolderRecords::addDependency(
+    std::vector<std::pair<int, quint64>> *deps, const std::pair<int, quint64> &dep)
+{
+    if (std::find(deps->begin(), deps->end(), dep) == deps->end())
+        deps->push_back(dep);
 }
 
 int ZefFolderRecords::countIn(ZefFolderRecord::State state) const
@@ -500,6 +552,6 @@ qint64 ZefFolderRecords::memoryUsage() const
 {
     qint64 bytes = 0;
     for (const ZefFolderRecord &record : mRecords)
-        bytes += sizeof record + record.path.capacity() * 2 + 16;
+        bytes += sizeof record + record.path.capacity() * 2 + 16 + record.askedKinds.size() * 48;
     return bytes;
 }

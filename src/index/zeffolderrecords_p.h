@@ -26,16 +26,20 @@
  * How fresh a folder record is
  *
  * The index keeps one ZefFolderRecord for each folder path it is asked about. A record is in
- * one of seven states; only Listed, Stored and Missing answer from memory alone.
+ * one of seven states; Listed, Stored and Missing answer from memory alone, Seeded and Probed
+ * from the names asked so far.
  *
  *   Unknown     Nothing is known: never looked at, or changed since. Every record starts here.
  *   Listed      Its names are in a listing of the pool, which every path to the same folder
  *               at the same time shares.
  *   Stored      An earlier process stored its names under its identity and times; they are
- *               answered from the store in place.
+ *               answered from the store in place, and an entry whose type it left open (a
+ *               link) is asked on disk once while the folder is watched.
  *   Seeded      A fresh GTK icon-theme.cache of its theme tells its .png, .svg and .xpm files;
- *               the names it names, and all others, are asked on disk.
- *   Probed      Larger than kZefSmallFolderBytes, and watched: each name is asked on disk.
+ *               the names it names, and all others, are asked on disk, each once while the
+ *               folder is watched.
+ *   Probed      Larger than kZefSmallFolderBytes, and watched: each name is asked on disk
+ *               once.
  *   Missing     There is no such folder, and its parent, which would tell when one comes, has
  *               not changed since.
  *   Unreadable  Every check goes to the file system: the folder cannot be read or searched,
@@ -100,7 +104,10 @@ struct ZefFolderRecord
     quint64 version = 0;
     quint64 checkedScope = 0;
     std::shared_ptr<const ZefGtkIconCache> cache;
-    /// Records whose change changes this one (a missing folder's parent), with their versions.
+    /// What the names asked on disk of a seeded, probed or stored folder turned out to be.
+    QHash<QByteArray, quint32> askedKinds;
+    /// Records whose change changes this one (a missing folder's parent, the folders the links
+    /// asked for lead into), with their versions.
     std::vector<std::pair<int, quint64>> deps;
 };
 
@@ -171,6 +178,7 @@ private:
     bool loadStored(int record, int wd, bool watchLater);
     void loadOpen(int record, int fd, int wd, bool watchLater);
     void date(int record, const struct stat &info, int wd, bool watchLater);
+    void takeIdentity(int record, const struct stat &info, int wd);
     int listingOf(int record, int fd, qint64 mtimeNs);
     int readListing(int record, int fd);
     void markMissing(int record);
@@ -181,7 +189,17 @@ private:
     void invalidateEach(const ZefWatchedRecords &records);
     /// Resolves the entry @p nameId of @p listing and returns its kind.
     quint32 resolve(int nameId, int listing);
-    void addDependency(int listing, const QByteArray &linkPath, const QByteArray &target);
+    /// The kind of @p name in the seeded, probed or stored folder of @p record (where the
+    /// store left its type open), asked on disk the first time; with @p known false when the
+    /// disk could not tell or may change unseen.
+    quint32 askedKind(int record, const QByteArray &name, bool *known);
+    quint32 kindOnDisk(int record, const QByteArray &name, bool *known);
+    /// The kind of what the link @p path leads to, with in @p dep the folder of its target and
+    /// that folder's version (-1 when the target is in the link's own folder).
+    quint32 followedKind(const QByteArray &path, std::pair<int, quint64> *dep);
+    std::pair<int, quint64> linkDependency(const QByteArray &linkPath, const QByteArray &target);
+    static void addDependency(
+        std::vector<std::pair<int, quint64>> *deps, const std::pair<int, quint64> &dep);
 
     ZefFolderWatches &mWatches;
     ZefListingPool &mPool;

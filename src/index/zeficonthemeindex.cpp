@@ -260,14 +260,26 @@ void ZefIconThemeIndex::distrust(ZefFolderRecords &records, const ZefGtkIconCach
     }
 }
 
-void ZefIconThemeIndex::noteAskedInScope(ZefLookupScope &scope, int dir)
+ZefIconThemeIndex::Asked ZefIconThemeIndex::askInScope(
+    ZefLookupScope &scope, int dir, const QString &fileName)
 {
+    const int record = mDirs[dir].record;
+    if (record < 0 || !ZefIconDirIndex::isEnabled() || !isPlainName(fileName))
+        return Asked::Unknown;
     auto lock = ZefIconDirIndexData::self()->lockInScope(scope);
     ZefFolderRecords &records = lock.records();
-    const int record = mDirs[dir].record;
-    const auto state = record < 0 ? ZefFolderRecord::Unknown : records.record(record).state;
-    if (state == ZefFolderRecord::Seeded || state == ZefFolderRecord::Probed)
-        records.noteAsked(record);
+    const auto state = records.record(record).state;
+    if (state != ZefFolderRecord::Seeded && state != ZefFolderRecord::Probed
+        && state != ZefFolderRecord::Stored)
+        return Asked::Unknown;
+    const ZefEncodedName name(fileName);
+    bool known = false;
+    const quint32 kind = records.kindIn(record, name.data(), name.size(), &known);
+    if (!known)
+        return Asked::Unknown;
+    if (records.isDated(record))
+        scope.noteUncertain();
+    return kind & ZefEntryFile ? Asked::Yes : Asked::No;
 }
 
 QStringList ZefIconThemeIndex::iconListInScope(ZefLookupScope &scope, int dir)

@@ -73,8 +73,11 @@ public:
     /// order, with one look at the index for them all.
     QVarLengthArray<ZefDirPresence, 4> presencesInScope(
         ZefLookupScope &scope, const QString &stem, const QStringList &extensions);
-    /// Directory @p dir was asked on disk although the index knows of it.
-    void noteAskedInScope(ZefLookupScope &scope, int dir);
+    /// What the index can tell of the file @p fileName in directory @p dir, one that a
+    /// presence said must be asked: the index asks a folder it follows itself, once, and
+    /// remembers the answer. Unknown where it cannot: the caller then asks the disk.
+    enum class Asked { Yes, No, Unknown };
+    Asked askInScope(ZefLookupScope &scope, int dir, const QString &fileName);
     /// ZefIconThemeDir::iconList() of directory @p dir, from memory once its folder is read.
     QStringList iconListInScope(ZefLookupScope &scope, int dir);
 

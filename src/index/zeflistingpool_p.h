@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <vector>
 
 // Internal to ZefIconThemes, never installed.
@@ -40,6 +41,12 @@ inline quint32 zefKindFromType(unsigned char type)
     default:
         return 0;
     }
+}
+
+/// The kind of an entry whose stat() gave @p mode.
+inline quint32 zefKindOfMode(mode_t mode)
+{
+    return ZefEntryResolved | ZefEntryExists | (S_ISREG(mode) ? quint32(ZefEntryFile) : 0);
 }
 
 /// The names of one physical folder, shared by every path that leads to it.

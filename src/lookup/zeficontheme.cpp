@@ -289,7 +289,14 @@ QString ZefIconThemePrivate::fileOfDirInScope(ZefLookupScope &scope, const ZefIc
         return dir.existingIconPathInScope(scope, name);
     if (!present.mustAsk(index))
         return QString();
-    mIndex->noteAskedInScope(scope, index);
+    switch (mIndex->askInScope(scope, index, name)) {
+    case ZefIconThemeIndex::Asked::Yes:
+        return dir.existingIconPathInScope(scope, name);
+    case ZefIconThemeIndex::Asked::No:
+        return QString();
+    case ZefIconThemeIndex::Asked::Unknown:
+        break;
+    }
     return dir.iconPathInScope(scope, name);
 }
 
