@@ -7,7 +7,7 @@
 #include "zeffuzzenvironment.h"
 
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include <zefshareddatacache.h>
 
 #include <QBuffer>

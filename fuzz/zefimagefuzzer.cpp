@@ -9,7 +9,7 @@
 #include <zeficoncolors.h>
 #include <zeficoneffect.h>
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include <zeficontheme.h>
 
 #include <QBuffer>

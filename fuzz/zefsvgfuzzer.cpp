@@ -7,7 +7,7 @@
 
 #include <zeficoncolors.h>
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 
 #include <QColor>
 

@@ -4,7 +4,7 @@
 // Writes one pixmap into the shared icon cache through a loader of its own, as another
 // application of the desktop would: zeficoncachewriter <key> <path>.
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 
 #include <QGuiApplication>
 

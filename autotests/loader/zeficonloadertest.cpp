@@ -6,7 +6,7 @@
 #include "zeftestenvironment.h"
 
 #include "lookup/zefgenericicons_p.h"
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include <zefconfig.h>
 #include <zeficonloader.h>
 #include <zeficontheme.h>

@@ -3,7 +3,7 @@
 
 // Turning a request into a finished pixmap: normalising it, the caches, resolving and
 // rendering the file, the group's effect, web-site icons and emblems.
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include "zeficonloader.h"
 
 #include "core/zeficonname_p.h"

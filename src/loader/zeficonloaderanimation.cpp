@@ -3,7 +3,7 @@
 
 // Animations a theme can hold: a frame sequence in one image, a folder of numbered frame
 // files, and a movie file.
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include "zeficonloader.h"
 
 #include "core/zeficonname_p.h"

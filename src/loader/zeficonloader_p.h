@@ -8,7 +8,7 @@
 #include "index/zeficondirindex_p.h"
 #include "index/zeficonpathmemo_p.h"
 #include "lookup/zeficonthemechain_p.h"
-#include "render/zeficonloaderpalette_p.h"
+#include "loader/zeficonloaderpalette_p.h"
 #include "zeficoncolors.h"
 #include "zeficoneffect.h"
 #include "zeficonloader.h"
