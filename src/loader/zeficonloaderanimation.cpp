@@ -9,7 +9,6 @@
 #include "core/zeficonname_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
-#include "index/zeficondirindex_p.h"
 #include "render/zefpixmapthread_p.h"
 #include "zeficontheme.h"
 

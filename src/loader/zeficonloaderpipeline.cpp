@@ -10,7 +10,6 @@
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
 #include "core/zefpixelbudget_p.h"
-#include "index/zeficondirindex_p.h"
 #include "render/zefpixmapthread_p.h"
 
 #include <QDir>
