@@ -3,14 +3,13 @@
 
 // Turning a request into a finished pixmap: normalising it, the caches, resolving and
 // rendering the file, the group's effect, web-site icons and emblems.
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include "zeficonloader.h"
 
 #include "core/zeficonname_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
 #include "core/zefpixelbudget_p.h"
-#include "index/zeficondirindex_p.h"
 #include "render/zefpixmapthread_p.h"
 
 #include <QDir>
