@@ -5,6 +5,8 @@
 
 #include "index/zefcachefolder_p.h"
 #include "index/zeffolderclock_p.h"
+#include "index/zeffolderstoreformat_p.h"
+#include "index/zeffolderstorewriter_p.h"
 #include "index/zefnamehash_p.h"
 
 #include <libdeflate.h>
@@ -15,93 +17,27 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+using namespace ZefFolderFormat;
+
 namespace {
 
-const char kMagic[8] = {'Z', 'E', 'F', 'F', 'O', 'L', 'D', '2'};
-// Written in the machine's own byte order; a file from another order fails this mark.
-constexpr quint32 kByteOrderMark = 0x01020304;
-// 2: a checksum, a hash key, and names without their hash. Older files are not read, and the
-// next write replaces them.
-constexpr quint32 kVersion = 2;
-// Far above any set of themes; a larger file is not someone's icon folders.
-constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
-// Postings keep the folder above four bits of kind.
-constexpr quint32 kMaxFolders = 1u << 27;
-// A slot keeps a name's id + 1 in its low 24 bits and the low eight bits of the name's hash
-// above them, which tell most other names apart without reading them; the hash's high bits
-// choose the slot.
-constexpr quint32 kMaxSlots = 1u << 24;
-constexpr int kTagShift = 24;
-// Linux's NAME_MAX.
-constexpr quint32 kMaxNameLength = 255;
-// The bounds of an honest table at half load, with room: its longest probe run is about 60
-// slots for four million names, and a miss probes 2.5 slots on average.
-constexpr quint32 kMaxProbeRun = 128;
-constexpr quint64 kMaxMeanMissProbes = 4;
-// A writer whose table breaks them (about never) draws another key.
-constexpr int kKeyAttempts = 8;
 // A lease the kernel breaks by force sooner gives a reader too little time.
 constexpr int kMinLeaseBreakSeconds = 5;
-
-// The slot of @p hash among @p slotCount: its high bits scaled, so that the table needs no
-// power of two and takes twice the names, not up to four times.
-quint32 homeSlot(quint32 hash, quint32 slotCount)
-{
-    return quint32((quint64(hash) * slotCount) >> 32);
-}
-
-quint32 slotValue(quint32 hash, quint32 id) { return (hash & 0xff) << kTagShift | (id + 1); }
 
 bool within(quint64 offset, quint64 count, quint64 itemSize, quint64 fileSize, quint64 align)
 {
     return offset % align == 0 && offset <= fileSize && count <= (fileSize - offset) / itemSize;
 }
 
-quint64 aligned(quint64 offset) { return (offset + 7) & ~quint64(7); }
-
 size_t pageRounded(qint64 size)
 {
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     return (size_t(size) + page - 1) / page * page;
-}
-
-// The probe runs of @p slots, each ended by an empty slot: none longer than an honest table
-// may have, misses as cheap on average as there, and no more names than the file has. A slot
-// of a name past them is skipped by every probe.
-bool slotsWithinBounds(const quint32 *slots, quint32 slotCount, quint32 nameCount)
-{
-    const quint32 *end = slots + slotCount;
-    const quint32 *empty = std::find(slots, end, 0u);
-    if (empty == end)
-        return false;
-    // A miss that starts at the k-th slot of a run probes the rest of the run and its end:
-    // over all starts, each occupied slot counts once for every slot before it in its run,
-    // and once for itself. Walked from an empty slot round to it, so that a run across the
-    // end counts as one; without branches, since runs end at random.
-    quint64 occupied = 0;
-    quint64 missProbes = 0;
-    quint64 longest = 0;
-    quint64 run = 0;
-    const auto walk = [&](const quint32 *from, const quint32 *to) {
-        for (const quint32 *at = from; at != to; ++at) {
-            const quint64 taken = *at != 0;
-            run = (run + 1) & (0 - taken);
-            missProbes += run;
-            longest = std::max(longest, run);
-            occupied += taken;
-        }
-    };
-    walk(empty + 1, end);
-    walk(slots, empty + 1);
-    return occupied == nameCount && longest <= kMaxProbeRun
-        && missProbes <= (kMaxMeanMissProbes - 1) * slotCount;
 }
 
 int leaseBreakSeconds()
@@ -132,34 +68,6 @@ bool takeLease(int fd)
 }
 
 } // namespace
-
-struct ZefFolderStore::Header
-{
-    char magic[8];
-    quint32 byteOrder;
-    quint32 version;
-    quint64 fileSize;
-    quint32 checksum; // CRC-32 of every byte after it
-    quint32 folderCount;
-    quint64 key[2];
-    quint32 nameCount;
-    quint32 slotCount;
-    quint32 postingCount;
-    quint32 poolSize;
-    quint64 folders;
-    quint64 names; // nameCount + 1 of them, the last marking where the others end
-    quint64 slots; // 0 empty, else slotValue()
-    quint64 postings;
-    quint64 pool;
-};
-
-struct ZefFolderStore::Folder
-{
-    quint64 dev;
-    quint64 ino;
-    qint64 mtimeNs;
-    qint64 ctimeNs;
-};
 
 ZefFolderStore::ZefFolderStore()
     : mHeader(new Header())
@@ -435,119 +343,11 @@ ZefStoredListing ZefFolderStore::listing(int folder) const
     return result;
 }
 
-namespace {
-
-template <typename T>
-void appendSection(QByteArray *file, quint64 *offset, const std::vector<T> &items)
-{
-    file->resize(int(aligned(quint64(file->size()))));
-    *offset = quint64(file->size());
-    file->append(reinterpret_cast<const char *>(items.data()), int(items.size() * sizeof(T)));
-}
-
-// The names of a store being written, found by their bytes under a key of their own.
-struct KeyedHash
-{
-    ZefHashKey key = ZefHashKey::random();
-    size_t operator()(std::string_view name) const
-    {
-        return zefNameHash(key, name.data(), int(name.size()));
-    }
-};
-
-} // namespace
-
 bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing> listings)
 {
     // The first listing of a folder wins: callers put what they read themselves first.
-    std::stable_sort(
-        listings.begin(), listings.end(), [](const ZefStoredListing &a, const ZefStoredListing &b) {
-            return std::make_pair(a.dev, a.ino) < std::make_pair(b.dev, b.ino);
-        });
-    listings.erase(std::unique(listings.begin(), listings.end(),
-                       [](const ZefStoredListing &a, const ZefStoredListing &b) {
-                           return a.dev == b.dev && a.ino == b.ino;
-                       }),
-        listings.end());
-    if (listings.size() > kMaxFolders)
-        return false;
-    std::vector<Folder> folders;
-    std::vector<std::string_view> spellings;
-    std::vector<std::vector<quint32>> holders;
-    std::unordered_map<std::string_view, quint32, KeyedHash> ids;
-    for (size_t f = 0; f < listings.size(); ++f) {
-        const ZefStoredListing &listing = listings[f];
-        folders.push_back({listing.dev, listing.ino, listing.mtimeNs, listing.ctimeNs});
-        for (size_t i = 0; i < listing.names.size(); ++i) {
-            const auto [name, length] = listing.names[i];
-            const std::string_view spelling(name, size_t(length));
-            if (length <= 0 || quint32(length) > kMaxNameLength)
-                continue;
-            const auto [at, added] = ids.try_emplace(spelling, quint32(spellings.size()));
-            if (added) {
-                spellings.push_back(spelling);
-                holders.emplace_back();
-            }
-            std::vector<quint32> &of = holders[at->second];
-            // Once a folder, whatever the listing says.
-            if (of.empty() || ZefPosting::fromBits(of.back()).listing() != int(f))
-                of.push_back(ZefPosting(int(f), listing.kinds[i]).bits());
-        }
-    }
-    if (2 * (spellings.size() + 1) > kMaxSlots)
-        return false;
-    const quint32 slotCount = quint32(2 * (spellings.size() + 1));
-    std::vector<Name> names;
-    std::vector<quint32> postings;
-    QByteArray pool;
-    for (size_t id = 0; id < spellings.size(); ++id) {
-        names.push_back({quint32(pool.size()), quint32(postings.size())});
-        pool.append(spellings[id].data(), int(spellings[id].size()));
-        postings.insert(postings.end(), holders[id].begin(), holders[id].end());
-    }
-    names.push_back({quint32(pool.size()), quint32(postings.size())});
-    Header header = {};
-    std::vector<quint32> slots;
-    for (int attempt = 0; attempt < kKeyAttempts && slots.empty(); ++attempt) {
-        const ZefHashKey key = ZefHashKey::random();
-        slots.assign(slotCount, 0);
-        for (size_t id = 0; id < spellings.size(); ++id) {
-            const quint32 hash = zefNameHash(key, spellings[id].data(), int(spellings[id].size()));
-            quint32 slot = homeSlot(hash, slotCount);
-            while (slots[slot] != 0)
-                slot = slot + 1 == slotCount ? 0 : slot + 1;
-            slots[slot] = slotValue(hash, quint32(id));
-        }
-        if (!slotsWithinBounds(slots.data(), slotCount, quint32(spellings.size())))
-            slots.clear();
-        header.key[0] = key.k0;
-        header.key[1] = key.k1;
-    }
-    const quint64 total = sizeof(Header) + 8 * 5 + folders.size() * sizeof(Folder)
-        + names.size() * sizeof(Name) + (quint64(slotCount) + postings.size()) * 4
-        + quint64(pool.size());
-    if (slots.empty() || total > quint64(kMaxFileSize))
-        return false;
-    std::memcpy(header.magic, kMagic, sizeof kMagic);
-    header.byteOrder = kByteOrderMark;
-    header.version = kVersion;
-    header.folderCount = quint32(folders.size());
-    header.nameCount = quint32(spellings.size());
-    header.slotCount = slotCount;
-    header.postingCount = quint32(postings.size());
-    header.poolSize = quint32(pool.size());
-    QByteArray file(int(sizeof header), '\0');
-    appendSection(&file, &header.folders, folders);
-    appendSection(&file, &header.names, names);
-    appendSection(&file, &header.slots, slots);
-    appendSection(&file, &header.postings, postings);
-    header.pool = quint64(file.size());
-    file.append(pool);
-    header.fileSize = quint64(file.size());
-    std::memcpy(file.data(), &header, sizeof header);
-    header.checksum = checksum(file.constData(), header.fileSize);
-    std::memcpy(file.data(), &header, sizeof header);
-    const int slash = path.lastIndexOf('/');
-    return slash > 0
-        && ZefCacheFolder(path.left(slash), true).replaceFile(path.constData() + slash + 1, file);
+    ZefFolderStoreWriter writer;
+    for (const ZefStoredListing &listing : listings)
+        writer.add(listing);
+    return writer.write(path);
 }

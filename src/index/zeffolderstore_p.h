@@ -97,6 +97,8 @@ public:
     ZefStoredListing listing(int folder) const;
 
 private:
+    friend class ZefFolderStoreWriter; // lays out the file these describe
+
     struct Header;
     struct Folder;
     struct Name;

@@ -104,7 +104,7 @@ struct ZefFolderListing
     std::vector<std::pair<int, quint64>> deps;
 };
 
-struct ZefReadFolder;
+struct ZefPendingStore;
 
 /// The folder index itself, one for the process: the folders asked for, the names they were
 /// found to hold and the watches that tell when that changes. ZefIconDirIndex and the
@@ -171,6 +171,9 @@ public:
     bool persist();
     /// persist() unless another thread holds the lock, as when the process ends.
     void persistUnlessBusy();
+    /// One step of persist() while the application is idle: a few folders read, or the file
+    /// written; the next step is scheduled when there is one.
+    void persistSlice();
     void setWatching(bool watching);
     void setPersistent(bool persistent);
     qint64 memoryUsage();
@@ -180,9 +183,10 @@ public:
 
 private:
     bool persistLocked();
-    void collectListings(const ZefFolderStore *old, std::vector<ZefStoredListing> *listings) const;
-    void readAskedFolders(
-        const ZefFolderStore *old, std::vector<std::unique_ptr<ZefReadFolder>> *read) const;
+    bool startPending();
+    bool finishPending();
+    void addListings(ZefPendingStore *pending);
+    bool readAskedFolders(int count);
 
     // A standard mutex, as the loaders' are: ThreadSanitizer follows its locking.
     std::mutex mMutex;
@@ -207,6 +211,9 @@ private:
     quint64 mStoreCheckedScope = 0;
     bool mPersistent = true;
     QByteArray mStorePath;
+    // The store being gathered, and whether one was written while the application was idle.
+    std::shared_ptr<ZefPendingStore> mPending;
+    bool mWroteWhenIdle = false;
     // Per record, the last walk of isDated() that reached it.
     mutable std::vector<quint64> mDatedMarks;
     mutable quint64 mDatedWalk = 0;
