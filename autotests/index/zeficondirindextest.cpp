@@ -446,6 +446,54 @@ private Q_SLOTS:
         }
         QCOMPARE(ZefIconDirIndexData::self()->stateOf(folder), ZefFolderRecord::Listed);
     }
+
+    // A folder answered from its GTK cache is read for the next processes in the steps an
+    // idle event loop takes, as at exit; what was stored then is not gathered again.
+    void askedFolderIsStoredInSteps_data()
+    {
+        QTest::addColumn<bool>("inSteps");
+        QTest::newRow("idle steps") << true;
+        QTest::newRow("all at once, as at exit") << false;
+    }
+    void askedFolderIsStoredInSteps()
+    {
+        QFETCH(bool, inSteps);
+        const QString theme = inSteps ? QStringLiteral("stepped") : QStringLiteral("at-once");
+        const QString root
+            = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
+        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
+            "[Icon Theme]\nName=S\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+        const QString apps = root + QLatin1String("/16x16/apps");
+        for (const char *file : {"a.png", "b.png", "c.svgz"})
+            QVERIFY(zefWriteFile(apps + QLatin1Char('/') + QLatin1String(file), "x"));
+        QVERIFY(zefWriteFile(root + QLatin1String("/icon-theme.cache"),
+            gtkCache({QStringLiteral("16x16/apps")},
+                {{"a", {{0, ZefGtkIconCache::Png}}}, {"b", {{0, ZefGtkIconCache::Png}}}})));
+        setTime(apps, 100);
+        ZefIconDirIndex::setPersistentForTests(true);
+        const QByteArray folder = QFile::encodeName(apps);
+        {
+            const ZefIconTheme icons(theme, QString(), QString());
+            QCOMPARE(icons.iconPathByName(QStringLiteral("a"), 16, ZefIconLoader::MatchBest),
+                apps + QLatin1String("/a.png"));
+            QCOMPARE(ZefIconDirIndexData::self()->stateOf(folder), ZefFolderRecord::Seeded);
+        }
+        if (inSteps) {
+            int steps = 1;
+            for (bool more = ZefIconDirIndexData::self()->persistSlice(true); more; ++steps)
+                more = ZefIconDirIndexData::self()->persistSlice(false);
+            QVERIFY(steps < 1000);
+            // Nothing is begun again once the steps are over.
+            QVERIFY(!ZefIconDirIndexData::self()->persistSlice(false));
+        } else {
+            QVERIFY(ZefIconDirIndex::persist());
+        }
+        ZefIconDirIndex::setPersistentForTests(true); // as the next process
+        const ZefIconTheme icons(theme, QString(), QString());
+        QCOMPARE(icons.iconPathByName(QStringLiteral("c"), 16, ZefIconLoader::MatchBest),
+            apps + QLatin1String("/c.svgz"));
+        QCOMPARE(ZefIconDirIndexData::self()->stateOf(folder), ZefFolderRecord::Stored);
+    }
 };
 
 ZEF_TEST_GUILESS_MAIN(ZefIconDirIndexTest)

@@ -172,8 +172,8 @@ public:
     /// persist() unless another thread holds the lock, as when the process ends.
     void persistUnlessBusy();
     /// One step of persist() while the application is idle: a few folders read, or the file
-    /// written; the next step is scheduled when there is one.
-    void persistSlice();
+    /// written; true while steps remain. Only the @p first step begins a store.
+    bool persistSlice(bool first);
     void setWatching(bool watching);
     void setPersistent(bool persistent);
     qint64 memoryUsage();

@@ -78,13 +78,14 @@ bool readFolder(
 
 void persistAtExit() { ZefIconDirIndexData::self()->persistUnlessBusy(); }
 
-void persistWhenIdle() { ZefIconDirIndexData::self()->persistSlice(); }
-
 // On the application's thread, which runs the event loop if any does.
-void scheduleSlice(int delayMs)
+void scheduleSlice(int delayMs, bool first)
 {
     if (QCoreApplication *application = QCoreApplication::instance())
-        QTimer::singleShot(delayMs, application, persistWhenIdle);
+        QTimer::singleShot(delayMs, application, [first] {
+            if (ZefIconDirIndexData::self()->persistSlice(first))
+                scheduleSlice(0, false);
+        });
 }
 
 } // namespace
@@ -101,7 +102,7 @@ void zefPersistAtExit()
     static std::once_flag registered;
     std::call_once(registered, [] {
         std::atexit(persistAtExit);
-        scheduleSlice(kIdleDelayMs);
+        scheduleSlice(kIdleDelayMs, true);
     });
 }
 
@@ -135,16 +136,16 @@ void ZefIconDirIndexData::persistUnlessBusy()
         persistLocked();
 }
 
-void ZefIconDirIndexData::persistSlice()
+bool ZefIconDirIndexData::persistSlice(bool first)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (!mPending && !startPending())
-        return;
-    if (readAskedFolders(kFoldersPerSlice)) {
-        scheduleSlice(0);
-        return;
-    }
+    // A store finished or dropped in between is not begun again.
+    if (!mPending && (!first || !startPending()))
+        return false;
+    if (readAskedFolders(kFoldersPerSlice))
+        return true;
     mWroteWhenIdle = finishPending();
+    return false;
 }
 
 bool ZefIconDirIndexData::persistLocked()
