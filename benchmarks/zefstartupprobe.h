@@ -64,42 +64,30 @@ inline long long monotonicNs()
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-/// Resident bytes of one field of /proc/self/smaps_rollup, or -1 when it cannot be read.
-inline long long rollupBytes(const char *field)
+/// Bytes of one field of @p file, such as "/proc/self/smaps_rollup" or "/proc/self/status",
+/// given there in KiB; -1 when it cannot be read.
+inline long long fieldBytes(const char *file, const char *field)
 {
-    std::FILE *file = std::fopen("/proc/self/smaps_rollup", "r");
-    if (!file)
+    std::FILE *in = std::fopen(file, "r");
+    if (!in)
         return -1;
     const size_t length = std::strlen(field);
     char line[256];
     long long kib = -1;
-    while (std::fgets(line, sizeof line, file)) {
+    while (std::fgets(line, sizeof line, in)) {
         if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
             std::sscanf(line + length + 1, "%lld", &kib);
             break;
         }
     }
-    std::fclose(file);
+    std::fclose(in);
     return kib < 0 ? -1 : kib * 1024;
 }
 
-/// Resident bytes of one field of /proc/self/status (such as "VmHWM"), or -1.
-inline long long statusBytes(const char *field)
+/// Resident bytes of one field of /proc/self/smaps_rollup, or -1 when it cannot be read.
+inline long long rollupBytes(const char *field)
 {
-    std::FILE *file = std::fopen("/proc/self/status", "r");
-    if (!file)
-        return -1;
-    const size_t length = std::strlen(field);
-    char line[256];
-    long long kib = -1;
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            std::sscanf(line + length + 1, "%lld", &kib);
-            break;
-        }
-    }
-    std::fclose(file);
-    return kib < 0 ? -1 : kib * 1024;
+    return fieldBytes("/proc/self/smaps_rollup", field);
 }
 
 /// What the child reports, taken after its last lookup and printed when it ends.
@@ -127,7 +115,7 @@ inline void printReportAtExit()
 {
     const Report &r = report();
     std::printf("%lld %lld %d %lld %lld %lld %lld\n", r.mainNs, r.endNs, r.found, r.privateBytes,
-        r.sharedBytes, r.dirtyBytes, statusBytes("VmHWM"));
+        r.sharedBytes, r.dirtyBytes, fieldBytes("/proc/self/status", "VmHWM"));
 }
 
 /// Takes the figures after the lookups. Memory is read after the clock, so reading it is not
