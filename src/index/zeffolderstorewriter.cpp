@@ -197,8 +197,8 @@ bool ZefFolderStoreWriter::write(const QByteArray &path)
     if (!mFull && slash > 0) {
         releaseVector(&mTable);
         std::vector<quint32> firstPostings;
-        const std::vector<quint32> postings = sortedPostings(&firstPostings);
-        built = assemble(&file, firstPostings, postings);
+        std::vector<quint32> postings = sortedPostings(&firstPostings);
+        built = assemble(&file, firstPostings, &postings);
     }
     release();
     return built
@@ -206,9 +206,11 @@ bool ZefFolderStoreWriter::write(const QByteArray &path)
 }
 
 // Lays the file out in @p file: the header, the folders, the names that some folder holds,
-// their slots, the postings and the spellings; false when a file cannot hold them.
-bool ZefFolderStoreWriter::assemble(QByteArray *file, const std::vector<quint32> &firstPostings,
-    const std::vector<quint32> &postings) const
+// their slots, the postings and the spellings; false when a file cannot hold them. What is
+// copied into the file is let go of at once, and the file's pages are touched only as they
+// are written, so that the writer and its file are not held whole at the same time.
+bool ZefFolderStoreWriter::assemble(
+    QByteArray *file, const std::vector<quint32> &firstPostings, std::vector<quint32> *postings)
 {
     using Header = ZefFolderStore::Header;
     using Folder = ZefFolderStore::Folder;
@@ -227,17 +229,25 @@ bool ZefFolderStoreWriter::assemble(QByteArray *file, const std::vector<quint32>
     header.names = aligned(header.folders + mFolders.size() * sizeof(Folder));
     header.slots = aligned(header.names + (nameCount + 1) * sizeof(Name));
     header.postings = aligned(header.slots + slotCount * 4);
-    header.pool = header.postings + postings.size() * 4;
+    const quint64 postingCount = postings->size();
+    header.pool = header.postings + postingCount * 4;
     header.fileSize = header.pool + poolSize;
     if (slotCount > kMaxSlots || header.fileSize > quint64(kMaxFileSize))
         return false;
-    file->fill('\0', int(header.fileSize));
+    *file = QByteArray(int(header.fileSize), Qt::Uninitialized);
     char *data = file->data();
+    const quint64 ends[] = {sizeof(Header), header.folders + mFolders.size() * sizeof(Folder),
+        header.names + (nameCount + 1) * sizeof(Name), header.slots + slotCount * 4};
+    const quint64 starts[] = {header.folders, header.names, header.slots, header.postings};
+    for (int i = 0; i < 4; ++i)
+        std::memset(data + ends[i], 0, starts[i] - ends[i]);
     const std::vector<quint32> ranks = folderRanks();
     auto *folders = reinterpret_cast<Folder *>(data + header.folders);
     for (size_t f = 0; f < mFolders.size(); ++f)
         folders[ranks[f]]
             = {mFolders[f].dev, mFolders[f].ino, mFolders[f].mtimeNs, mFolders[f].ctimeNs};
+    std::memcpy(data + header.postings, postings->data(), postingCount * 4);
+    releaseVector(postings);
     auto *names = reinterpret_cast<Name *>(data + header.names);
     char *pool = data + header.pool;
     quint32 kept = 0;
@@ -249,8 +259,9 @@ bool ZefFolderStoreWriter::assemble(QByteArray *file, const std::vector<quint32>
         std::memcpy(pool + offset, mPool.data() + mNameStarts[id], size_t(lengthOf(id)));
         offset += quint32(lengthOf(id));
     }
-    names[kept] = {offset, quint32(postings.size())};
-    std::memcpy(data + header.postings, postings.data(), postings.size() * 4);
+    names[kept] = {offset, quint32(postingCount)};
+    std::string().swap(mPool);
+    releaseVector(&mNameStarts);
     auto *slots = reinterpret_cast<quint32 *>(data + header.slots);
     bool placed = false;
     for (int attempt = 0; attempt < kKeyAttempts && !placed; ++attempt) {
@@ -276,7 +287,7 @@ bool ZefFolderStoreWriter::assemble(QByteArray *file, const std::vector<quint32>
     header.folderCount = quint32(mFolders.size());
     header.nameCount = kept;
     header.slotCount = quint32(slotCount);
-    header.postingCount = quint32(postings.size());
+    header.postingCount = quint32(postingCount);
     header.poolSize = quint32(poolSize);
     std::memcpy(data, &header, sizeof header);
     header.checksum = ZefFolderStore::checksum(data, header.fileSize);

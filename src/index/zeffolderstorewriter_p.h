@@ -57,7 +57,7 @@ private:
     std::vector<quint32> folderRanks() const;
     std::vector<quint32> sortedPostings(std::vector<quint32> *firstPostings);
     bool assemble(QByteArray *file, const std::vector<quint32> &firstPostings,
-        const std::vector<quint32> &postings) const;
+        std::vector<quint32> *postings);
 
     ZefHashKey mKey;
     std::vector<ZefStoredListing> mFolders; // keys only, in the order taken
