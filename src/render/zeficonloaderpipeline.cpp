@@ -103,11 +103,8 @@ ZefIconColors applicationColors()
 void ZefIconLoaderPrivate::normalizeIconMetadata(
     ZefIconLoader::Group &group, QSize &size, int &state) const
 {
-    if (state < ZefIconLoader::DefaultState || state >= ZefIconLoader::LastState) {
-        qCWarning(ZEFICONTHEMES) << "Invalid icon state:" << state
-                                 << ", should be one of ZefIconLoader::States";
+    if (!zefCheckState(state))
         state = ZefIconLoader::DefaultState;
-    }
     if (size.width() < 0 || size.height() < 0)
         size = QSize(-1, -1);
     if (group == ZefIconLoader::User)
@@ -117,6 +114,7 @@ void ZefIconLoaderPrivate::normalizeIconMetadata(
     if (!size.isNull())
         return;
     if (group == ZefIconLoader::NoGroup) {
+        // A plain warning, unlike the checks above: callers know it on Qt's default category.
         qWarning() << "Neither size nor group specified!";
         group = ZefIconLoader::Desktop;
     }
