@@ -34,9 +34,7 @@ inline ZefThemeBuilder zefSolidIconTheme(const QString &internalName, const QStr
 {
     ZefThemeBuilder theme = ZefThemeBuilder::user(internalName, name);
     theme.followsColorScheme()
-        .key("DesktopDefault", QStringLiteral("32"))
-        .key("ToolbarDefault", QStringLiteral("22"))
-        .key("SmallDefault", QStringLiteral("16"))
+        .defaultSizes({{"Desktop", 32}, {"Toolbar", 22}, {"Small", 16}})
         .fixed(QStringLiteral("8x8/emblems"), 8, QStringLiteral("Emblems"))
         .fixed(QStringLiteral("16x16/emblems"), 16, QStringLiteral("Emblems"))
         .fixed(QStringLiteral("16x16/actions"), 16, QStringLiteral("Actions"))

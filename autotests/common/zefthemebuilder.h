@@ -13,12 +13,14 @@
 #include <QPair>
 #include <QStringList>
 
+#include <initializer_list>
+
 /// Writes a fixture icon theme into one folder: an index.theme of a name, the themes it
 /// inherits, more keys and folder sections, and the icon files. A well-formed index only: a
 /// malformed or hostile file is a fixture of its own, written as it is.
 ///
 ///     ZefThemeBuilder::user("pipe", "Pipe")
-///         .key("DesktopDefault", "32")
+///         .defaultSizes({{"Desktop", 32}, {"Toolbar", 22}})
 ///         .fixed("22x22/actions", 22, "Actions")
 ///         .scalable("scalable/actions", 16, 8, 512, "Actions")
 ///         .png("22x22/actions/red.png", 22, Qt::red)
@@ -29,8 +31,10 @@ public:
     /// A theme in @p folder, an absolute path; @p name is its Name=, none when empty.
     explicit ZefThemeBuilder(const QString &folder, const QString &name = QString())
         : mFolder(folder)
-        , mName(name)
-    { }
+    {
+        if (!name.isEmpty())
+            key("Name", name);
+    }
 
     /// The theme @p internalName among the user's icons (below XDG_DATA_HOME), named @p name.
     static ZefThemeBuilder user(const QString &internalName, const QString &name = QString())
@@ -51,12 +55,25 @@ public:
         return *this;
     }
 
+    /// "<group>Default=<size>" for each group and size, for example {{"Desktop", 32}}.
+    ZefThemeBuilder &defaultSizes(std::initializer_list<QPair<const char *, int>> sizes)
+    {
+        for (const auto &size : sizes)
+            key(QByteArray(size.first) + "Default", QString::number(size.second));
+        return *this;
+    }
+
     /// A folder of @p size pixels and Type=@p type (no Type= line while empty, which makes it
     /// Threshold); no Context= line while @p context is empty.
     ZefThemeBuilder &folder(
         const QString &path, int size, const QString &type, const QString &context = QString())
     {
-        mFolders.append(Folder {path, size, context, type, {}});
+        Folder added {path, {{"Size", QByteArray::number(size)}}, false};
+        if (!context.isEmpty())
+            added.mKeys.append({"Context", context.toUtf8()});
+        if (!type.isEmpty())
+            added.mKeys.append({"Type", type.toUtf8()});
+        mFolders.append(added);
         return *this;
     }
 
@@ -135,21 +152,18 @@ public:
     /// The text of index.theme.
     QByteArray index() const
     {
-        QByteArray text = "[Icon Theme]\n";
-        if (!mName.isEmpty())
-            text += "Name=" + mName.toUtf8() + '\n';
-        for (const auto &line : mKeys)
-            text += line.first + '=' + line.second + '\n';
         QStringList listed;
         QStringList scaled;
         for (const Folder &folder : mFolders)
             (folder.mScaledList ? scaled : listed).append(folder.mPath);
+        Lines keys = mKeys;
         if (!listed.isEmpty())
-            text += "Directories=" + listed.join(QLatin1Char(',')).toUtf8() + '\n';
+            keys.append({"Directories", listed.join(QLatin1Char(',')).toUtf8()});
         if (!scaled.isEmpty())
-            text += "ScaledDirectories=" + scaled.join(QLatin1Char(',')).toUtf8() + '\n';
+            keys.append({"ScaledDirectories", scaled.join(QLatin1Char(',')).toUtf8()});
+        QByteArray text = group("Icon Theme", keys);
         for (const Folder &folder : mFolders)
-            text += folder.section();
+            text += '\n' + group(folder.mPath.toUtf8(), folder.mKeys);
         return text;
     }
 
@@ -171,32 +185,25 @@ public:
     }
 
 private:
+    using Lines = QList<QPair<QByteArray, QByteArray>>;
+
     struct Folder
     {
         QString mPath;
-        int mSize;
-        QString mContext;
-        QString mType;
-        QList<QPair<QByteArray, QByteArray>> mKeys;
-        bool mScaledList = false;
-
-        QByteArray section() const
-        {
-            QByteArray text
-                = "\n[" + mPath.toUtf8() + "]\nSize=" + QByteArray::number(mSize) + '\n';
-            if (!mContext.isEmpty())
-                text += "Context=" + mContext.toUtf8() + '\n';
-            if (!mType.isEmpty())
-                text += "Type=" + mType.toUtf8() + '\n';
-            for (const auto &line : mKeys)
-                text += line.first + '=' + line.second + '\n';
-            return text;
-        }
+        Lines mKeys;
+        bool mScaledList;
     };
 
+    static QByteArray group(const QByteArray &name, const Lines &keys)
+    {
+        QByteArray text = '[' + name + "]\n";
+        for (const auto &line : keys)
+            text += line.first + '=' + line.second + '\n';
+        return text;
+    }
+
     QString mFolder;
-    QString mName;
-    QList<QPair<QByteArray, QByteArray>> mKeys;
+    Lines mKeys;
     QList<Folder> mFolders;
     QList<QPair<QString, QByteArray>> mFiles;
     bool mMakeFolders = false;

@@ -36,7 +36,7 @@ void writeFixtures()
     ZefThemeBuilder threads
         = zefSolidIconTheme(QStringLiteral("threads"), QStringLiteral("Threads"));
     threads.inherits(QStringLiteral("hicolor"))
-        .key("MainToolbarDefault", QStringLiteral("22"))
+        .defaultSizes({{"MainToolbar", 22}})
         .fixed(QStringLiteral("48x48/apps"), 48, QStringLiteral("Applications"));
     for (const int side : {16, 22, 32}) {
         const QString dir = QStringLiteral("%1x%1/actions/").arg(side);

@@ -36,7 +36,7 @@ void writeFixtureThemes()
 {
     QVERIFY(ZefThemeBuilder::user(QStringLiteral("engine"), QStringLiteral("Engine"))
                 .followsColorScheme()
-                .key("DesktopDefault", QStringLiteral("32"))
+                .defaultSizes({{"Desktop", 32}})
                 .fixed(QStringLiteral("8x8/emblems"), 8, QStringLiteral("Emblems"))
                 .fixed(QStringLiteral("22x22/actions"), 22, QStringLiteral("Actions"))
                 .scalable(QStringLiteral("scalable/actions"), 16, 8, 512, QStringLiteral("Actions"))

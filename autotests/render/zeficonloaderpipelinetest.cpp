@@ -32,7 +32,7 @@ QString themeFile(const QString &relative)
 void writeFixtureThemes()
 {
     ZefThemeBuilder pipe = zefSolidIconTheme(QStringLiteral("pipe"), QStringLiteral("Pipe"));
-    pipe.key("MainToolbarDefault", QStringLiteral("24"));
+    pipe.defaultSizes({{"MainToolbar", 24}});
     for (const int side : {16, 22, 32})
         pipe.png(QStringLiteral("%1x%1/actions/red.png").arg(side), side, kRed);
     pipe.png(QStringLiteral("22x22/actions/only22.png"), 22, kGreen)
