@@ -6,7 +6,7 @@
 // library or by Qt rather than kept as opaque files.
 #include "zeffuzzenvironment.h"
 
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include <zeficonloader.h>
 #include <zefshareddatacache.h>
 

@@ -12,7 +12,7 @@
 #include "zefthemebuilder.h"
 
 #include "index/zeficonpathmemo_p.h"
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include <zeficonengine.h>
 #include <zeficonloader.h>
 #include <zefquickiconprovider.h>

@@ -7,7 +7,7 @@
 #include "zeftestenvironment.h"
 #include "zefthemebuilder.h"
 
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include <zeficoncolors.h>
 #include <zeficonloader.h>
 
