@@ -10,7 +10,6 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -19,7 +18,6 @@
 #include <unordered_map>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -65,12 +63,6 @@ bool within(quint64 offset, quint64 count, quint64 itemSize, quint64 fileSize, q
 }
 
 quint64 aligned(quint64 offset) { return (offset + 7) & ~quint64(7); }
-
-size_t pageRounded(qint64 size)
-{
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    return (size_t(size) + page - 1) / page * page;
-}
 
 // The probe runs of @p slots, each ended by an empty slot: none longer than an honest table
 // may have, misses as cheap on average as there, and no more names than the file has. A slot
@@ -189,8 +181,6 @@ std::shared_ptr<const ZefFolderStore> ZefFolderStore::open(const QByteArray &pat
 
 ZefFolderStore::~ZefFolderStore()
 {
-    if (mData)
-        munmap(const_cast<char *>(mData), mMappedSize);
     if (mFd >= 0)
         close(mFd);
 }
@@ -205,40 +195,18 @@ bool ZefFolderStore::load(int fd)
     if (fstat(fd, &info) != 0 || info.st_size < qint64(sizeof(Header))
         || info.st_size > kMaxFileSize)
         return false;
-    if (!leased)
-        return readAll(fd, info.st_size);
-    mSize = info.st_size;
+    if (!leased) {
+        mFile = ZefMappedFile::read(fd, info.st_size);
+        if (mFile.isNull())
+            return false;
+        close(fd);
+        mFd = -1;
+        return true;
+    }
     mMtimeNs = zefNanoseconds(info.st_mtim);
     mCtimeNs = zefNanoseconds(info.st_ctim);
-    mMappedSize = pageRounded(mSize);
-    void *data = mmap(nullptr, mMappedSize, PROT_READ, MAP_SHARED, fd, 0);
-    if (data == MAP_FAILED)
-        return false;
-    mData = static_cast<const char *>(data);
-    return true;
-}
-
-bool ZefFolderStore::readAll(int fd, qint64 size)
-{
-    mMappedSize = pageRounded(size);
-    void *data
-        = mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED)
-        return false;
-    mData = static_cast<const char *>(data);
-    while (mSize < size) {
-        const ssize_t got
-            = pread(fd, static_cast<char *>(data) + mSize, size_t(size - mSize), mSize);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        mSize += got;
-    }
-    mprotect(data, mMappedSize, PROT_READ);
-    close(fd);
-    mFd = -1;
-    return true;
+    mFile = ZefMappedFile::map(fd, info.st_size);
+    return !mFile.isNull();
 }
 
 void ZefFolderStore::keepReadable() const
@@ -250,23 +218,11 @@ void ZefFolderStore::keepReadable() const
     // lookup came for the whole lease-break time and the kernel let them go on: then the file
     // has changed, and is not touched.
     struct stat info;
-    const bool asChecked = fstat(mFd, &info) == 0 && info.st_size == mSize
+    const bool asChecked = fstat(mFd, &info) == 0 && info.st_size == mFile.size()
         && zefNanoseconds(info.st_mtim) == mMtimeNs && zefNanoseconds(info.st_ctim) == mCtimeNs;
-    auto *at = const_cast<char *>(mData);
-    void *copy = asChecked
-        ? mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-        : MAP_FAILED;
-    if (copy != MAP_FAILED) {
-        std::memcpy(copy, mData, size_t(mSize));
-        mprotect(copy, mMappedSize, PROT_READ);
-    }
-    if (copy == MAP_FAILED
-        || mremap(copy, mMappedSize, mMappedSize, MREMAP_MAYMOVE | MREMAP_FIXED, at)
-            == MAP_FAILED) {
+    if (!asChecked || !mFile.copyInPlace()) {
         // Zeros, which answer nothing, until the index lets the store go.
-        mmap(at, mMappedSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-        if (copy != MAP_FAILED)
-            munmap(copy, mMappedSize);
+        mFile.zeroInPlace();
         mLost = true;
     }
     close(mFd);
@@ -277,11 +233,12 @@ void ZefFolderStore::keepReadable() const
 // as checked even where the bytes turn to zeros.
 bool ZefFolderStore::check()
 {
-    std::memcpy(mHeader.get(), mData, sizeof(Header));
+    const char *data = mFile.data();
+    std::memcpy(mHeader.get(), data, sizeof(Header));
     const Header &h = *mHeader;
-    const quint64 size = quint64(mSize);
+    const quint64 size = quint64(mFile.size());
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byteOrder != kByteOrderMark
-        || h.version != kVersion || h.fileSize != size || h.checksum != checksum(mData, size))
+        || h.version != kVersion || h.fileSize != size || h.checksum != checksum(data, size))
         return false;
     if (h.folderCount > kMaxFolders || h.slotCount > kMaxSlots || h.nameCount >= h.slotCount)
         return false;
@@ -291,11 +248,11 @@ bool ZefFolderStore::check()
         || !within(h.postings, h.postingCount, 4, size, 4)
         || !within(h.pool, h.poolSize, 1, size, 1))
         return false;
-    mFolders = reinterpret_cast<const Folder *>(mData + h.folders);
-    mNames = reinterpret_cast<const Name *>(mData + h.names);
-    mSlots = reinterpret_cast<const quint32 *>(mData + h.slots);
-    mPostings = reinterpret_cast<const quint32 *>(mData + h.postings);
-    mPool = mData + h.pool;
+    mFolders = reinterpret_cast<const Folder *>(data + h.folders);
+    mNames = reinterpret_cast<const Name *>(data + h.names);
+    mSlots = reinterpret_cast<const quint32 *>(data + h.slots);
+    mPostings = reinterpret_cast<const quint32 *>(data + h.postings);
+    mPool = data + h.pool;
     return checkFolders() && checkNames() && slotsWithinBounds(mSlots, h.slotCount, h.nameCount);
 }
 

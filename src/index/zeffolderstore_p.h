@@ -5,6 +5,7 @@
 #define ZEFFOLDERSTORE_P_H
 
 #include "index/zeficonnametable_p.h"
+#include "index/zefmappedfile_p.h"
 #include "zeficonthemes_export.h"
 
 #include <QByteArray>
@@ -104,16 +105,13 @@ private:
     ZefFolderStore();
     static quint32 checksum(const char *data, quint64 size);
     bool load(int fd);
-    bool readAll(int fd, qint64 size);
     bool check();
     bool checkFolders() const;
     bool checkNames() const;
     int findName(const char *name, int length) const;
     void buildListings() const;
 
-    const char *mData = nullptr;
-    qint64 mSize = 0;
-    size_t mMappedSize = 0;
+    mutable ZefMappedFile mFile;
     mutable int mFd = -1; // the leased file; -1 once the bytes are the store's own
     mutable bool mLost = false;
     qint64 mMtimeNs = 0; // of the leased file as it was checked
