@@ -5,6 +5,7 @@
 
 #include "index/zefcachefolder_p.h"
 #include "index/zeffolderclock_p.h"
+#include "index/zeflinearprobe_p.h"
 #include "index/zefnamehash_p.h"
 
 #include <libdeflate.h>
@@ -56,6 +57,9 @@ quint32 homeSlot(quint32 hash, quint32 slotCount)
 }
 
 quint32 slotValue(quint32 hash, quint32 id) { return (hash & 0xff) << kTagShift | (id + 1); }
+
+// The id of the name in a slot that holds one.
+quint32 nameOf(quint32 value) { return (value & (kMaxSlots - 1)) - 1; }
 
 bool within(quint64 offset, quint64 count, quint64 itemSize, quint64 fileSize, quint64 align)
 {
@@ -320,21 +324,16 @@ int ZefFolderStore::findName(const char *name, int length) const
     const Header &h = *mHeader;
     const quint32 hash = zefNameHash({h.key[0], h.key[1]}, name, length);
     const quint32 tag = hash & 0xff;
-    for (quint32 slot = homeSlot(hash, h.slotCount), step = 0; step < h.slotCount; ++step) {
-        const quint32 value = mSlots[slot];
-        if (value == 0)
-            return -1;
-        const quint32 id = (value & (kMaxSlots - 1)) - 1;
-        if (++slot == h.slotCount)
-            slot = 0;
-        if (value >> kTagShift != tag || id >= h.nameCount)
-            continue;
-        const quint32 offset = mNames[id].offset;
-        if (mNames[id + 1].offset - offset == quint32(length)
-            && std::memcmp(mPool + offset, name, size_t(length)) == 0)
-            return int(id);
-    }
-    return -1;
+    const size_t at
+        = zefProbe(mSlots, h.slotCount, homeSlot(hash, h.slotCount), 0u, [&](quint32 value) {
+              const quint32 id = nameOf(value);
+              if (value >> kTagShift != tag || id >= h.nameCount)
+                  return false;
+              const quint32 offset = mNames[id].offset;
+              return mNames[id + 1].offset - offset == quint32(length)
+                  && std::memcmp(mPool + offset, name, size_t(length)) == 0;
+          });
+    return at < h.slotCount && mSlots[at] != 0 ? int(nameOf(mSlots[at])) : -1;
 }
 
 // A name may be held by thousands of folders, and a folder's listing asks this for each of
@@ -470,10 +469,8 @@ bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing>
         slots.assign(slotCount, 0);
         for (size_t id = 0; id < spellings.size(); ++id) {
             const quint32 hash = zefNameHash(key, spellings[id].data(), int(spellings[id].size()));
-            quint32 slot = homeSlot(hash, slotCount);
-            while (slots[slot] != 0)
-                slot = slot + 1 == slotCount ? 0 : slot + 1;
-            slots[slot] = slotValue(hash, quint32(id));
+            slots[zefProbeVacancy(slots.data(), slotCount, homeSlot(hash, slotCount), 0u)]
+                = slotValue(hash, quint32(id));
         }
         if (!slotsWithinBounds(slots.data(), slotCount, quint32(spellings.size())))
             slots.clear();
