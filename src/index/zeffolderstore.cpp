@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -413,95 +414,170 @@ struct KeyedHash
 
 } // namespace
 
-bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing> listings)
+// A new file, made in the steps of its format: one listing a folder, the names filed once for
+// all of them, the table that finds them under a key of the file's own, the bytes.
+class ZefFolderStore::Writer
 {
-    // The first listing of a folder wins: callers put what they read themselves first.
-    std::stable_sort(
-        listings.begin(), listings.end(), [](const ZefStoredListing &a, const ZefStoredListing &b) {
-            return std::make_pair(a.dev, a.ino) < std::make_pair(b.dev, b.ino);
+public:
+    explicit Writer(std::vector<ZefStoredListing> listings)
+        : mListings(std::move(listings))
+    { }
+
+    /// The bytes of the file, empty when the listings do not fit its format.
+    QByteArray bytes();
+
+private:
+    void keepFirstOfEachFolder();
+    bool fileNames();
+    void layOutNames();
+    quint64 sizeBound() const;
+    bool hashNames();
+    std::vector<quint32> slotsUnder(const ZefHashKey &key) const;
+    QByteArray assemble();
+
+    std::vector<ZefStoredListing> mListings;
+    std::vector<Folder> mFolders;
+    std::vector<std::string_view> mSpellings; // by name id
+    std::vector<std::vector<quint32>> mHolders; // by name id, as postings
+    quint32 mSlotCount = 0;
+    std::vector<Name> mNames;
+    std::vector<quint32> mPostings;
+    QByteArray mPool;
+    std::vector<quint32> mSlots;
+    Header mHeader = {};
+};
+
+QByteArray ZefFolderStore::Writer::bytes()
+{
+    keepFirstOfEachFolder();
+    if (mListings.size() > kMaxFolders || !fileNames())
+        return QByteArray();
+    layOutNames();
+    if (sizeBound() > quint64(kMaxFileSize) || !hashNames())
+        return QByteArray();
+    return assemble();
+}
+
+// The first listing of a folder wins: callers put what they read themselves first.
+void ZefFolderStore::Writer::keepFirstOfEachFolder()
+{
+    const auto identity
+        = [](const ZefStoredListing &listing) { return std::make_pair(listing.dev, listing.ino); };
+    std::stable_sort(mListings.begin(), mListings.end(),
+        [&](const ZefStoredListing &a, const ZefStoredListing &b) {
+            return identity(a) < identity(b);
         });
-    listings.erase(std::unique(listings.begin(), listings.end(),
-                       [](const ZefStoredListing &a, const ZefStoredListing &b) {
-                           return a.dev == b.dev && a.ino == b.ino;
-                       }),
-        listings.end());
-    if (listings.size() > kMaxFolders)
-        return false;
-    std::vector<Folder> folders;
-    std::vector<std::string_view> spellings;
-    std::vector<std::vector<quint32>> holders;
+    mListings.erase(std::unique(mListings.begin(), mListings.end(),
+                        [&](const ZefStoredListing &a, const ZefStoredListing &b) {
+                            return identity(a) == identity(b);
+                        }),
+        mListings.end());
+}
+
+// Each name once for all folders, with the folders that hold it; false when there are more
+// than the table takes.
+bool ZefFolderStore::Writer::fileNames()
+{
     std::unordered_map<std::string_view, quint32, KeyedHash> ids;
-    for (size_t f = 0; f < listings.size(); ++f) {
-        const ZefStoredListing &listing = listings[f];
-        folders.push_back({listing.dev, listing.ino, listing.mtimeNs, listing.ctimeNs});
+    for (size_t f = 0; f < mListings.size(); ++f) {
+        const ZefStoredListing &listing = mListings[f];
+        mFolders.push_back({listing.dev, listing.ino, listing.mtimeNs, listing.ctimeNs});
         for (size_t i = 0; i < listing.names.size(); ++i) {
             const auto [name, length] = listing.names[i];
             const std::string_view spelling(name, size_t(length));
             if (length <= 0 || quint32(length) > kMaxNameLength)
                 continue;
-            const auto [at, added] = ids.try_emplace(spelling, quint32(spellings.size()));
+            const auto [at, added] = ids.try_emplace(spelling, quint32(mSpellings.size()));
             if (added) {
-                spellings.push_back(spelling);
-                holders.emplace_back();
+                mSpellings.push_back(spelling);
+                mHolders.emplace_back();
             }
-            std::vector<quint32> &of = holders[at->second];
+            std::vector<quint32> &of = mHolders[at->second];
             // Once a folder, whatever the listing says.
             if (of.empty() || ZefPosting::fromBits(of.back()).listing() != int(f))
                 of.push_back(ZefPosting(int(f), listing.kinds[i]).bits());
         }
     }
-    if (2 * (spellings.size() + 1) > kMaxSlots)
+    if (2 * (mSpellings.size() + 1) > kMaxSlots)
         return false;
-    const quint32 slotCount = quint32(2 * (spellings.size() + 1));
-    std::vector<Name> names;
-    std::vector<quint32> postings;
-    QByteArray pool;
-    for (size_t id = 0; id < spellings.size(); ++id) {
-        names.push_back({quint32(pool.size()), quint32(postings.size())});
-        pool.append(spellings[id].data(), int(spellings[id].size()));
-        postings.insert(postings.end(), holders[id].begin(), holders[id].end());
+    mSlotCount = quint32(2 * (mSpellings.size() + 1));
+    return true;
+}
+
+// The spellings one after the other in the pool, and the holders of each name in a row.
+void ZefFolderStore::Writer::layOutNames()
+{
+    for (size_t id = 0; id < mSpellings.size(); ++id) {
+        mNames.push_back({quint32(mPool.size()), quint32(mPostings.size())});
+        mPool.append(mSpellings[id].data(), int(mSpellings[id].size()));
+        mPostings.insert(mPostings.end(), mHolders[id].begin(), mHolders[id].end());
     }
-    names.push_back({quint32(pool.size()), quint32(postings.size())});
-    Header header = {};
-    std::vector<quint32> slots;
-    for (int attempt = 0; attempt < kKeyAttempts && slots.empty(); ++attempt) {
+    mNames.push_back({quint32(mPool.size()), quint32(mPostings.size())});
+}
+
+// The file's size at most, with room to align each section.
+quint64 ZefFolderStore::Writer::sizeBound() const
+{
+    return sizeof(Header) + 8 * 5 + mFolders.size() * sizeof(Folder) + mNames.size() * sizeof(Name)
+        + (quint64(mSlotCount) + mPostings.size()) * 4 + quint64(mPool.size());
+}
+
+// A writer whose table breaks the bounds of an honest one draws another key.
+bool ZefFolderStore::Writer::hashNames()
+{
+    for (int attempt = 0; attempt < kKeyAttempts; ++attempt) {
         const ZefHashKey key = ZefHashKey::random();
-        slots.assign(slotCount, 0);
-        for (size_t id = 0; id < spellings.size(); ++id) {
-            const quint32 hash = zefNameHash(key, spellings[id].data(), int(spellings[id].size()));
-            slots[zefProbeVacancy(slots.data(), slotCount, homeSlot(hash, slotCount), 0u)]
-                = slotValue(hash, quint32(id));
+        mSlots = slotsUnder(key);
+        if (slotsWithinBounds(mSlots.data(), mSlotCount, quint32(mSpellings.size()))) {
+            mHeader.key[0] = key.k0;
+            mHeader.key[1] = key.k1;
+            return true;
         }
-        if (!slotsWithinBounds(slots.data(), slotCount, quint32(spellings.size())))
-            slots.clear();
-        header.key[0] = key.k0;
-        header.key[1] = key.k1;
     }
-    const quint64 total = sizeof(Header) + 8 * 5 + folders.size() * sizeof(Folder)
-        + names.size() * sizeof(Name) + (quint64(slotCount) + postings.size()) * 4
-        + quint64(pool.size());
-    if (slots.empty() || total > quint64(kMaxFileSize))
-        return false;
+    return false;
+}
+
+std::vector<quint32> ZefFolderStore::Writer::slotsUnder(const ZefHashKey &key) const
+{
+    std::vector<quint32> slots(mSlotCount, 0);
+    for (size_t id = 0; id < mSpellings.size(); ++id) {
+        const quint32 hash = zefNameHash(key, mSpellings[id].data(), int(mSpellings[id].size()));
+        slots[zefProbeVacancy(slots.data(), mSlotCount, homeSlot(hash, mSlotCount), 0u)]
+            = slotValue(hash, quint32(id));
+    }
+    return slots;
+}
+
+// The header, the sections it points at, and last the checksum over all of it.
+QByteArray ZefFolderStore::Writer::assemble()
+{
+    Header &header = mHeader;
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.byteOrder = kByteOrderMark;
     header.version = kVersion;
-    header.folderCount = quint32(folders.size());
-    header.nameCount = quint32(spellings.size());
-    header.slotCount = slotCount;
-    header.postingCount = quint32(postings.size());
-    header.poolSize = quint32(pool.size());
+    header.folderCount = quint32(mFolders.size());
+    header.nameCount = quint32(mSpellings.size());
+    header.slotCount = mSlotCount;
+    header.postingCount = quint32(mPostings.size());
+    header.poolSize = quint32(mPool.size());
     QByteArray file(int(sizeof header), '\0');
-    appendSection(&file, &header.folders, folders);
-    appendSection(&file, &header.names, names);
-    appendSection(&file, &header.slots, slots);
-    appendSection(&file, &header.postings, postings);
+    appendSection(&file, &header.folders, mFolders);
+    appendSection(&file, &header.names, mNames);
+    appendSection(&file, &header.slots, mSlots);
+    appendSection(&file, &header.postings, mPostings);
     header.pool = quint64(file.size());
-    file.append(pool);
+    file.append(mPool);
     header.fileSize = quint64(file.size());
     std::memcpy(file.data(), &header, sizeof header);
     header.checksum = checksum(file.constData(), header.fileSize);
     std::memcpy(file.data(), &header, sizeof header);
+    return file;
+}
+
+bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing> listings)
+{
+    const QByteArray file = Writer(std::move(listings)).bytes();
     const int slash = path.lastIndexOf('/');
-    return slash > 0
+    return !file.isEmpty() && slash > 0
         && ZefCacheFolder(path.left(slash), true).replaceFile(path.constData() + slash + 1, file);
 }

@@ -101,6 +101,7 @@ private:
     struct Header;
     struct Folder;
     struct Name;
+    class Writer;
 
     ZefFolderStore();
     static quint32 checksum(const char *data, quint64 size);
