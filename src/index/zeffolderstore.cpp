@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -150,13 +151,9 @@ struct ZefFolderStore::Header
     quint64 pool;
 };
 
-struct ZefFolderStore::Folder
-{
-    quint64 dev;
-    quint64 ino;
-    qint64 mtimeNs;
-    qint64 ctimeNs;
-};
+// Each folder of the file is its stamp, as in memory.
+static_assert(sizeof(ZefFolderStamp) == 32 && std::is_standard_layout<ZefFolderStamp>::value,
+    "a stored folder is its device, inode and two times");
 
 ZefFolderStore::ZefFolderStore()
     : mHeader(new Header())
@@ -247,13 +244,13 @@ bool ZefFolderStore::check()
         return false;
     if (h.folderCount > kMaxFolders || h.slotCount > kMaxSlots || h.nameCount >= h.slotCount)
         return false;
-    if (!within(h.folders, h.folderCount, sizeof(Folder), size, 8)
+    if (!within(h.folders, h.folderCount, sizeof(ZefFolderStamp), size, 8)
         || !within(h.names, quint64(h.nameCount) + 1, sizeof(Name), size, 4)
         || !within(h.slots, h.slotCount, 4, size, 4)
         || !within(h.postings, h.postingCount, 4, size, 4)
         || !within(h.pool, h.poolSize, 1, size, 1))
         return false;
-    mFolders = reinterpret_cast<const Folder *>(data + h.folders);
+    mFolders = reinterpret_cast<const ZefFolderStamp *>(data + h.folders);
     mNames = reinterpret_cast<const Name *>(data + h.names);
     mSlots = reinterpret_cast<const quint32 *>(data + h.slots);
     mPostings = reinterpret_cast<const quint32 *>(data + h.postings);
@@ -265,8 +262,7 @@ bool ZefFolderStore::checkFolders() const
 {
     // Sorted and unique, for find().
     for (quint32 i = 1; i < mHeader->folderCount; ++i) {
-        if (std::make_pair(mFolders[i - 1].dev, mFolders[i - 1].ino)
-            >= std::make_pair(mFolders[i].dev, mFolders[i].ino))
+        if (mFolders[i - 1].identity() >= mFolders[i].identity())
             return false;
     }
     return true;
@@ -306,15 +302,14 @@ bool ZefFolderStore::checkNames() const
 
 int ZefFolderStore::folderCount() const { return int(mHeader->folderCount); }
 
-int ZefFolderStore::find(const ZefStoredListing &key) const
+int ZefFolderStore::find(const ZefFolderStamp &stamp) const
 {
-    const Folder *end = mFolders + mHeader->folderCount;
-    const Folder *at = std::lower_bound(mFolders, end, std::make_pair(key.dev, key.ino),
-        [](const Folder &f, const std::pair<quint64, quint64> &wanted) {
-            return std::make_pair(f.dev, f.ino) < wanted;
+    const ZefFolderStamp *end = mFolders + mHeader->folderCount;
+    const ZefFolderStamp *at = std::lower_bound(mFolders, end, stamp.identity(),
+        [](const ZefFolderStamp &folder, const std::pair<quint64, quint64> &wanted) {
+            return folder.identity() < wanted;
         });
-    if (at == end || at->dev != key.dev || at->ino != key.ino || at->mtimeNs != key.mtimeNs
-        || at->ctimeNs != key.ctimeNs)
+    if (at == end || *at != stamp)
         return -1;
     return int(at - mFolders);
 }
@@ -378,7 +373,8 @@ void ZefFolderStore::buildListings() const
 ZefStoredListing ZefFolderStore::listing(int folder) const
 {
     std::call_once(mListingsBuilt, [this] { buildListings(); });
-    ZefStoredListing result = zefStoredKey(mFolders[folder]);
+    ZefStoredListing result;
+    result.stamp = mFolders[folder];
     const quint32 first = mListingStarts[size_t(folder)];
     const quint32 end = mListingStarts[size_t(folder) + 1];
     result.names.reserve(end - first);
@@ -436,7 +432,7 @@ private:
     QByteArray assemble();
 
     std::vector<ZefStoredListing> mListings;
-    std::vector<Folder> mFolders;
+    std::vector<ZefFolderStamp> mFolders;
     std::vector<std::string_view> mSpellings; // by name id
     std::vector<std::vector<quint32>> mHolders; // by name id, as postings
     quint32 mSlotCount = 0;
@@ -461,8 +457,7 @@ QByteArray ZefFolderStore::Writer::bytes()
 // The first listing of a folder wins: callers put what they read themselves first.
 void ZefFolderStore::Writer::keepFirstOfEachFolder()
 {
-    const auto identity
-        = [](const ZefStoredListing &listing) { return std::make_pair(listing.dev, listing.ino); };
+    const auto identity = [](const ZefStoredListing &listing) { return listing.stamp.identity(); };
     std::stable_sort(mListings.begin(), mListings.end(),
         [&](const ZefStoredListing &a, const ZefStoredListing &b) {
             return identity(a) < identity(b);
@@ -481,7 +476,7 @@ bool ZefFolderStore::Writer::fileNames()
     std::unordered_map<std::string_view, quint32, KeyedHash> ids;
     for (size_t f = 0; f < mListings.size(); ++f) {
         const ZefStoredListing &listing = mListings[f];
-        mFolders.push_back({listing.dev, listing.ino, listing.mtimeNs, listing.ctimeNs});
+        mFolders.push_back(listing.stamp);
         for (size_t i = 0; i < listing.names.size(); ++i) {
             const auto [name, length] = listing.names[i];
             const std::string_view spelling(name, size_t(length));
@@ -518,8 +513,9 @@ void ZefFolderStore::Writer::layOutNames()
 // The file's size at most, with room to align each section.
 quint64 ZefFolderStore::Writer::sizeBound() const
 {
-    return sizeof(Header) + 8 * 5 + mFolders.size() * sizeof(Folder) + mNames.size() * sizeof(Name)
-        + (quint64(mSlotCount) + mPostings.size()) * 4 + quint64(mPool.size());
+    return sizeof(Header) + 8 * 5 + mFolders.size() * sizeof(ZefFolderStamp)
+        + mNames.size() * sizeof(Name) + (quint64(mSlotCount) + mPostings.size()) * 4
+        + quint64(mPool.size());
 }
 
 // A writer whose table breaks the bounds of an honest one draws another key.
