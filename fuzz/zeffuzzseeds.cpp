@@ -6,8 +6,8 @@
 // library or by Qt rather than kept as opaque files.
 #include "zeffuzzenvironment.h"
 
+#include "loader/zeficonloader_p.h"
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
 #include <zefshareddatacache.h>
 
 #include <QBuffer>

@@ -7,9 +7,9 @@
 #include "core/zeficonvocabulary_p.h"
 #include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindex_p.h"
-#include "index/zeficonthemeindex_p.h"
 #include "lookup/zeficontheme_p.h"
 #include "lookup/zeficonthemedir_p.h"
+#include "lookup/zeficonthemeindex_p.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -11,7 +11,7 @@
 #include "zeftesticons.h"
 
 #include "index/zeficonpathmemo_p.h"
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include <zeficonengine.h>
 #include <zeficonloader.h>
 #include <zefquickiconprovider.h>

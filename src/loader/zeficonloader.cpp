@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "zeficonloader.h"
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"

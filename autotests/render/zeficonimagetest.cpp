@@ -6,7 +6,7 @@
 #include "zefpixeltext.h"
 #include "zeftestenvironment.h"
 
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include <zeficoncolors.h>
 #include <zeficonloader.h>
 

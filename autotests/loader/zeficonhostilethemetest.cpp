@@ -10,9 +10,9 @@
 
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
-#include "index/zeficonthemeindex_p.h"
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include "lookup/zeficonthemedir_p.h"
+#include "lookup/zeficonthemeindex_p.h"
 #include <zefconfig.h>
 #include <zeficonloader.h>
 #include <zeficontheme.h>

@@ -3,7 +3,7 @@
 
 // Turning icon names into file paths: the chain walk with the forms of a name, the fallback
 // folders, the application pictures, and the icon queries.
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include "zeficonloader.h"
 
 #include "core/zeficonfile_p.h"

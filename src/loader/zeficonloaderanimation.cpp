@@ -3,13 +3,12 @@
 
 // Animations a theme can hold: a frame sequence in one image, a folder of numbered frame
 // files, and a movie file.
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include "zeficonloader.h"
 
 #include "core/zeficonname_p.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zeficonvocabulary_p.h"
-#include "index/zeficondirindex_p.h"
 #include "render/zefpixmapthread_p.h"
 #include "zeficontheme.h"
 

@@ -3,7 +3,7 @@
 
 // Turning an icon file into an image: the colour-scheme rewrite of stylable SVGs, the
 // recolouring of symbolic ones and decoding at the device size.
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 
 #include "core/zeficonthemes_debug.h"
 #include "core/zefpixelbudget_p.h"

@@ -7,7 +7,7 @@
 #include "zeftesticons.h"
 
 #include "cache/zeficonpngstream_p.h"
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include <zeficoncolors.h>
 #include <zeficoneffect.h>
 #include <zeficonloader.h>

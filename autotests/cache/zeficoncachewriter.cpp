@@ -3,8 +3,8 @@
 
 // Writes one pixmap into the shared icon cache through a loader of its own, as another
 // application of the desktop would: zeficoncachewriter <key> <path>.
+#include "loader/zeficonloader_p.h"
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
 
 #include <QGuiApplication>
 

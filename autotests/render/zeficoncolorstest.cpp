@@ -3,9 +3,9 @@
 
 #include "zeftestenvironment.h"
 
+#include "render/zeficoncolors_p.h"
 #include <zefconfig.h>
 #include <zeficoncolors.h>
-#include "render/zeficoncolors_p.h"
 
 #include <QGuiApplication>
 #include <QPainter>

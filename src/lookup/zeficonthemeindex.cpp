@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
-#include "index/zeficonthemeindex_p.h"
+#include "lookup/zeficonthemeindex_p.h"
 
 #include "core/zeficonfile_p.h"
 #include "index/zefencodedname_p.h"

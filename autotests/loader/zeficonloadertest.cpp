@@ -5,8 +5,8 @@
 #include "zefsymbolictheme.h"
 #include "zeftestenvironment.h"
 
+#include "loader/zeficonloader_p.h"
 #include "lookup/zefgenericicons_p.h"
-#include "lookup/zeficonloader_p.h"
 #include <zefconfig.h>
 #include <zeficonloader.h>
 #include <zeficontheme.h>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include "zeficonloader.h"
 
 // No cache is emptied here: the colours are part of every cache key.
