@@ -42,12 +42,10 @@ bool readFolder(const ZefFolderRecord &record, const ZefFolderClock &clock, ZefR
     const int fd = open(record.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    out->listing = zefStoredKey(record);
+    out->listing.stamp = record.stamp;
     struct stat before;
-    const bool same = fstat(fd, &before) == 0 && before.st_dev == record.dev
-        && before.st_ino == record.ino && zefNanoseconds(before.st_mtim) == record.mtimeNs
-        && zefNanoseconds(before.st_ctim) == record.ctimeNs
-        && clock.isSettled(record.path, record.dev, record.mtimeNs);
+    const bool same = fstat(fd, &before) == 0 && ZefFolderStamp::of(before) == record.stamp
+        && clock.isSettled(record.path, record.stamp.dev, record.stamp.mtimeNs);
     alignas(ZefLinuxDirent) char buffer[32 * 1024];
     const bool ok = same
         && zefReadDirListing(
@@ -151,9 +149,10 @@ void ZefIconDirIndexData::collectListings(
     listings->reserve(listings->size() + mListings.size());
     for (size_t id = 0; id < mListings.size(); ++id) {
         const ZefFolderListing &listing = mListings[id];
-        ZefStoredListing stored = zefStoredKey(listing);
+        ZefStoredListing stored;
+        stored.stamp = listing.stamp;
         if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
-            || (old && old->find(stored) >= 0))
+            || (old && old->find(listing.stamp) >= 0))
             continue;
         for (quint32 nameId : listing.names) {
             const ZefIndexedName &name = mNames[nameId];
@@ -175,8 +174,8 @@ void ZefIconDirIndexData::readAskedFolders(
         const bool asked
             = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
         if (!asked || int(read->size()) >= kMaxFoldersReadAtExit || names >= kMaxNamesReadAtExit
-            || !seen.insert({record.dev, record.ino}).second
-            || (old && old->find(zefStoredKey(record)) >= 0))
+            || !seen.insert(record.stamp.identity()).second
+            || (old && old->find(record.stamp) >= 0))
             continue;
         auto folder = std::make_unique<ZefReadFolder>();
         if (!readFolder(record, mClock, folder.get()))
