@@ -1,23 +1,28 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
-// Writes one pixmap into the shared icon cache through a loader of its own, as another
-// application of the desktop would: zeficoncachewriter <key> <path>.
-#include "loader/zeficonloader_p.h"
+// Draws one icon through a loader of its own, as another application of the desktop would, so
+// that the pipeline stores it in the shared icon cache, and prints the file it was drawn from:
+// zeficoncachewriter <theme> <name> <size>.
 #include <zeficonloader.h>
+#include <zeficontheme.h>
 
 #include <QGuiApplication>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3)
+    if (args.size() != 4)
         return 2;
-    QPixmap pixmap(9, 5);
-    pixmap.fill(Qt::magenta);
+    ZefIconTheme::forceThemeForTests(args.at(1));
     ZefIconLoader loader;
-    ZefIconLoaderPrivate::get(&loader)->mCaches.insertCachedPixmapWithPath(
-        args.at(1), pixmap, args.at(2));
+    QString path;
+    if (loader.loadIcon(args.at(2), ZefIconLoader::NoGroup, args.at(3).toInt(), 0, {}, &path)
+            .isNull())
+        return 1;
+    std::printf("%s\n", qPrintable(path));
     return 0;
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "zefblankpng.h"
+#include "zeffixturethemes.h"
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
@@ -28,18 +29,22 @@
 
 namespace {
 
-// A theme of one folder, following the colour scheme or not.
-void writeTheme(const QString &name, bool followsColorScheme)
+// The theme of the requests below: "real" is a green 22 px PNG, "huge-red" a red SVG that
+// draws at any size up to 4096 px.
+const QString kTheme = QStringLiteral("cache-real");
+
+ZefThemeBuilder realTheme()
 {
-    QByteArray index = "[Icon Theme]\nName=" + name.toUtf8() + "\nDirectories=16x16/actions\n";
-    if (followsColorScheme)
-        index += "FollowsColorScheme=true\n";
-    index += "\n[16x16/actions]\nSize=16\nType=Fixed\n";
-    zefWriteFile(
-        zefDataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")), index);
-    zefWriteFile(
-        zefDataFile(QLatin1String("icons/") + name + QLatin1String("/16x16/actions/a.png")), "png");
+    return ZefThemeBuilder::user(kTheme, QStringLiteral("Real"))
+        .fixed(QStringLiteral("22x22/actions"), 22)
+        .scalable(QStringLiteral("scalable/actions"), 16, 8, 4096)
+        .png(QStringLiteral("22x22/actions/real.png"), 22, Qt::green)
+        .file(QStringLiteral("scalable/actions/huge-red.svg"),
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+            "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>\n");
 }
+
+QString realPath() { return realTheme().path(QStringLiteral("22x22/actions/real.png")); }
 
 QPixmap solidPixmap(int width, int height, const QColor &color)
 {
@@ -150,6 +155,68 @@ void noteDecoded(const QSize &stored) { sDecoded.append(stored); }
 QStringList sInsertedKeys;
 void noteInserted(const QString &key) { sInsertedKeys.append(key); }
 
+/// Notes the keys that anything inserts into the shared cache for one scope.
+struct SharedInserts
+{
+    SharedInserts()
+    {
+        sInsertedKeys.clear();
+        zefSetSharedDataCacheInsertHookForTests(noteInserted);
+    }
+    ~SharedInserts() { zefSetSharedDataCacheInsertHookForTests(nullptr); }
+    Q_DISABLE_COPY(SharedInserts)
+    QStringList keys() const { return sInsertedKeys; }
+};
+
+QPixmap loadReal(const ZefIconLoader &loader, QString *path = nullptr)
+{
+    return loader.loadIcon(QStringLiteral("real"), ZefIconLoader::NoGroup, 22, 0, {}, path);
+}
+
+ZefSharedDataCache &sharedCache(ZefIconLoader &loader)
+{
+    return *ZefIconLoaderPrivate::get(&loader)->mCaches.mIconCache;
+}
+
+QCache<QString, PixmapWithPath> &inProcessCache(ZefIconLoader &loader)
+{
+    return ZefIconLoaderPrivate::get(&loader)->mCaches.mPixmapCache;
+}
+
+/// Empties the shared cache that every loader of this test opens, as a session's first program
+/// finds it.
+void clearSharedCache()
+{
+    ZefIconLoader loader;
+    sharedCache(loader).clear();
+}
+
+/// The key under which the pipeline shares a request for "real" and the file it drew, caught as
+/// a first loader on an emptied shared cache stores the request.
+struct SharedRequest
+{
+    QString mKey;
+    QString mPath;
+};
+
+SharedRequest shareReal()
+{
+    clearSharedCache();
+    ZefIconLoader filler;
+    const SharedInserts inserts;
+    SharedRequest request;
+    loadReal(filler, &request.mPath);
+    request.mKey = inserts.keys().value(0);
+    return inserts.keys().size() == 1 ? request : SharedRequest();
+}
+
+/// Replaces the shared value under @p key, as another process of the desktop could.
+bool plant(const QString &key, const QByteArray &value)
+{
+    ZefIconLoader loader;
+    return sharedCache(loader).insert(key, value);
+}
+
 } // namespace
 
 class ZefIconLoaderCacheTest : public QObject
@@ -159,13 +226,15 @@ class ZefIconLoaderCacheTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        writeTheme(QStringLiteral("cache-follows"), true);
-        writeTheme(QStringLiteral("cache-plain"), false);
-        QVERIFY(zefWriteFile(zefDataFile(QStringLiteral("icons/cache-real/index.theme")),
-            "[Icon Theme]\nName=Real\nDirectories=22x22/actions\n"
-            "[22x22/actions]\nSize=22\nType=Fixed\n"));
-        zefWriteSolidPng(
-            zefDataFile(QStringLiteral("icons/cache-real/22x22/actions/real.png")), 22, Qt::green);
+        // Themes of their names only, one following the colour scheme, for the keys.
+        QVERIFY(zefOneFolderTheme(QStringLiteral("cache-follows"))
+                    .followsColorScheme()
+                    .file(QStringLiteral("16x16/actions/a.png"), "png")
+                    .write());
+        QVERIFY(zefOneFolderTheme(QStringLiteral("cache-plain"))
+                    .file(QStringLiteral("16x16/actions/a.png"), "png")
+                    .write());
+        QVERIFY(realTheme().write());
         zefSetCacheValueDecodeHookForTests(noteDecoded);
     }
 
@@ -526,43 +595,39 @@ private Q_SLOTS:
     void plantedSharedValue_data()
     {
         QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("storedPath"); // empty: the request's own file
         QTest::addColumn<bool>("othersMayWriteFolder");
         QTest::addColumn<QColor>("drawn");
         QTest::newRow("another colour at the right size, is drawn")
-            << "magenta" << false << QColor(Qt::magenta);
+            << "magenta" << QString() << false << QColor(Qt::magenta);
         QTest::newRow("16000 x 16000 in 995 KB, a fresh render without decoding it")
-            << "huge" << false << QColor(Qt::green);
+            << "huge" << QString() << false << QColor(Qt::green);
+        QTest::newRow("drawn from another file, a fresh render")
+            << "magenta"
+            << "/from/elsewhere.png" << false << QColor(Qt::green);
         QTest::newRow("in a folder that others may write, a fresh render")
-            << "magenta" << true << QColor(Qt::green);
+            << "magenta" << QString() << true << QColor(Qt::green);
     }
 
     // Another process planted a value under the very key of a request: the loader takes it only
-    // when it is a picture the renderer would have drawn, from a cache no other user can write.
+    // when it is a picture the renderer would have drawn from this file, from a cache no other
+    // user can write. Either way the answer is kept in the process.
     void plantedSharedValue()
     {
         QFETCH(QString, planted);
+        QFETCH(QString, storedPath);
         QFETCH(bool, othersMayWriteFolder);
         QFETCH(QColor, drawn);
-        ForcedTheme forced(QStringLiteral("cache-real"));
-        const QString cacheHome = ZefTestEnvironment::instance()->cacheHome();
-        QString path;
-        {
-            ZefIconLoader filler;
-            ZefIconLoaderPrivate::get(&filler)->mCaches.mIconCache->clear();
-            sInsertedKeys.clear();
-            zefSetSharedDataCacheInsertHookForTests(noteInserted);
-            filler.loadIcon(QStringLiteral("real"), ZefIconLoader::NoGroup, 22, 0, {}, &path);
-            zefSetSharedDataCacheInsertHookForTests(nullptr);
-            QCOMPARE(sInsertedKeys.size(), 1);
-            QVERIFY(path.endsWith(QLatin1String("/real.png")));
-            const QByteArray value = planted == QLatin1String("huge")
+        ForcedTheme forced(kTheme);
+        const SharedRequest request = shareReal();
+        QCOMPARE(request.mPath, realPath());
+        const QString path = storedPath.isEmpty() ? request.mPath : storedPath;
+        QVERIFY(plant(request.mKey,
+            planted == QLatin1String("huge")
                 ? hugeValue(path)
-                : storedValue(path, solidImage(QSize(22, 22), Qt::magenta));
-            QVERIFY(ZefIconLoaderPrivate::get(&filler)->mCaches.mIconCache->insert(
-                sInsertedKeys.first(), value));
-        }
+                : storedValue(path, solidImage(QSize(22, 22), Qt::magenta))));
         // With no handle left, the next loader opens the cache again.
-        const QByteArray folder = QFile::encodeName(cacheHome);
+        const QByteArray folder = QFile::encodeName(ZefTestEnvironment::instance()->cacheHome());
         struct stat before;
         QVERIFY(::stat(folder.constData(), &before) == 0);
         if (othersMayWriteFolder) {
@@ -572,78 +637,86 @@ private Q_SLOTS:
         }
         sDecoded.clear();
         ZefIconLoader loader;
-        const QPixmap pixmap
-            = loader.loadIcon(QStringLiteral("real"), ZefIconLoader::NoGroup, 22, 0, {}, &path);
+        QString drawnFrom;
+        const QPixmap pixmap = loadReal(loader, &drawnFrom);
         ::chmod(folder.constData(), before.st_mode & 07777);
+        QCOMPARE(drawnFrom, request.mPath);
         QCOMPARE(pixmap.size(), QSize(22, 22));
-        QCOMPARE(pixmap.toImage().pixelColor(11, 11), drawn);
+        QCOMPARE(zefCentre(pixmap), drawn);
         QVERIFY(!sDecoded.contains(QSize(16000, 16000)));
+
+        const int decoded = sDecoded.size();
+        QCOMPARE(loadReal(loader).cacheKey(), pixmap.cacheKey());
+        QCOMPARE(sDecoded.size(), decoded);
     }
 
+    // A second request of one loader is answered in the process, whatever became of the shared
+    // cache.
     void inProcessHitLeavesSharedCacheAlone()
     {
+        ForcedTheme forced(kTheme);
         ZefIconLoader loader;
-        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
-        const QString key = QStringLiteral("in-process-hit");
-        const QPixmap stored = solidPixmap(5, 7, Qt::green);
-        d->mCaches.insertCachedPixmapWithPath(key, stored, QStringLiteral("/some/file.png"));
+        QString path;
+        const QPixmap first = loadReal(loader, &path);
         // Emptied behind the loader's back: a hit now can only come from the process.
-        d->mCaches.mIconCache->clear();
-        QPixmap pixmap;
+        sharedCache(loader).clear();
+        sDecoded.clear();
+        const SharedInserts inserts;
+        QString again;
+        QCOMPARE(loadReal(loader, &again).cacheKey(), first.cacheKey());
+        QCOMPARE(again, path);
+        QCOMPARE(inserts.keys(), QStringList());
+        QCOMPARE(sDecoded, QList<QSize>());
+    }
+
+    // Neither cache holds a first request: the file is drawn, not decoded, and stored in both,
+    // in the shared one under the request's key extended by the theme and the file.
+    void firstRequestIsDrawnAndStored()
+    {
+        ForcedTheme forced(kTheme);
+        clearSharedCache();
+        ZefIconLoader loader;
+        sDecoded.clear();
+        const SharedInserts inserts;
         QString path;
-        QVERIFY(d->mCaches.findCachedPixmapWithPath(key, pixmap, path));
-        QCOMPARE(pixmap.cacheKey(), stored.cacheKey());
-        QCOMPARE(path, QStringLiteral("/some/file.png"));
+        const QPixmap pixmap = loadReal(loader, &path);
+        QCOMPARE(path, realPath());
+        QCOMPARE(zefCentre(pixmap), QColor(Qt::green));
+        QCOMPARE(sDecoded, QList<QSize>());
+        const QString key = ZefIconLoaderCaches::makeCacheKey(QStringLiteral("real"),
+            ZefIconLoader::NoGroup, QStringList(), QSize(22, 22), 1.0, 0,
+            ZefIconColors(QGuiApplication::palette()), *loader.iconEffect(), Qt::LeftToRight);
+        const QString sharedKey = ZefIconLoaderCaches::sharedKey(key, path, loader.theme());
+        QVERIFY(sharedKey.contains(QLatin1Char('|') + kTheme));
+        QVERIFY(sharedKey.contains(path + QLatin1Char(':')));
+        QCOMPARE(inserts.keys(), QStringList {sharedKey});
+        QVERIFY(sharedCache(loader).find(sharedKey, nullptr));
+        QVERIFY(inProcessCache(loader).contains(key));
     }
 
-    void sharedOnlyKeyIsPromoted()
+    // A name no theme has is stored as a null pixmap of no file, and another loader takes that
+    // answer from the shared cache instead of looking for a file again.
+    void missingIconSharedAsNothing()
     {
-        ZefIconLoader loader;
-        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
-        const QString key = QStringLiteral("shared-only");
-        QVERIFY(d->mCaches.mIconCache->insert(
-            key, streamed(QStringLiteral("/from/elsewhere.png"), solidPixmap(6, 4, Qt::blue))));
-        QVERIFY(!d->mCaches.mPixmapCache.contains(key));
-
-        QPixmap pixmap;
-        QString path;
-        QVERIFY(d->mCaches.findCachedPixmapWithPath(key, pixmap, path));
-        QCOMPARE(pixmap.size(), QSize(6, 4));
-        QCOMPARE(pixmap.toImage().pixelColor(0, 0), QColor(Qt::blue));
-        QCOMPARE(path, QStringLiteral("/from/elsewhere.png"));
-        QVERIFY(d->mCaches.mPixmapCache.contains(key));
-    }
-
-    void nullPixmapAndNullPathRoundTrip()
-    {
-        ZefIconLoader loader;
-        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
-        const QString key = QStringLiteral("fallback-entry");
-        d->mCaches.insertCachedPixmapWithPath(key, QPixmap(), QString());
-        d->mCaches.mPixmapCache.clear();
-        QPixmap pixmap = solidPixmap(1, 1, Qt::red);
-        QString path = QStringLiteral("before");
-        QVERIFY(d->mCaches.findCachedPixmapWithPath(key, pixmap, path));
-        QVERIFY(pixmap.isNull());
-        QVERIFY(path.isEmpty());
-    }
-
-    void missInBoth()
-    {
-        ZefIconLoader loader;
-        QPixmap pixmap = solidPixmap(1, 1, Qt::red);
-        QString path = QStringLiteral("untouched");
-        QVERIFY(!ZefIconLoaderPrivate::get(&loader)->mCaches.findCachedPixmapWithPath(
-            QStringLiteral("in-neither"), pixmap, path));
-        QCOMPARE(pixmap.size(), QSize(1, 1));
-        QCOMPARE(path, QStringLiteral("untouched"));
+        ForcedTheme forced(kTheme);
+        clearSharedCache();
+        const QString name = QStringLiteral("zef-cache-missing");
+        for (const bool first : {true, false}) {
+            ZefIconLoader loader;
+            const SharedInserts inserts;
+            QString path = QStringLiteral("before");
+            QVERIFY(loader.loadIcon(name, ZefIconLoader::NoGroup, 22, 0, {}, &path, true).isNull());
+            QVERIFY(path.isEmpty());
+            QCOMPARE(inserts.keys().size(), first ? 1 : 0);
+            QCOMPARE(inProcessCache(loader).count(), 1);
+        }
     }
 
     void corruptSharedValueIsAMiss_data()
     {
         QTest::addColumn<QByteArray>("value");
-        const QByteArray good = streamed(QStringLiteral("/p.png"), solidPixmap(3, 3, Qt::red));
-        const int pathBytes = 4 + 2 * 6;
+        const QByteArray good = storedValue(realPath(), solidImage(QSize(22, 22), Qt::magenta));
+        const int pathBytes = 4 + 2 * realPath().size();
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("garbage") << QByteArray("\x01\x02garbage bytes");
         QTest::newRow("path length past the end") << QByteArray("\x7f\xff\xff\xf0"
@@ -656,66 +729,93 @@ private Q_SLOTS:
         QTest::newRow("pixmap is not a PNG") << badImage;
     }
 
+    // Bytes under a request's key that are no value: the file is drawn again and its picture
+    // stored in place of them.
     void corruptSharedValueIsAMiss()
     {
         QFETCH(QByteArray, value);
+        ForcedTheme forced(kTheme);
+        const SharedRequest request = shareReal();
+        QVERIFY(!request.mKey.isEmpty());
+        QVERIFY(plant(request.mKey, value));
         ZefIconLoader loader;
-        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
-        const QString key = QStringLiteral("corrupt");
-        d->mCaches.mIconCache->insert(key, value);
-        QPixmap pixmap = solidPixmap(1, 1, Qt::red);
-        QString path = QStringLiteral("untouched");
-        QVERIFY(!d->mCaches.findCachedPixmapWithPath(key, pixmap, path));
-        QCOMPARE(pixmap.size(), QSize(1, 1));
-        QCOMPARE(path, QStringLiteral("untouched"));
-        QVERIFY(!d->mCaches.mPixmapCache.contains(key));
+        const SharedInserts inserts;
+        QString path;
+        const QPixmap pixmap = loadReal(loader, &path);
+        QCOMPARE(path, request.mPath);
+        QCOMPARE(zefCentre(pixmap), QColor(Qt::green));
+        QCOMPARE(inserts.keys(), QStringList {request.mKey});
     }
 
+    // Another application of the desktop draws a request into the shared cache; this process
+    // then decodes its picture and draws nothing.
     void valueWrittenByAnotherProcess()
     {
+        ForcedTheme forced(kTheme);
+        clearSharedCache();
         QProcess writer;
         writer.start(QStringLiteral(ZEF_CACHE_WRITER),
-            {QStringLiteral("from-another-process"), QStringLiteral("/written/there.png")});
+            {kTheme, QStringLiteral("real"), QStringLiteral("22")});
         QVERIFY(writer.waitForFinished(20000));
         QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(writer.readAllStandardOutput()).trimmed(), realPath());
 
         ZefIconLoader loader;
-        QPixmap pixmap;
+        sDecoded.clear();
+        const SharedInserts inserts;
         QString path;
-        QVERIFY(ZefIconLoaderPrivate::get(&loader)->mCaches.findCachedPixmapWithPath(
-            QStringLiteral("from-another-process"), pixmap, path));
-        QCOMPARE(path, QStringLiteral("/written/there.png"));
-        QCOMPARE(pixmap.size(), QSize(9, 5));
-        QCOMPARE(pixmap.toImage().pixelColor(8, 4), QColor(Qt::magenta));
+        const QPixmap pixmap = loadReal(loader, &path);
+        QCOMPARE(path, realPath());
+        QCOMPARE(sDecoded, QList<QSize> {QSize(22, 22)});
+        QCOMPARE(inserts.keys(), QStringList());
+        QCOMPARE(zefCentre(pixmap), QColor(Qt::green));
     }
 
+    // 3300 x 3300 costs more than the 10 485 760 the in-process cache holds: such a render is
+    // kept in the shared cache only, and served from there.
     void oversizedPixmapOnlyShared()
     {
+        ForcedTheme forced(kTheme);
+        clearSharedCache();
         ZefIconLoader loader;
-        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
-        // 3300 x 3300 costs more than the 10 485 760 the in-process cache holds.
-        d->mCaches.insertCachedPixmapWithPath(
-            QStringLiteral("oversized"), solidPixmap(3300, 3300, Qt::red), QString());
-        QVERIFY(!d->mCaches.mPixmapCache.contains(QStringLiteral("oversized")));
-        QVERIFY(d->mCaches.mIconCache->find(QStringLiteral("oversized"), nullptr));
+        const auto load = [&loader]() {
+            return loader.loadIcon(QStringLiteral("huge-red"), ZefIconLoader::NoGroup, 3300);
+        };
+        const SharedInserts inserts;
+        QCOMPARE(load().size(), QSize(3300, 3300));
+        QCOMPARE(inProcessCache(loader).count(), 0);
+        QCOMPARE(inserts.keys().size(), 1);
+        QVERIFY(sharedCache(loader).find(inserts.keys().first(), nullptr));
+        sDecoded.clear();
+        const QPixmap again = load();
+        QCOMPARE(sDecoded, QList<QSize> {QSize(3300, 3300)});
+        QCOMPARE(zefCentre(again), QColor(Qt::red));
+        QCOMPARE(inserts.keys().size(), 1);
     }
 
+    // A loader's clear() empties its own cache and leaves the shared one to the other
+    // processes; reconfigure() empties both, so the next request is drawn again.
     void clearAndReconfigure()
     {
+        ForcedTheme forced(kTheme);
+        clearSharedCache();
         ZefIconLoader loader;
         ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
-        d->mCaches.insertCachedPixmapWithPath(
-            QStringLiteral("before-clear"), solidPixmap(2, 2, Qt::red));
+        const SharedInserts inserts;
+        loadReal(loader);
+        QCOMPARE(inserts.keys().size(), 1);
+        const QString key = inserts.keys().first();
         d->clear();
         QCOMPARE(d->mCaches.mPixmapCache.count(), 0);
         d->init(QString());
-        // The shared contents survive a clear() of one loader.
-        QVERIFY(d->mCaches.mIconCache->find(QStringLiteral("before-clear"), nullptr));
+        QVERIFY(d->mCaches.mIconCache->find(key, nullptr));
 
         loader.reconfigure(QString());
-        QPixmap pixmap;
-        QString path;
-        QVERIFY(!d->mCaches.findCachedPixmapWithPath(QStringLiteral("before-clear"), pixmap, path));
+        QVERIFY(!d->mCaches.mIconCache->find(key, nullptr));
+        sDecoded.clear();
+        QCOMPARE(zefCentre(loadReal(loader)), QColor(Qt::green));
+        QCOMPARE(sDecoded, QList<QSize>());
+        QCOMPARE(inserts.keys(), QStringList({key, key}));
     }
 };
 

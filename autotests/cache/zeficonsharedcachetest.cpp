@@ -3,6 +3,7 @@
 
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
+#include "zefthemebuilder.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -24,12 +25,11 @@ QString iconFile(const QString &theme, const QString &name)
 
 void writeTheme(const QString &theme, const QColor &color)
 {
-    QVERIFY(zefWriteFile(zefDataFile(QStringLiteral("icons/%1/index.theme").arg(theme)),
-        "[Icon Theme]\nName=" + theme.toUtf8()
-            + "\nDirectories=22x22/actions\n[22x22/actions]\nSize=22\nType=Fixed\n"
-              "Context=Actions\n"));
+    ZefThemeBuilder builder = ZefThemeBuilder::user(theme, theme);
+    builder.fixed(QStringLiteral("22x22/actions"), 22, QStringLiteral("Actions"));
     for (const char *name : {"edit-copy", "edit-paste"})
-        zefWriteSolidPng(iconFile(theme, QLatin1String(name)), 22, color);
+        builder.png(QStringLiteral("22x22/actions/%1.png").arg(QLatin1String(name)), 22, color);
+    QVERIFY(builder.write());
 }
 
 /// Moves the file's time on, as a rewrite a second later would.

@@ -6,8 +6,9 @@
 
 // Test helper: a theme with GTK's bitmaps of symbolic drawings, as Debian's Adwaita has them.
 
-#include "zeftestenvironment.h"
-#include "zeftesticons.h"
+#include "zefthemebuilder.h"
+
+#include <QtTest>
 
 /// The folders of the theme that zefWriteSymbolicTheme() writes.
 inline QStringList zefSymbolicThemeDirs()
@@ -23,24 +24,21 @@ inline QStringList zefSymbolicThemeDirs()
 /// folder-documents-symbolic.symbolic.png, a bitmap whose drawing the theme lacks.
 inline void zefWriteSymbolicTheme(const QString &root)
 {
-    QByteArray index = "[Icon Theme]\nName=Symbolic\nDirectories="
-        + zefSymbolicThemeDirs().join(QLatin1Char(',')).toUtf8() + '\n';
-    for (const char *size : {"16", "24", "32"})
-        index += QByteArray("[") + size + 'x' + size + "/actions]\nSize=" + size
-            + "\nType=Fixed\nContext=Actions\n";
-    index += "[16x16/places]\nSize=16\nType=Fixed\nContext=Places\n"
-             "[scalable/actions]\nSize=16\nMinSize=8\nMaxSize=512\nType=Scalable\n"
-             "Context=Actions\n";
-    QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"), index));
-    QVERIFY(zefWriteFile(root + QLatin1String("/scalable/actions/x-symbolic.svg"),
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
-        "<rect width=\"16\" height=\"16\" fill=\"#2e3436\"/></svg>"));
+    ZefThemeBuilder theme(root, QStringLiteral("Symbolic"));
     for (int size : {16, 24, 32})
-        zefWriteSolidPng(root + QStringLiteral("/%1x%1/actions/x-symbolic.symbolic.png").arg(size),
-            size, Qt::darkGray);
-    zefWriteSolidPng(root + QLatin1String("/16x16/places/folder-documents.png"), 16, Qt::blue);
-    zefWriteSolidPng(root + QLatin1String("/16x16/places/folder-documents-symbolic.symbolic.png"),
-        16, Qt::darkGray);
+        theme.fixed(QStringLiteral("%1x%1/actions").arg(size), size, QStringLiteral("Actions"));
+    theme.fixed(QStringLiteral("16x16/places"), 16, QStringLiteral("Places"))
+        .scalable(QStringLiteral("scalable/actions"), 16, 8, 512, QStringLiteral("Actions"))
+        .file(QStringLiteral("scalable/actions/x-symbolic.svg"),
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+            "<rect width=\"16\" height=\"16\" fill=\"#2e3436\"/></svg>");
+    for (int size : {16, 24, 32})
+        theme.png(
+            QStringLiteral("%1x%1/actions/x-symbolic.symbolic.png").arg(size), size, Qt::darkGray);
+    QVERIFY(theme.png(QStringLiteral("16x16/places/folder-documents.png"), 16, Qt::blue)
+                .png(QStringLiteral("16x16/places/folder-documents-symbolic.symbolic.png"), 16,
+                    Qt::darkGray)
+                .write());
 }
 
 /// The entries of @p paths that are GTK's bitmaps of symbolic drawings.

@@ -4,6 +4,8 @@
 #ifndef ZEFTESTICONS_H
 #define ZEFTESTICONS_H
 
+#include "zefpixels.h"
+
 #include <zeficonloader.h>
 
 #include <QColor>
@@ -30,12 +32,6 @@ constexpr char kZefStylableSvg[]
       ".ColorScheme-Text { color:#00ff00; }</style>\n"
       "<rect class=\"ColorScheme-Text\" width=\"16\" height=\"16\" style=\"fill:currentColor\"/>\n"
       "</svg>\n";
-
-/// The pixels of @p pixmap in one format, so that images compare by content.
-inline QImage zefArgb(const QPixmap &pixmap)
-{
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-}
 
 /// Sets zeficonloader_ms_between_checks for one scope.
 struct ZefCheckInterval

@@ -40,13 +40,15 @@ struct Entry
     quint8 kind;
 };
 
+ZefFolderStamp stamp(quint64 dev, quint64 ino)
+{
+    return {dev, ino, qint64(ino) * 1000, qint64(ino) * 1000 + 1};
+}
+
 ZefStoredListing listing(quint64 dev, quint64 ino, const std::vector<Entry> &entries)
 {
     ZefStoredListing result;
-    result.dev = dev;
-    result.ino = ino;
-    result.mtimeNs = qint64(ino) * 1000;
-    result.ctimeNs = qint64(ino) * 1000 + 1;
+    result.stamp = stamp(dev, ino);
     for (const Entry &entry : entries) {
         result.names.emplace_back(entry.name, int(qstrlen(entry.name)));
         result.kinds.push_back(entry.kind);
@@ -233,13 +235,12 @@ private Q_SLOTS:
         const auto store = openBytes(storeBytes());
         QVERIFY(store);
         QCOMPARE(store->folderCount(), 3);
-        ZefStoredListing key = listing(1, 10, {});
+        ZefFolderStamp key = stamp(1, 10);
         const int folder = store->find(key);
         QVERIFY(folder >= 0);
         key.ctimeNs += 1;
         QCOMPARE(store->find(key), -1);
-        key = listing(1, 11, {});
-        QCOMPARE(store->find(key), -1);
+        QCOMPARE(store->find(stamp(1, 11)), -1);
         bool found = false;
         QCOMPARE(int(store->kindIn(folder, "sub", 3, &found)), int(kFolder));
         QVERIFY(found);
@@ -255,11 +256,11 @@ private Q_SLOTS:
         QCOMPARE(holders, 2);
         // A name of several folders, asked of each.
         for (const quint64 ino : {10, 30}) {
-            QCOMPARE(int(store->kindIn(store->find(listing(1, ino, {})), "shared.svg", 10, &found)),
+            QCOMPARE(int(store->kindIn(store->find(stamp(1, ino)), "shared.svg", 10, &found)),
                 int(kFile));
             QVERIFY(found);
         }
-        store->kindIn(store->find(listing(2, 5, {})), "shared.svg", 10, &found);
+        store->kindIn(store->find(stamp(2, 5)), "shared.svg", 10, &found);
         QVERIFY(!found);
         const ZefStoredListing back = store->listing(folder);
         QCOMPARE(int(back.names.size()), 3);
@@ -612,12 +613,12 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(QFile::decodeName(path)).size(), 0);
         QCOMPARE(store->isLost(), changedFirst);
         if (changedFirst) {
-            QCOMPARE(store->find(listing(1, 10, {})), -1);
+            QCOMPARE(store->find(stamp(1, 10)), -1);
             queryAll(*store);
             return;
         }
         QCOMPARE(queryAll(*store), answers);
-        QCOMPARE(store->listing(store->find(listing(1, 10, {}))).names.size(), size_t(3));
+        QCOMPARE(store->listing(store->find(stamp(1, 10))).names.size(), size_t(3));
     }
 
     void writesNothingWithoutACacheFolder()

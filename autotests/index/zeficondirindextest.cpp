@@ -6,6 +6,7 @@
 #include "zefgtkcachefile.h"
 #include "zefsymbolictheme.h"
 #include "zeftestenvironment.h"
+#include "zefthemebuilder.h"
 
 #include "index/zeffolderchecks_p.h"
 #include "index/zefgtkiconcache_p.h"
@@ -24,6 +25,12 @@ void verifyLikeFileInfo(const QString &path)
 {
     QCOMPARE(ZefIconDirIndex::exists(path), QFileInfo::exists(path));
     QCOMPARE(ZefIconDirIndex::isFile(path), QFileInfo(path).isFile());
+}
+
+/// A theme in @p root named @p name with the one folder 16x16/apps.
+ZefThemeBuilder appsTheme(const QString &root, const QString &name)
+{
+    return ZefThemeBuilder(root, name).fixed(QStringLiteral("16x16/apps"), 16);
 }
 
 } // namespace
@@ -200,8 +207,7 @@ private Q_SLOTS:
         const QString root
             = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
         const QString apps = root + QLatin1String("/16x16/apps/");
-        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
-            "[Icon Theme]\nName=L\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+        QVERIFY(appsTheme(root, QStringLiteral("L")).write());
         for (const char *file : {"a.png", "b.SVG", "c.svgz", ".hidden.png", "readme.txt"})
             QVERIFY(zefWriteFile(apps + QLatin1String(file), "x"));
         QVERIFY(QDir().mkpath(apps + QLatin1String("dir.png")));
@@ -383,8 +389,7 @@ private Q_SLOTS:
         const QString root
             = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
         const QString apps = root + QLatin1String("/16x16/apps");
-        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
-            "[Icon Theme]\nName=C\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+        QVERIFY(appsTheme(root, QStringLiteral("C")).write());
         QVERIFY(zefWriteFile(apps + QLatin1String("/cached.png"), "x"));
         QVERIFY(zefWriteFile(apps + QLatin1String("/cached.svgz"), "x"));
         QByteArray cache
@@ -420,8 +425,7 @@ private Q_SLOTS:
         const QString root
             = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
         const QString apps = root + QLatin1String("/16x16/apps");
-        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
-            "[Icon Theme]\nName=C\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+        QVERIFY(appsTheme(root, QStringLiteral("C")).write());
         QList<QPair<QByteArray, QList<QPair<int, int>>>> icons;
         for (int i = 0; i < 1200; ++i) {
             const QByteArray name = "an-icon-with-a-long-name-" + QByteArray::number(i);

@@ -8,6 +8,7 @@
 #include "zefforcedtheme.h"
 #include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
+#include "zefthemebuilder.h"
 
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
@@ -143,6 +144,13 @@ bool toggle(const QString &path, bool asFolder)
     return done;
 }
 
+/// The hicolor of the data folder @p data, with the one folder 16x16/apps.
+ZefThemeBuilder hicolorOf(const QString &data)
+{
+    return ZefThemeBuilder(data + QLatin1String("/icons/hicolor"), QStringLiteral("Hicolor"))
+        .fixed(QStringLiteral("16x16/apps"), 16);
+}
+
 } // namespace
 
 class ZefIconIndexDifferentialTest : public QObject
@@ -159,14 +167,16 @@ private:
     void writeFixture()
     {
         const QString root = fixtureRoot();
-        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
-            "[Icon Theme]\nName=Odd\nInherits=hicolor\n"
-            "Directories=16x16/apps,22x22/apps,scalable/apps,32x32/mimetypes\n"
-            "ScaledDirectories=16x16@2/apps\n"
-            "[16x16/apps]\nSize=16\nType=Fixed\n[22x22/apps]\nSize=22\n"
-            "[scalable/apps]\nSize=64\nType=Scalable\nMinSize=8\nMaxSize=512\n"
-            "[32x32/mimetypes]\nSize=32\nContext=MimeTypes\nType=Fixed\n"
-            "[16x16@2/apps]\nSize=16\nScale=2\nType=Fixed\n"));
+        // 22x22/apps has no Type=, so Threshold.
+        QVERIFY(ZefThemeBuilder(root, QStringLiteral("Odd"))
+                    .inherits(QStringLiteral("hicolor"))
+                    .fixed(QStringLiteral("16x16/apps"), 16)
+                    .folder(QStringLiteral("22x22/apps"), 22, QString())
+                    .scalable(QStringLiteral("scalable/apps"), 64, 8, 512)
+                    .fixed(QStringLiteral("32x32/mimetypes"), 32, QStringLiteral("MimeTypes"))
+                    .fixed(QStringLiteral("16x16@2/apps"), 16)
+                    .scale(2)
+                    .write());
         const QString apps16 = root + QLatin1String("/16x16/apps/");
         for (const char *file :
             {"16x16/apps/plain.png", "16x16/apps/both.png", "16x16/apps/both.svgz",
@@ -254,9 +264,10 @@ private Q_SLOTS:
     {
         const QString root
             = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/zefbig");
-        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
-            "[Icon Theme]\nName=Big\nDirectories=16x16/apps,22x22/apps\n"
-            "[16x16/apps]\nSize=16\nType=Fixed\n[22x22/apps]\nSize=22\nType=Fixed\n"));
+        QVERIFY(ZefThemeBuilder(root, QStringLiteral("Big"))
+                    .fixed(QStringLiteral("16x16/apps"), 16)
+                    .fixed(QStringLiteral("22x22/apps"), 22)
+                    .write());
         QStringList names;
         for (int i = 0; i < 800; ++i) {
             names << QStringLiteral("big-%1").arg(i);
@@ -387,11 +398,13 @@ private Q_SLOTS:
         const QString root = data + QLatin1String("/icons/") + theme;
         const QStringList dirs = {QStringLiteral("16x16/apps"), QStringLiteral("22x22/apps"),
             QStringLiteral("scalable/apps"), QStringLiteral("16x16@2/apps")};
-        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
-            "[Icon Theme]\nName=Memo\nDirectories=16x16/apps,22x22/apps,scalable/apps\n"
-            "ScaledDirectories=16x16@2/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"
-            "[22x22/apps]\nSize=22\n[scalable/apps]\nSize=64\nType=Scalable\nMinSize=8\n"
-            "MaxSize=512\n[16x16@2/apps]\nSize=16\nScale=2\nType=Fixed\n"));
+        QVERIFY(ZefThemeBuilder(root, QStringLiteral("Memo"))
+                    .fixed(QStringLiteral("16x16/apps"), 16)
+                    .folder(QStringLiteral("22x22/apps"), 22, QString())
+                    .scalable(QStringLiteral("scalable/apps"), 64, 8, 512)
+                    .fixed(QStringLiteral("16x16@2/apps"), 16)
+                    .scale(2)
+                    .write());
         for (const QString &dir : dirs)
             QVERIFY(zefWriteFile(root + QLatin1Char('/') + dir + QLatin1String("/plain.png"), "x"));
         if (seeded) {
@@ -401,10 +414,7 @@ private Q_SLOTS:
                 setTime(root + QLatin1Char('/') + dir, 100);
         }
         // A hicolor of these data folders, and the one an application brings with it.
-        QVERIFY(zefWriteFile(data + QLatin1String("/icons/hicolor/index.theme"),
-            "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n"
-            "[16x16/apps]\nSize=16\nType=Fixed\n"));
-        QVERIFY(zefWriteFile(data + QLatin1String("/icons/hicolor/16x16/apps/plain.svg"), "x"));
+        QVERIFY(hicolorOf(data).file(QStringLiteral("16x16/apps/plain.svg"), "x").write());
         QVERIFY(zefWriteFile(
             data + QLatin1String("/otherapp/icons/hicolor/16x16/apps/appthemed.png"), "x"));
         const QStringList fallbackA = {data + QLatin1String("/fallback")};
@@ -482,10 +492,7 @@ private Q_SLOTS:
         const SavedLookupInputs saved;
         const QString data = ZefTestEnvironment::instance()->root() + QLatin1String("/chain");
         const QString appFolder = data + QLatin1String("/otherapp/icons/hicolor/16x16/apps");
-        QVERIFY(zefWriteFile(data + QLatin1String("/icons/hicolor/index.theme"),
-            "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n"
-            "[16x16/apps]\nSize=16\nType=Fixed\n"));
-        QVERIFY(zefWriteFile(data + QLatin1String("/icons/hicolor/16x16/apps/plain.png"), "x"));
+        QVERIFY(hicolorOf(data).file(QStringLiteral("16x16/apps/plain.png"), "x").write());
         QVERIFY(zefWriteFile(appFolder + QLatin1String("/appthemed.svg"), "x"));
         QVERIFY(zefWriteFile(appFolder + QLatin1String("/appthemed.svgz"), "x"));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(data));

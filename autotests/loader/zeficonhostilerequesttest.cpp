@@ -7,6 +7,7 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
+#include "zefthemebuilder.h"
 
 #include <zeficonloader.h>
 
@@ -67,10 +68,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(zefWriteFile(themeFile(QStringLiteral("index.theme")),
-            "[Icon Theme]\nName=Hostile\nDirectories=22x22/actions\n"
-            "[22x22/actions]\nSize=22\nType=Scalable\nMinSize=1\nMaxSize=4096\n"));
-        zefWriteSolidPng(themeFile(QStringLiteral("22x22/actions/edit-copy.png")), 22, kIconColor);
+        QVERIFY(ZefThemeBuilder::user(QStringLiteral("hostile-requests"), QStringLiteral("Hostile"))
+                    .scalable(QStringLiteral("22x22/actions"), 22, 1, 4096)
+                    .png(QStringLiteral("22x22/actions/edit-copy.png"), 22, kIconColor)
+                    .write());
         mForced = std::make_unique<ForcedTheme>(QStringLiteral("hostile-requests"));
         mLoader = std::make_unique<ZefIconLoader>();
         QVERIFY(!mLoader->iconPath(QStringLiteral("edit-copy"), -22, true).isEmpty());

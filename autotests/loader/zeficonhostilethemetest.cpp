@@ -7,6 +7,7 @@
 #include "zefforcedtheme.h"
 #include "zefgtkcachefile.h"
 #include "zeftestenvironment.h"
+#include "zefthemebuilder.h"
 
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
@@ -33,14 +34,14 @@ namespace {
 QString iconsRoot() { return ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons"); }
 
 /// Writes the index of theme @p name inheriting @p inherits, with 32 px sections @p sections.
+/// An empty @p inherits is written as an empty Inherits= line.
 bool writeTheme(const QString &name, const QString &inherits, const QStringList &sections)
 {
-    QByteArray index = "[Icon Theme]\nName=" + name.toUtf8() + "\nInherits=" + inherits.toUtf8()
-        + "\nDirectories=" + sections.join(QLatin1Char(',')).toUtf8() + '\n';
+    ZefThemeBuilder theme(iconsRoot() + QLatin1Char('/') + name, name);
+    theme.inherits(inherits);
     for (const QString &section : sections)
-        index += "[" + section.toUtf8() + "]\nSize=32\nType=Fixed\n";
-    return zefWriteFile(
-        iconsRoot() + QLatin1Char('/') + name + QLatin1String("/index.theme"), index);
+        theme.fixed(section, 32);
+    return theme.write();
 }
 
 bool writeIcon(const QString &relative)

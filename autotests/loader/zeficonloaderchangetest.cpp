@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "zefchangewatch.h"
+#include "zeffixturethemes.h"
 #include "zeftestenvironment.h"
 
 #include <zefconfig.h>
@@ -28,12 +29,10 @@ const QString kExtraPath = QStringLiteral("/extra/pictures");
 // A theme of one folder with the icons @p icons.
 void writeTheme(const QString &name, const QStringList &icons)
 {
-    const QString root = zefDataFile(QLatin1String("icons/") + name);
-    zefWriteFile(root + QLatin1String("/index.theme"),
-        "[Icon Theme]\nName=" + name.toUtf8()
-            + "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+    ZefThemeBuilder theme = zefOneFolderTheme(name);
     for (const QString &icon : icons)
-        zefWriteFile(root + QLatin1String("/16x16/actions/") + icon + QLatin1String(".png"), "png");
+        theme.file(QLatin1String("16x16/actions/") + icon + QLatin1String(".png"), "png");
+    QVERIFY(theme.write());
 }
 
 // Both handles of the user's settings, the merged one and the application's own.

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
+#include "zeffixturethemes.h"
 #include "zeftestenvironment.h"
 
 #include <zeficonloader.h>
@@ -35,11 +36,9 @@ private Q_SLOTS:
     {
         QVERIFY(sNoBus);
         QVERIFY(!QDBusConnection::sessionBus().isConnected());
-        const QString theme = ZefTestEnvironment::instance()->dataHome() + "/icons/nobus";
-        QVERIFY(zefWriteFile(theme + "/index.theme",
-            "[Icon Theme]\nName=nobus\nDirectories=16x16/actions\n\n"
-            "[16x16/actions]\nSize=16\nType=Fixed\n"));
-        QVERIFY(zefWriteFile(theme + "/16x16/actions/a.png", "png"));
+        QVERIFY(zefOneFolderTheme(QStringLiteral("nobus"))
+                    .file(QStringLiteral("16x16/actions/a.png"), "png")
+                    .write());
         QVERIFY(zefWriteFile(ZefTestEnvironment::instance()->configHome() + "/zefglobals",
             "[Icons]\nTheme=nobus\n"));
     }

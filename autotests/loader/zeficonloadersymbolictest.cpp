@@ -9,6 +9,7 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
+#include "zefthemebuilder.h"
 
 #include "index/zeficonpathmemo_p.h"
 #include "loader/zeficonloader_p.h"
@@ -27,25 +28,6 @@ const QString kAdwaita = QStringLiteral("sym-adwaita");
 const QString kPapirus = QStringLiteral("sym-papirus");
 constexpr int kLtr = Qt::LeftToRight;
 constexpr int kRtl = Qt::RightToLeft;
-
-const char kAdwaitaIndex[] = "[Icon Theme]\nName=Symbolic Adwaita\nInherits=hicolor\n"
-                             "Directories=48x48/actions,48x48/mimetypes,48x48/places,"
-                             "scalable/actions,scalable/mimetypes,scalable/places\n"
-                             "[48x48/actions]\nSize=48\nContext=Actions\nType=Fixed\n"
-                             "[48x48/mimetypes]\nSize=48\nContext=MimeTypes\nType=Fixed\n"
-                             "[48x48/places]\nSize=48\nContext=Places\nType=Fixed\n"
-                             "[scalable/actions]\nSize=16\nMinSize=8\nMaxSize=512\n"
-                             "Context=Actions\nType=Scalable\n"
-                             "[scalable/mimetypes]\nSize=16\nMinSize=8\nMaxSize=512\n"
-                             "Context=MimeTypes\nType=Scalable\n"
-                             "[scalable/places]\nSize=16\nMinSize=8\nMaxSize=512\n"
-                             "Context=Places\nType=Scalable\n";
-
-const char kPapirusIndex[] = "[Icon Theme]\nName=Symbolic Papirus\nInherits=sym-adwaita\n"
-                             "Directories=22x22/actions,symbolic/actions\n"
-                             "[22x22/actions]\nSize=22\nContext=Actions\nType=Fixed\n"
-                             "[symbolic/actions]\nSize=16\nMinSize=16\nMaxSize=512\n"
-                             "Context=Actions\nType=Scalable\n";
 
 // Theme, folder and file of each icon of the fixtures.
 const char *const kFiles[] = {
@@ -105,10 +87,30 @@ bool writeBarPng(const QString &path, int bar)
     return image.save(path, "PNG");
 }
 
+// Adwaita's layout: bitmaps at 48 px, drawings that scale from 8 px, by context.
+bool writeIndexes()
+{
+    ZefThemeBuilder adwaita(fixture(kAdwaita), QStringLiteral("Symbolic Adwaita"));
+    adwaita.inherits(QStringLiteral("hicolor"));
+    const char *const contexts[][2]
+        = {{"actions", "Actions"}, {"mimetypes", "MimeTypes"}, {"places", "Places"}};
+    for (const auto &context : contexts)
+        adwaita.fixed(
+            QStringLiteral("48x48/") + QLatin1String(context[0]), 48, QLatin1String(context[1]));
+    for (const auto &context : contexts)
+        adwaita.scalable(QStringLiteral("scalable/") + QLatin1String(context[0]), 16, 8, 512,
+            QLatin1String(context[1]));
+    return adwaita.write()
+        && ZefThemeBuilder(fixture(kPapirus), QStringLiteral("Symbolic Papirus"))
+               .inherits(kAdwaita)
+               .fixed(QStringLiteral("22x22/actions"), 22, QStringLiteral("Actions"))
+               .scalable(QStringLiteral("symbolic/actions"), 16, 16, 512, QStringLiteral("Actions"))
+               .write();
+}
+
 bool writeFixtures()
 {
-    bool written = zefWriteFile(fixture(kAdwaita + QLatin1String("/index.theme")), kAdwaitaIndex)
-        && zefWriteFile(fixture(kPapirus + QLatin1String("/index.theme")), kPapirusIndex);
+    bool written = writeIndexes();
     int bar = 0;
     for (const char *file : kFiles) {
         const QString path = fixture(QLatin1String(file));

@@ -4,6 +4,7 @@
 // Loaders used from several threads at once give the answers they give on one thread. Pixmaps
 // are drawn in every thread where the platform allows it; elsewhere the threads get null
 // pixmaps and one warning.
+#include "zeffixturethemes.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
 
@@ -28,49 +29,28 @@ constexpr int kRebuilds = 12;
 
 const char kDrawnOnlyInGuiThread[] = "Icons are drawn only in the GUI thread on this platform";
 
-QString themeFile(const QString &relative)
-{
-    return zefDataFile(QLatin1String("icons/threads/") + relative);
-}
-
 // "threads" follows the colour scheme and inherits hicolor, which holds "unknown"; the
 // application's picture folder holds "threadlogo".
 void writeFixtures()
 {
-    zefWriteFile(themeFile("index.theme"),
-        "[Icon Theme]\nName=Threads\nInherits=hicolor\nFollowsColorScheme=true\n"
-        "DesktopDefault=32\nToolbarDefault=22\nMainToolbarDefault=22\nSmallDefault=16\n"
-        "Directories=8x8/emblems,16x16/emblems,16x16/actions,22x22/actions,32x32/actions,"
-        "32x32/mimetypes,48x48/apps,scalable/actions\n"
-        "[8x8/emblems]\nSize=8\nContext=Emblems\nType=Fixed\n"
-        "[16x16/emblems]\nSize=16\nContext=Emblems\nType=Fixed\n"
-        "[16x16/actions]\nSize=16\nContext=Actions\nType=Fixed\n"
-        "[22x22/actions]\nSize=22\nContext=Actions\nType=Fixed\n"
-        "[32x32/actions]\nSize=32\nContext=Actions\nType=Fixed\n"
-        "[32x32/mimetypes]\nSize=32\nContext=MimeTypes\nType=Fixed\n"
-        "[48x48/apps]\nSize=48\nContext=Applications\nType=Fixed\n"
-        "[scalable/actions]\nSize=16\nContext=Actions\nType=Scalable\nMinSize=8\nMaxSize=512\n");
+    ZefThemeBuilder threads
+        = zefSolidIconTheme(QStringLiteral("threads"), QStringLiteral("Threads"));
+    threads.inherits(QStringLiteral("hicolor"))
+        .defaultSizes({{"MainToolbar", 22}})
+        .fixed(QStringLiteral("48x48/apps"), 48, QStringLiteral("Applications"));
     for (const int side : {16, 22, 32}) {
         const QString dir = QStringLiteral("%1x%1/actions/").arg(side);
-        zefWriteSolidPng(themeFile(dir + QLatin1String("edit-copy.png")), side, Qt::red);
+        threads.png(dir + QLatin1String("edit-copy.png"), side, Qt::red);
         if (side != 16)
-            zefWriteSolidPng(themeFile(dir + QLatin1String("document-open.png")), side, Qt::green);
+            threads.png(dir + QLatin1String("document-open.png"), side, Qt::green);
     }
-    zefWriteSolidPng(themeFile("8x8/emblems/emblem-mark.png"), 8, Qt::blue);
-    zefWriteSolidPng(themeFile("16x16/emblems/emblem-mark.png"), 16, Qt::blue);
-    zefWriteSolidPng(themeFile("32x32/mimetypes/text-plain.png"), 32, Qt::yellow);
-    zefWriteSolidPng(themeFile("48x48/apps/threads-app.png"), 48, Qt::cyan);
-    zefWriteFile(themeFile("scalable/actions/go-up.svg"),
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">\n"
-        "<style id=\"current-color-scheme\" type=\"text/css\">"
-        ".ColorScheme-Text { color:#00ff00; }</style>\n"
-        "<rect class=\"ColorScheme-Text\" x=\"0\" y=\"0\" width=\"16\" height=\"16\" "
-        "style=\"fill:currentColor\"/>\n</svg>\n");
-
-    zefWriteFile(zefDataFile("icons/hicolor/index.theme"),
-        "[Icon Theme]\nName=Hicolor\nDirectories=32x32/status\n"
-        "[32x32/status]\nSize=32\nContext=Status\nType=Fixed\n");
-    zefWriteSolidPng(zefDataFile("icons/hicolor/32x32/status/unknown.png"), 32, Qt::gray);
+    QVERIFY(threads.png(QStringLiteral("8x8/emblems/emblem-mark.png"), 8, Qt::blue)
+                .png(QStringLiteral("16x16/emblems/emblem-mark.png"), 16, Qt::blue)
+                .png(QStringLiteral("32x32/mimetypes/text-plain.png"), 32, Qt::yellow)
+                .png(QStringLiteral("48x48/apps/threads-app.png"), 48, Qt::cyan)
+                .file(QStringLiteral("scalable/actions/go-up.svg"), kZefStylableSvg)
+                .write());
+    QVERIFY(zefUnknownIconTheme().write());
     zefWriteSolidPng(
         zefDataFile(QCoreApplication::applicationName() + QLatin1String("/pics/threadlogo.png")),
         24, Qt::magenta);

@@ -4,6 +4,7 @@
 // The desktop portal's icon theme, on a session bus of this test's own: a stand-in portal
 // (zefportalstandin) comes and goes on it, and whatever it announces reaches nobody else.
 #include "zefchangewatch.h"
+#include "zeffixturethemes.h"
 #include "zefmessagelog.h"
 #include "zeftestenvironment.h"
 
@@ -112,11 +113,7 @@ private:
 
 bool writeTheme(const QString &name)
 {
-    const QString root = zefDataFile(QLatin1String("icons/") + name);
-    return zefWriteFile(root + QLatin1String("/index.theme"),
-               "[Icon Theme]\nName=" + name.toUtf8()
-                   + "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n")
-        && zefWriteFile(root + QLatin1String("/16x16/actions/a.png"), "png");
+    return zefOneFolderTheme(name).file(QStringLiteral("16x16/actions/a.png"), "png").write();
 }
 
 // Before the application object: under the platform theme "zef" its constructor asks for the

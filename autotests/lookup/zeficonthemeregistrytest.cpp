@@ -3,6 +3,7 @@
 
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
+#include "zefthemebuilder.h"
 
 #include <zefconfig.h>
 #include <zeficontheme.h>
@@ -50,9 +51,7 @@ QStringList blanks(int count)
 
 void writeValidTheme(const QString &folder)
 {
-    zefWriteFile(folder + QLatin1String("/index.theme"),
-        "[Icon Theme]\nDirectories=16\n[16]\nSize=16\nType=Fixed\n");
-    QDir().mkpath(folder + QLatin1String("/16"));
+    QVERIFY(ZefThemeBuilder(folder).fixed(QStringLiteral("16"), 16).makeFolders().write());
 }
 
 } // namespace

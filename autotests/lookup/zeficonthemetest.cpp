@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "zeftestenvironment.h"
+#include "zefthemebuilder.h"
 
 #include <zeficontheme.h>
 
@@ -19,39 +20,37 @@ QString userIcons()
     return ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/");
 }
 
-// A directory section in a short notation: "<folder> <Type> <Size> [<more keys>]", where the
-// extra keys are "Key=Value" words, for example "th22 Threshold 22 Threshold=2".
-QByteArray sectionText(const QString &layout)
+// Adds a directory section in a short notation: "<folder> <Type> <Size> [<more keys>]", where
+// the extra keys are "Key=Value" words, for example "th22 Threshold 22 Threshold=2".
+void addSection(ZefThemeBuilder &theme, const QString &layout)
 {
     const QStringList words = layout.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QByteArray text = '[' + words.at(0).toUtf8() + "]\nType=" + words.at(1).toUtf8()
-        + "\nSize=" + words.at(2).toUtf8() + '\n';
-    for (int i = 3; i < words.size(); ++i)
-        text += words.at(i).toUtf8() + '\n';
-    return text;
+    theme.folder(words.at(0), words.at(2).toInt(), words.at(1));
+    for (const QString &word : words.mid(3))
+        theme.folderKey(
+            word.section(QLatin1Char('='), 0, 0).toUtf8(), word.section(QLatin1Char('='), 1));
 }
 
 // Writes the theme @p name into the user's icon folder, replacing any earlier one: an index
-// listing @p sections (sectionText() notation, in this order) and empty icon files @p files,
-// each "<folder>/<file name>". Returns the theme's folder, ending in "/".
+// listing @p sections (addSection() notation, in this order) with the keys of the lines
+// @p mainKeys, its folders, and empty icon files @p files, each "<folder>/<file name>".
+// Returns the theme's folder, ending in "/".
 QString writeTheme(const QString &name, const QStringList &sections, const QStringList &files,
     const QByteArray &mainKeys = QByteArray())
 {
-    const QString folder = userIcons() + name + QLatin1Char('/');
-    QDir(folder).removeRecursively();
-    QStringList folders;
-    QByteArray sectionTexts;
-    for (const QString &layout : sections) {
-        folders << layout.section(QLatin1Char(' '), 0, 0);
-        sectionTexts += '\n' + sectionText(layout);
-        QDir().mkpath(folder + folders.last());
+    ZefThemeBuilder theme = ZefThemeBuilder::user(name, name);
+    QDir(theme.folder()).removeRecursively();
+    for (const QByteArray &line : mainKeys.split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals > 0)
+            theme.key(line.left(equals), QString::fromUtf8(line.mid(equals + 1)));
     }
-    zefWriteFile(folder + QLatin1String("index.theme"),
-        "[Icon Theme]\nName=" + name.toUtf8() + "\nDirectories="
-            + folders.join(QLatin1Char(',')).toUtf8() + '\n' + mainKeys + sectionTexts);
+    for (const QString &layout : sections)
+        addSection(theme, layout);
     for (const QString &file : files)
-        zefWriteFile(folder + file, QByteArray());
-    return folder;
+        theme.file(file, QByteArray());
+    theme.makeFolders().write();
+    return theme.folder() + QLatin1Char('/');
 }
 
 QString relative(const QString &path, const QString &folder)
@@ -224,11 +223,10 @@ private Q_SLOTS:
         // that is missing.
         sections << QStringLiteral("16/.") << QStringLiteral("16/dir/") << QStringLiteral("16")
                  << QStringLiteral("index.theme/x") << QStringLiteral("none/a");
-        QByteArray texts;
+        ZefThemeBuilder theme = ZefThemeBuilder::user(QStringLiteral("theme-kinds"));
         for (const QString &section : qAsConst(sections))
-            texts += "[" + section.toUtf8() + "]\nSize=16\nType=Fixed\n";
-        zefWriteFile(folder + QLatin1String("index.theme"),
-            "[Icon Theme]\nDirectories=" + sections.join(QLatin1Char(',')).toUtf8() + '\n' + texts);
+            theme.fixed(section, 16);
+        QVERIFY(theme.write());
         QStringList expected;
         for (const QString &section : qAsConst(sections)) {
             const QString path = folder + section + QLatin1Char('/');
@@ -539,12 +537,12 @@ private Q_SLOTS:
     {
         const QString folder = userIcons() + QLatin1String("theme-legacyctx/");
         QDir(folder).removeRecursively();
-        zefWriteFile(folder + QLatin1String("index.theme"),
-            "[Icon Theme]\nName=L\nDirectories=16x16/legacy,16x16/actions\n"
-            "[16x16/legacy]\nSize=16\nContext=Legacy\nType=Fixed\n"
-            "[16x16/actions]\nSize=16\nContext=Actions\nType=Fixed\n");
-        zefWriteFile(folder + QLatin1String("16x16/legacy/edit-copy.png"), QByteArray());
-        zefWriteFile(folder + QLatin1String("16x16/actions/go-up.png"), QByteArray());
+        QVERIFY(ZefThemeBuilder::user(QStringLiteral("theme-legacyctx"), QStringLiteral("L"))
+                    .fixed(QStringLiteral("16x16/legacy"), 16, QStringLiteral("Legacy"))
+                    .fixed(QStringLiteral("16x16/actions"), 16, QStringLiteral("Actions"))
+                    .file(QStringLiteral("16x16/legacy/edit-copy.png"), QByteArray())
+                    .file(QStringLiteral("16x16/actions/go-up.png"), QByteArray())
+                    .write());
         const ZefIconTheme theme(QStringLiteral("theme-legacyctx"));
         QCOMPARE(theme.iconPathByName(QStringLiteral("edit-copy"), 16, ZefIconLoader::MatchExact),
             folder + QLatin1String("16x16/legacy/edit-copy.png"));

@@ -4,6 +4,7 @@
 // A current theme that is not installed is said once, with what would help: where the name
 // came from, the themes there are and where a theme is chosen. Only the themes this test
 // writes are installed.
+#include "zeffixturethemes.h"
 #include "zefmessagelog.h"
 #include "zeftestenvironment.h"
 
@@ -19,11 +20,7 @@ namespace {
 
 void writeTheme(const QString &name)
 {
-    const QString root = zefDataFile(QLatin1String("icons/") + name);
-    QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
-        "[Icon Theme]\nName=" + name.toUtf8()
-            + "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n"));
-    QVERIFY(zefWriteFile(root + QLatin1String("/16x16/actions/a.png"), "png"));
+    QVERIFY(zefOneFolderTheme(name).file(QStringLiteral("16x16/actions/a.png"), "png").write());
 }
 
 QString expectedMessage(const QString &first, const QString &source)

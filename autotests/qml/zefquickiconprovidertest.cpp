@@ -4,6 +4,7 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
+#include "zefthemebuilder.h"
 
 #include <zeficoneffect.h>
 #include <zeficonloader.h>
@@ -32,13 +33,13 @@ QString themeFile(const QString &relative)
 // the provider's and takes its Desktop size from here.
 void writeFixtureTheme()
 {
-    zefWriteFile(themeFile("index.theme"),
-        "[Icon Theme]\nName=Quick\nDesktopDefault=32\n"
-        "Directories=16x16/actions,32x32/actions\n"
-        "[16x16/actions]\nSize=16\nContext=Actions\nType=Fixed\n"
-        "[32x32/actions]\nSize=32\nContext=Actions\nType=Fixed\n");
-    zefWriteSolidPng(themeFile("16x16/actions/edit-copy.png"), 16, kIconColor);
-    zefWriteSolidPng(themeFile("32x32/actions/edit-copy.png"), 32, kIconColor);
+    QVERIFY(ZefThemeBuilder::user(QStringLiteral("quick"), QStringLiteral("Quick"))
+                .defaultSizes({{"Desktop", 32}})
+                .fixed(QStringLiteral("16x16/actions"), 16, QStringLiteral("Actions"))
+                .fixed(QStringLiteral("32x32/actions"), 32, QStringLiteral("Actions"))
+                .png(QStringLiteral("16x16/actions/edit-copy.png"), 16, kIconColor)
+                .png(QStringLiteral("32x32/actions/edit-copy.png"), 32, kIconColor)
+                .write());
 }
 
 /// What the provider should give: Qt's icon, with the state's effect when there is one.

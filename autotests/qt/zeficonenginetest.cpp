@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
+#include "zeffixturethemes.h"
 #include "zefforcedtheme.h"
 #include "zefhighdpipixmaps.h"
 #include "zeftestenvironment.h"
@@ -20,7 +21,6 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
-const QColor kGrey(128, 128, 128);
 const QColor kGreen(0, 255, 0);
 
 QString themeFile(const QString &relative)
@@ -34,27 +34,18 @@ const char kWideSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" 
 // "engine" holds solid icons, so a pixel tells what was drawn; hicolor the grey "unknown".
 void writeFixtureThemes()
 {
-    zefWriteFile(themeFile("index.theme"),
-        "[Icon Theme]\nName=Engine\nFollowsColorScheme=true\nDesktopDefault=32\n"
-        "Directories=8x8/emblems,22x22/actions,scalable/actions\n"
-        "[8x8/emblems]\nSize=8\nContext=Emblems\nType=Fixed\n"
-        "[22x22/actions]\nSize=22\nContext=Actions\nType=Fixed\n"
-        "[scalable/actions]\nSize=16\nContext=Actions\nType=Scalable\nMinSize=8\nMaxSize=512\n");
-    zefWriteSolidPng(themeFile("22x22/actions/red.png"), 22, kRed);
-    zefWriteSolidPng(themeFile("8x8/emblems/emblem-blue.png"), 8, kBlue);
-    zefWriteFile(themeFile("scalable/actions/wide.svg"), kWideSvg);
-    zefWriteFile(themeFile("scalable/actions/styled.svg"), kZefStylableSvg);
-
-    zefWriteFile(zefDataFile("icons/hicolor/index.theme"),
-        "[Icon Theme]\nName=Hicolor\nDirectories=32x32/status\n"
-        "[32x32/status]\nSize=32\nContext=Status\nType=Fixed\n");
-    zefWriteSolidPng(zefDataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
-}
-
-QColor centre(const QPixmap &pixmap)
-{
-    const QImage image = zefArgb(pixmap);
-    return image.pixelColor(image.width() / 2, image.height() / 2);
+    QVERIFY(ZefThemeBuilder::user(QStringLiteral("engine"), QStringLiteral("Engine"))
+                .followsColorScheme()
+                .defaultSizes({{"Desktop", 32}})
+                .fixed(QStringLiteral("8x8/emblems"), 8, QStringLiteral("Emblems"))
+                .fixed(QStringLiteral("22x22/actions"), 22, QStringLiteral("Actions"))
+                .scalable(QStringLiteral("scalable/actions"), 16, 8, 512, QStringLiteral("Actions"))
+                .png(QStringLiteral("22x22/actions/red.png"), 22, kRed)
+                .png(QStringLiteral("8x8/emblems/emblem-blue.png"), 8, kBlue)
+                .file(QStringLiteral("scalable/actions/wide.svg"), kWideSvg)
+                .file(QStringLiteral("scalable/actions/styled.svg"), kZefStylableSvg)
+                .write());
+    QVERIFY(zefUnknownIconTheme().write());
 }
 
 /// Checks that @p image is opaque @p color inside @p area and fully transparent outside it.
@@ -157,7 +148,7 @@ private Q_SLOTS:
         QTest::newRow("wider canvas at 2")
             << "red" << QSize(52, 44) << 2.0 << QRect(4, 0, 44, 44) << kRed;
         QTest::newRow("unknown icon at 2")
-            << "zef-missing" << QSize(64, 48) << 2.0 << QRect(8, 0, 48, 48) << kGrey;
+            << "zef-missing" << QSize(64, 48) << 2.0 << QRect(8, 0, 48, 48) << kZefUnknownIconColor;
     }
 
     // Sizes are device pixels; at 2 the request goes through the hook Qt uses for windows.
@@ -311,7 +302,7 @@ private Q_SLOTS:
         const QIcon icon = Zef::icon(QStringLiteral("red-zef-later"), mLoader.get());
         QCOMPARE(icon.name(), QStringLiteral("red"));
         zefWriteSolidPng(themeFile("22x22/actions/red-zef-later.png"), 22, kGreen);
-        QCOMPARE(centre(icon.pixmap(22, 22)), kGreen);
+        QCOMPARE(zefCentre(icon.pixmap(22, 22)), kGreen);
         QCOMPARE(icon.name(), QStringLiteral("red-zef-later"));
     }
 
@@ -349,10 +340,10 @@ private Q_SLOTS:
     {
         ZefIconColors colors(kBlue);
         const QIcon icon = Zef::icon(QStringLiteral("styled"), colors, mLoader.get());
-        QCOMPARE(centre(icon.pixmap(16, 16)), kBlue);
+        QCOMPARE(zefCentre(icon.pixmap(16, 16)), kBlue);
         // The icon shares the caller's colours.
         colors.setText(kRed);
-        QCOMPARE(centre(icon.pixmap(16, 16)), kRed);
+        QCOMPARE(zefCentre(icon.pixmap(16, 16)), kRed);
     }
 
     void cloneKeepsNameAndOverlays()
@@ -369,8 +360,8 @@ private Q_SLOTS:
     {
         ZefIconEngine engine(QStringLiteral("styled"), ZefIconColors(kBlue), mLoader.get());
         const std::unique_ptr<QIconEngine> copy(engine.clone());
-        QCOMPARE(centre(engine.pixmap(QSize(16, 16), QIcon::Normal, QIcon::Off)), kBlue);
-        QVERIFY(centre(copy->pixmap(QSize(16, 16), QIcon::Normal, QIcon::Off)) != kBlue);
+        QCOMPARE(zefCentre(engine.pixmap(QSize(16, 16), QIcon::Normal, QIcon::Off)), kBlue);
+        QVERIFY(zefCentre(copy->pixmap(QSize(16, 16), QIcon::Normal, QIcon::Off)) != kBlue);
     }
 
     void loaderDestroyed()
@@ -460,8 +451,8 @@ private Q_SLOTS:
         QCOMPARE(zefArgb(back.pixmap(22, 22)), zefArgb(icon.pixmap(22, 22)));
 
         const QIcon coloured = Zef::icon(QStringLiteral("styled"), ZefIconColors(kBlue));
-        QCOMPARE(centre(coloured.pixmap(16, 16)), kBlue);
-        QVERIFY(centre(unstreamed(streamed(coloured)).pixmap(16, 16)) != kBlue);
+        QCOMPARE(zefCentre(coloured.pixmap(16, 16)), kBlue);
+        QVERIFY(zefCentre(unstreamed(streamed(coloured)).pixmap(16, 16)) != kBlue);
     }
 
     // The reader links Qt alone, so only the plugin can give it the engine and the library.

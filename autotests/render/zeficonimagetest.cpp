@@ -5,6 +5,7 @@
 #include "zefgzip.h"
 #include "zefpixeltext.h"
 #include "zeftestenvironment.h"
+#include "zefthemebuilder.h"
 
 #include "loader/zeficonloader_p.h"
 #include <zeficoncolors.h>
@@ -40,13 +41,6 @@ QPalette redTextPalette()
     palette.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0x99));
     palette.setColor(QPalette::HighlightedText, QColor(kWhite));
     return palette;
-}
-
-QByteArray indexTheme(bool follows)
-{
-    return QByteArray("[Icon Theme]\nName=Render\nDirectories=16x16/apps\n")
-        + (follows ? "FollowsColorScheme=true\n" : "")
-        + "\n[16x16/apps]\nSize=16\nContext=Applications\nType=Fixed\n";
 }
 
 // The left half is drawn in the text colour of the colour scheme (green in the file itself),
@@ -164,11 +158,13 @@ class ZefIconImageTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString icons = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/");
-        for (const QString &theme : {kFollows, kPlain}) {
-            QVERIFY(zefWriteFile(
-                icons + theme + QLatin1String("/index.theme"), indexTheme(theme == kFollows)));
-            QVERIFY(QDir().mkpath(icons + theme + QLatin1String("/16x16/apps")));
+        for (const QString &name : {kFollows, kPlain}) {
+            ZefThemeBuilder theme = ZefThemeBuilder::user(name, QStringLiteral("Render"));
+            if (name == kFollows)
+                theme.followsColorScheme();
+            QVERIFY(theme.fixed(QStringLiteral("16x16/apps"), 16, QStringLiteral("Applications"))
+                        .makeFolders()
+                        .write());
         }
         {
             ForcedTheme forced(kFollows);

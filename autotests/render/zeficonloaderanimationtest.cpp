@@ -5,6 +5,7 @@
 #include "zefframestrip.h"
 #include "zefgif.h"
 #include "zeftestenvironment.h"
+#include "zefthemebuilder.h"
 
 #include <zeficonloader.h>
 
@@ -49,13 +50,13 @@ const QByteArray kMovie = zefGif(4, 4, 4, {Qt::red, Qt::blue});
 // size "anim" lacks, so the theme a file comes from shows which search pass found it.
 void writeFixtureThemes()
 {
-    zefWriteFile(themeFile("index.theme"),
-        "[Icon Theme]\nName=Anim\n"
-        "DesktopDefault=32\nToolbarDefault=22\nMainToolbarDefault=22\nSmallDefault=16\n"
-        "Directories=22x22/animations,32x32/animations,22x22/actions\n"
-        "[22x22/animations]\nSize=22\nContext=Animations\nType=Fixed\n"
-        "[32x32/animations]\nSize=32\nContext=Animations\nType=Fixed\n"
-        "[22x22/actions]\nSize=22\nContext=Actions\nType=Fixed\n");
+    QVERIFY(
+        ZefThemeBuilder::user(QStringLiteral("anim"), QStringLiteral("Anim"))
+            .defaultSizes({{"Desktop", 32}, {"Toolbar", 22}, {"MainToolbar", 22}, {"Small", 16}})
+            .fixed(QStringLiteral("22x22/animations"), 22, QStringLiteral("Animations"))
+            .fixed(QStringLiteral("32x32/animations"), 32, QStringLiteral("Animations"))
+            .fixed(QStringLiteral("22x22/actions"), 22, QStringLiteral("Actions"))
+            .write());
     QVERIFY(zefWriteFrameStrip(themeFile("22x22/animations/process-working.png"), 22, 1, 8));
     QVERIFY(zefWriteFrameStrip(themeFile("22x22/animations/odd-strip.png"), 20, 1, 3));
     QVERIFY(touch(themeFiles("22x22/animations/spinner",
@@ -71,10 +72,10 @@ void writeFixtureThemes()
     QVERIFY(zefWriteFile(themeFile("22x22/animations/truncated.mng"), kMovie.left(20)));
     QVERIFY(zefWriteFile(themeFile("32x32/animations/sized.mng"), kMovie));
 
-    zefWriteFile(hicolorFile("index.theme"),
-        "[Icon Theme]\nName=Hicolor\nDirectories=22x22/status,22x22/animations\n"
-        "[22x22/status]\nSize=22\nContext=Status\nType=Fixed\n"
-        "[22x22/animations]\nSize=22\nContext=Animations\nType=Fixed\n");
+    QVERIFY(ZefThemeBuilder::user(QStringLiteral("hicolor"), QStringLiteral("Hicolor"))
+                .fixed(QStringLiteral("22x22/status"), 22, QStringLiteral("Status"))
+                .fixed(QStringLiteral("22x22/animations"), 22, QStringLiteral("Animations"))
+                .write());
     QVERIFY(zefWriteFrameStrip(hicolorFile("22x22/status/unknown.png"), 22, 1, 1));
     QVERIFY(zefWriteFile(hicolorFile("22x22/animations/sized.mng"), kMovie));
     QVERIFY(zefWriteFile(zefDataFile("pixmaps/userclip.mng"), kMovie));

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 ZefIconThemes developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
+#include "zeffixturethemes.h"
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
@@ -20,76 +21,31 @@ const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kGreen(0, 255, 0);
 const QColor kYellow(255, 255, 0);
-const QColor kGrey(128, 128, 128);
 
 QString themeFile(const QString &relative)
 {
     return zefDataFile(QLatin1String("icons/pipe/") + relative);
 }
 
-const char kStylableSvg[]
-    = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">\n"
-      "<style id=\"current-color-scheme\" type=\"text/css\">"
-      ".ColorScheme-Text { color:#00ff00; }</style>\n"
-      "<rect class=\"ColorScheme-Text\" x=\"0\" y=\"0\" width=\"16\" height=\"16\" "
-      "style=\"fill:currentColor\"/>\n</svg>\n";
-
 // "pipe" follows the colour scheme; each icon is one solid colour, so a pixel tells which
 // file was drawn. hicolor holds the grey "unknown" icon.
 void writeFixtureThemes()
 {
-    zefWriteFile(themeFile("index.theme"),
-        "[Icon Theme]\nName=Pipe\nFollowsColorScheme=true\n"
-        "DesktopDefault=32\nToolbarDefault=22\nMainToolbarDefault=24\nSmallDefault=16\n"
-        "Directories=8x8/emblems,16x16/emblems,16x16/actions,22x22/actions,32x32/actions,"
-        "32x32/mimetypes,scalable/actions\n"
-        "[8x8/emblems]\nSize=8\nContext=Emblems\nType=Fixed\n"
-        "[16x16/emblems]\nSize=16\nContext=Emblems\nType=Fixed\n"
-        "[16x16/actions]\nSize=16\nContext=Actions\nType=Fixed\n"
-        "[22x22/actions]\nSize=22\nContext=Actions\nType=Fixed\n"
-        "[32x32/actions]\nSize=32\nContext=Actions\nType=Fixed\n"
-        "[32x32/mimetypes]\nSize=32\nContext=MimeTypes\nType=Fixed\n"
-        "[scalable/actions]\nSize=16\nContext=Actions\nType=Scalable\nMinSize=8\nMaxSize=512\n");
-    for (const char *dir : {"16x16/actions", "22x22/actions", "32x32/actions"})
-        zefWriteSolidPng(themeFile(QLatin1String(dir) + QLatin1String("/red.png")),
-            QByteArray(dir).left(2).toInt(), kRed);
-    zefWriteSolidPng(themeFile("22x22/actions/only22.png"), 22, kGreen);
-    zefWriteSolidPng(themeFile("8x8/emblems/emblem-blue.png"), 8, kBlue);
-    zefWriteSolidPng(themeFile("16x16/emblems/emblem-blue.png"), 16, kBlue);
-    zefWriteSolidPng(themeFile("32x32/mimetypes/text-plain.png"), 32, kBlue);
-    zefWriteSolidPng(themeFile("32x32/mimetypes/application-octet-stream.png"), 32, kYellow);
-    zefWriteSolidPng(themeFile("32x32/mimetypes/text-html.png"), 32, kGreen);
-    zefWriteFile(themeFile("22x22/actions/broken.png"), "\x89PNG\r\n\x1a\n not really");
-    zefWriteFile(themeFile("scalable/actions/styled.svg"), kStylableSvg);
-
-    zefWriteFile(zefDataFile("icons/hicolor/index.theme"),
-        "[Icon Theme]\nName=Hicolor\nDirectories=32x32/status\n"
-        "[32x32/status]\nSize=32\nContext=Status\nType=Fixed\n");
-    zefWriteSolidPng(zefDataFile("icons/hicolor/32x32/status/unknown.png"), 32, kGrey);
+    ZefThemeBuilder pipe = zefSolidIconTheme(QStringLiteral("pipe"), QStringLiteral("Pipe"));
+    pipe.defaultSizes({{"MainToolbar", 24}});
+    for (const int side : {16, 22, 32})
+        pipe.png(QStringLiteral("%1x%1/actions/red.png").arg(side), side, kRed);
+    pipe.png(QStringLiteral("22x22/actions/only22.png"), 22, kGreen)
+        .png(QStringLiteral("8x8/emblems/emblem-blue.png"), 8, kBlue)
+        .png(QStringLiteral("16x16/emblems/emblem-blue.png"), 16, kBlue)
+        .png(QStringLiteral("32x32/mimetypes/text-plain.png"), 32, kBlue)
+        .png(QStringLiteral("32x32/mimetypes/application-octet-stream.png"), 32, kYellow)
+        .png(QStringLiteral("32x32/mimetypes/text-html.png"), 32, kGreen)
+        .file(QStringLiteral("22x22/actions/broken.png"), "\x89PNG\r\n\x1a\n not really")
+        .file(QStringLiteral("scalable/actions/styled.svg"), kZefStylableSvg);
+    QVERIFY(pipe.write());
+    QVERIFY(zefUnknownIconTheme().write());
 }
-
-QColor centre(const QPixmap &pixmap)
-{
-    const QImage image = pixmap.toImage();
-    return image.pixelColor(image.width() / 2, image.height() / 2);
-}
-
-QImage argb(const QPixmap &pixmap)
-{
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-/// Sets the re-check period for one scope.
-struct CheckInterval
-{
-    explicit CheckInterval(int ms)
-        : mOld(zeficonloader_ms_between_checks)
-    {
-        zeficonloader_ms_between_checks = ms;
-    }
-    ~CheckInterval() { zeficonloader_ms_between_checks = mOld; }
-    const int mOld;
-};
 
 } // namespace
 
@@ -121,7 +77,7 @@ private Q_SLOTS:
 
         QPixmap pixmap = load(false);
         QCOMPARE(pixmap.size(), QSize(16, 16));
-        QCOMPARE(centre(pixmap), kGrey);
+        QCOMPARE(zefCentre(pixmap), kZefUnknownIconColor);
         QCOMPARE(path, QString());
         QCOMPARE(load(false).size(), QSize(16, 16));
         path = QStringLiteral("before");
@@ -137,7 +93,7 @@ private Q_SLOTS:
         const QPixmap pixmap
             = loader.loadIcon(QStringLiteral("#crazyname"), ZefIconLoader::NoGroup, 1600);
         QCOMPARE(pixmap.size(), QSize(1600, 1600));
-        QCOMPARE(centre(pixmap), kGrey);
+        QCOMPARE(zefCentre(pixmap), kZefUnknownIconColor);
     }
 
     void sizesAndPaths_data()
@@ -223,8 +179,8 @@ private Q_SLOTS:
             QRegularExpression("^Invalid icon state: 7 , should be one of ZefIconLoader::States"));
         const QPixmap badState
             = loader.loadIcon(QStringLiteral("red"), ZefIconLoader::Toolbar, 22, 7);
-        QCOMPARE(argb(badState),
-            argb(loader.loadIcon(QStringLiteral("red"), ZefIconLoader::Toolbar, 22)));
+        QCOMPARE(zefArgb(badState),
+            zefArgb(loader.loadIcon(QStringLiteral("red"), ZefIconLoader::Toolbar, 22)));
 
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression("^Invalid icon group: ZefIconLoader::LastGroup , should be one of "
@@ -280,7 +236,7 @@ private Q_SLOTS:
             = loader.loadIcon(name, ZefIconLoader::Toolbar, 22, 0, QStringList(), &found);
         QCOMPARE(found, path);
         if (path.isEmpty())
-            QCOMPARE(centre(pixmap), kGrey);
+            QCOMPARE(zefCentre(pixmap), kZefUnknownIconColor);
         else
             QVERIFY(pixmap.isNull());
     }
@@ -288,20 +244,20 @@ private Q_SLOTS:
     void newIconFoundOnFirstRecheck()
     {
         ForcedTheme forced(QStringLiteral("pipe"));
-        CheckInterval interval(60000);
+        ZefCheckInterval interval(60000);
         ZefIconLoader loader;
         const QString name = QStringLiteral("appears-later");
         QString path;
         const QPixmap before
             = loader.loadIcon(name, ZefIconLoader::Toolbar, 22, 0, QStringList(), &path);
-        QCOMPARE(centre(before), kGrey);
+        QCOMPARE(zefCentre(before), kZefUnknownIconColor);
         QCOMPARE(path, QString());
 
         zefWriteSolidPng(themeFile("22x22/actions/appears-later.png"), 22, kGreen);
         // The re-check timer has not run yet, so this request searches again.
         const QPixmap after
             = loader.loadIcon(name, ZefIconLoader::Toolbar, 22, 0, QStringList(), &path);
-        QCOMPARE(centre(after), kGreen);
+        QCOMPARE(zefCentre(after), kGreen);
         QVERIFY(after.cacheKey() != before.cacheKey());
         QCOMPARE(path, themeFile("22x22/actions/appears-later.png"));
         QCOMPARE(loader.iconPath(name, ZefIconLoader::Toolbar), path);
@@ -310,7 +266,7 @@ private Q_SLOTS:
     void recheckThrottled()
     {
         ForcedTheme forced(QStringLiteral("pipe"));
-        CheckInterval interval(60000);
+        ZefCheckInterval interval(60000);
         ZefIconLoader loader;
         const QString name = QStringLiteral("appears-throttled");
         const auto load = [&](QString *path) {
@@ -321,13 +277,13 @@ private Q_SLOTS:
         load(&path); // the first re-check, which starts the timer
         zefWriteSolidPng(themeFile("22x22/actions/appears-throttled.png"), 22, kGreen);
 
-        QCOMPARE(centre(load(&path)), kGrey);
+        QCOMPARE(zefCentre(load(&path)), kZefUnknownIconColor);
         QCOMPARE(path, QString());
         QVERIFY(loader.loadIcon(name, ZefIconLoader::Toolbar, 22, 0, QStringList(), &path, true)
                     .isNull());
 
         zeficonloader_ms_between_checks = 0;
-        QCOMPARE(centre(load(&path)), kGreen);
+        QCOMPARE(zefCentre(load(&path)), kGreen);
         QCOMPARE(path, themeFile("22x22/actions/appears-throttled.png"));
     }
 
@@ -471,7 +427,7 @@ private Q_SLOTS:
         QPalette palette;
         palette.setColor(QPalette::WindowText, kRed);
         const auto styled = [&] {
-            return centre(loader.loadIcon(QStringLiteral("styled"), ZefIconLoader::Toolbar, 16));
+            return zefCentre(loader.loadIcon(QStringLiteral("styled"), ZefIconLoader::Toolbar, 16));
         };
         const QColor applicationText = QGuiApplication::palette().color(QPalette::WindowText);
         QVERIFY(applicationText != kRed);
@@ -488,8 +444,8 @@ private Q_SLOTS:
         QCOMPARE(styled(), applicationText);
 
         ZefIconColors given {QColor(Qt::blue)};
-        QCOMPARE(centre(loader.loadScaledIcon(QStringLiteral("styled"), ZefIconLoader::Toolbar, 1.0,
-                     QSize(16, 16), 0, QStringList(), nullptr, false, given)),
+        QCOMPARE(zefCentre(loader.loadScaledIcon(QStringLiteral("styled"), ZefIconLoader::Toolbar,
+                     1.0, QSize(16, 16), 0, QStringList(), nullptr, false, given)),
             kBlue);
     }
 
@@ -502,7 +458,7 @@ private Q_SLOTS:
         const QByteArray open = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" "
                                 "height=\"16\">";
         const QByteArray style = ".ColorScheme-Text { color:#00ff00; }</style>";
-        QTest::newRow("plain id") << QByteArray(kStylableSvg) << kRed;
+        QTest::newRow("plain id") << QByteArray(kZefStylableSvg) << kRed;
         QTest::newRow("id with a character reference")
             << open + "<style id=\"current&#45;color-scheme\">" + style + body << kRed;
         const QString utf16 = QString::fromLatin1("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
@@ -528,7 +484,7 @@ private Q_SLOTS:
         QPalette palette;
         palette.setColor(QPalette::WindowText, kRed);
         loader.setCustomPalette(palette);
-        QCOMPARE(centre(loader.loadIcon(name, ZefIconLoader::Toolbar, 16)), expected);
+        QCOMPARE(zefCentre(loader.loadIcon(name, ZefIconLoader::Toolbar, 16)), expected);
     }
 
     void iconSet()
@@ -536,20 +492,20 @@ private Q_SLOTS:
         ForcedTheme forced(QStringLiteral("pipe"));
         ZefIconLoader loader;
         const QIcon icon = loader.loadIconSet(QStringLiteral("red"), ZefIconLoader::Toolbar, 22);
-        const QImage disabled = argb(icon.pixmap(22, QIcon::Disabled, QIcon::On));
+        const QImage disabled = zefArgb(icon.pixmap(22, QIcon::Disabled, QIcon::On));
         QCOMPARE(disabled,
-            argb(loader.loadIcon(
+            zefArgb(loader.loadIcon(
                 QStringLiteral("red"), ZefIconLoader::Toolbar, 22, ZefIconLoader::DisabledState)));
-        QVERIFY(disabled != argb(icon.pixmap(22, QIcon::Normal, QIcon::On)));
-        QCOMPARE(argb(icon.pixmap(22, QIcon::Normal, QIcon::On)),
-            argb(loader.loadIcon(QStringLiteral("red"), ZefIconLoader::Toolbar, 22)));
+        QVERIFY(disabled != zefArgb(icon.pixmap(22, QIcon::Normal, QIcon::On)));
+        QCOMPARE(zefArgb(icon.pixmap(22, QIcon::Normal, QIcon::On)),
+            zefArgb(loader.loadIcon(QStringLiteral("red"), ZefIconLoader::Toolbar, 22)));
     }
 
     void unknownPixmap()
     {
         QPixmapCache::clear();
         const QPixmap first = ZefIconLoader::unknown();
-        QCOMPARE(centre(first), kGrey);
+        QCOMPARE(zefCentre(first), kZefUnknownIconColor);
         QCOMPARE(ZefIconLoader::unknown().cacheKey(), first.cacheKey());
     }
 
@@ -580,12 +536,12 @@ private Q_SLOTS:
         const SetFunction sets[] = {&DesktopIconSet, &BarIconSet, &SmallIconSet, &MainBarIconSet};
         const QString name = QStringLiteral("red");
         const QStringList emblems {QStringLiteral("emblem-blue")};
-        const QImage expected = argb(ZefIconLoader::global()->loadIcon(
+        const QImage expected = zefArgb(ZefIconLoader::global()->loadIcon(
             name, ZefIconLoader::Group(group), 0, ZefIconLoader::DisabledState, emblems));
         QCOMPARE(expected.size(), QSize(size, size));
         if (function < 4) {
-            QCOMPARE(
-                argb(pixmaps[function](name, 0, ZefIconLoader::DisabledState, emblems)), expected);
+            QCOMPARE(zefArgb(pixmaps[function](name, 0, ZefIconLoader::DisabledState, emblems)),
+                expected);
         } else {
             const QIcon icon = sets[function - 4](name, 0);
             QCOMPARE(
@@ -605,7 +561,7 @@ private Q_SLOTS:
             QStringLiteral("zef-picture"), ZefIconLoader::User, 0, 0, QStringList(), &path);
         QCOMPARE(path, picture);
         QCOMPARE(pixmap.size(), QSize(12, 12));
-        QCOMPARE(argb(UserIcon(QStringLiteral("zef-picture"))), argb(pixmap));
+        QCOMPARE(zefArgb(UserIcon(QStringLiteral("zef-picture"))), zefArgb(pixmap));
         QVERIFY(!UserIconSet(QStringLiteral("zef-picture")).isNull());
     }
 };

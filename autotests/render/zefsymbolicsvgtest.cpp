@@ -5,6 +5,7 @@
 #include "zefgzip.h"
 #include "zefpixeltext.h"
 #include "zeftestenvironment.h"
+#include "zefthemebuilder.h"
 
 #include "render/zefsymbolicsvg_p.h"
 #include <zefconfig.h>
@@ -51,13 +52,15 @@ QPalette paletteOf(const QColor &windowText, const QColor &window)
 QPalette lightPalette() { return paletteOf(kLightText, QColor(0xf6, 0xf5, 0xf4)); }
 QPalette darkPalette() { return paletteOf(kDarkText, QColor(0x24, 0x24, 0x24)); }
 
-QByteArray indexTheme(bool follows)
+// Both fixture themes draw from the same two scalable folders; only one follows the colour scheme.
+bool writeIndex(const QString &name, bool follows)
 {
-    return QByteArray("[Icon Theme]\nName=Symbolic\nDirectories=symbolic/actions,scalable/status\n")
-        + (follows ? "FollowsColorScheme=true\n" : "")
-        + "\n[symbolic/actions]\nSize=16\nMinSize=8\nMaxSize=512\nContext=Actions\n"
-          "Type=Scalable\n\n[scalable/status]\nSize=16\nMinSize=8\nMaxSize=512\n"
-          "Context=Status\nType=Scalable\n";
+    ZefThemeBuilder theme = ZefThemeBuilder::user(name, QStringLiteral("Symbolic"));
+    if (follows)
+        theme.followsColorScheme();
+    return theme.scalable(QStringLiteral("symbolic/actions"), 16, 8, 512, QStringLiteral("Actions"))
+        .scalable(QStringLiteral("scalable/status"), 16, 8, 512, QStringLiteral("Status"))
+        .write();
 }
 
 QByteArray svgOf(const QByteArray &body)
@@ -194,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(colors.negativeText(), kNegative);
 
         for (const QString &theme : {kPlain, kFollows})
-            QVERIFY(zefWriteFile(themeFile(theme, "index.theme"), indexTheme(theme == kFollows)));
+            QVERIFY(writeIndex(theme, theme == kFollows));
         QVERIFY(writeThemeIcon("symbolic/actions/stripes-symbolic.svg", stripesSvg()));
         QVERIFY(writeThemeIcon("symbolic/actions/stripes.svg", stripesSvg()));
         QVERIFY(writeThemeIcon("scalable/status/zipped-symbolic.svgz", stripesSvg()));

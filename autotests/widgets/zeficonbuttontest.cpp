@@ -5,6 +5,7 @@
 #include "zefforcedtheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
+#include "zefthemebuilder.h"
 
 #include <zeficonbutton.h>
 #include <zeficondialog.h>
@@ -25,11 +26,6 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-QString themeFile(const QString &relative)
-{
-    return zefDataFile(QLatin1String("icons/buttontest/") + relative);
-}
-
 QString pictureFile(const QString &name)
 {
     return ZefTestEnvironment::instance()->root() + QLatin1String("/pictures/") + name;
@@ -39,16 +35,16 @@ QString pictureFile(const QString &name)
 // "zef-app-one" also has a smaller size, which a Desktop size of 48 must not list.
 void writeFixtures()
 {
-    zefWriteFile(themeFile("index.theme"),
-        "[Icon Theme]\nName=Buttontest\nDesktopDefault=48\n"
-        "Directories=48x48/apps,32x32/apps,48x48/actions\n"
-        "[48x48/apps]\nSize=48\nContext=Applications\nType=Fixed\n"
-        "[32x32/apps]\nSize=32\nContext=Applications\nType=Fixed\n"
-        "[48x48/actions]\nSize=48\nContext=Actions\nType=Fixed\n");
-    zefWriteSolidPng(themeFile("48x48/apps/zef-app-one.png"), 48, kRed);
-    zefWriteSolidPng(themeFile("32x32/apps/zef-app-one.png"), 32, kRed);
-    zefWriteSolidPng(themeFile("48x48/apps/zef-app-two.png"), 48, kBlue);
-    zefWriteSolidPng(themeFile("48x48/actions/zef-action.png"), 48, kBlue);
+    QVERIFY(ZefThemeBuilder::user(QStringLiteral("buttontest"), QStringLiteral("Buttontest"))
+                .defaultSizes({{"Desktop", 48}})
+                .fixed(QStringLiteral("48x48/apps"), 48, QStringLiteral("Applications"))
+                .fixed(QStringLiteral("32x32/apps"), 32, QStringLiteral("Applications"))
+                .fixed(QStringLiteral("48x48/actions"), 48, QStringLiteral("Actions"))
+                .png(QStringLiteral("48x48/apps/zef-app-one.png"), 48, kRed)
+                .png(QStringLiteral("32x32/apps/zef-app-one.png"), 32, kRed)
+                .png(QStringLiteral("48x48/apps/zef-app-two.png"), 48, kBlue)
+                .png(QStringLiteral("48x48/actions/zef-action.png"), 48, kBlue)
+                .write());
     zefWriteSolidPng(pictureFile("zef-picture-a.png"), 16, kRed);
     zefWriteSolidPng(pictureFile("zef-picture-b.png"), 16, kBlue);
 }

@@ -6,6 +6,7 @@
 #include "zefsymbolictheme.h"
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
+#include "zefthemebuilder.h"
 
 #include <zeficondialog.h>
 #include <zeficonloader.h>
@@ -27,24 +28,20 @@ namespace {
 
 void writePng(const QString &path, int side) { zefWriteSolidPng(path, side, Qt::darkCyan); }
 
+// Each folder of @p directories is named "<size>x<size>/<context>", "apps" for Applications;
+// each of @p files is a PNG of the folder's size.
 void writeTheme(const QString &name, const QByteArray &directories, const QStringList &files)
 {
-    QByteArray index = "[Icon Theme]\nName=" + name.toUtf8()
-        + "\nDesktopDefault=32\nToolbarDefault=22\nSmallDefault=16\nDirectories=";
-    QByteArray sections;
+    ZefThemeBuilder theme = ZefThemeBuilder::user(name, name);
+    theme.defaultSizes({{"Desktop", 32}, {"Toolbar", 22}, {"Small", 16}});
     for (const QByteArray &dir : directories.split(',')) {
-        const QByteArray context = dir.mid(dir.indexOf('/') + 1);
-        const QByteArray size = dir.left(dir.indexOf('x'));
-        index += dir + ',';
-        sections += "[" + dir + "]\nSize=" + size + "\nType=Fixed\nContext="
-            + (context == "apps" ? QByteArray("Applications") : context) + '\n';
+        const QString context = QString::fromUtf8(dir.mid(dir.indexOf('/') + 1));
+        theme.fixed(QString::fromUtf8(dir), dir.left(dir.indexOf('x')).toInt(),
+            context == QLatin1String("apps") ? QStringLiteral("Applications") : context);
     }
-    QVERIFY(
-        zefWriteFile(zefDataFile(QLatin1String("icons/") + name + QLatin1String("/index.theme")),
-            index + '\n' + sections));
     for (const QString &file : files)
-        writePng(zefDataFile(QLatin1String("icons/") + name + QLatin1Char('/') + file),
-            file.left(file.indexOf(QLatin1Char('x'))).toInt());
+        theme.png(file, file.left(file.indexOf(QLatin1Char('x'))).toInt(), Qt::darkCyan);
+    QVERIFY(theme.write());
 }
 
 // "dlg" has actions, applications and places; "actplace" only actions and places. hicolor, the

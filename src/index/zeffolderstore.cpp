@@ -12,14 +12,14 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace ZefFolderFormat;
@@ -29,15 +29,11 @@ namespace {
 // A lease the kernel breaks by force sooner gives a reader too little time.
 constexpr int kMinLeaseBreakSeconds = 5;
 
+quint32 nameOf(quint32 value) { return (value & (kMaxSlots - 1)) - 1; }
+
 bool within(quint64 offset, quint64 count, quint64 itemSize, quint64 fileSize, quint64 align)
 {
     return offset % align == 0 && offset <= fileSize && count <= (fileSize - offset) / itemSize;
-}
-
-size_t pageRounded(qint64 size)
-{
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    return (size_t(size) + page - 1) / page * page;
 }
 
 int leaseBreakSeconds()
@@ -69,6 +65,10 @@ bool takeLease(int fd)
 
 } // namespace
 
+// Each folder of the file is its stamp, as in memory.
+static_assert(sizeof(ZefFolderStamp) == 32 && std::is_standard_layout<ZefFolderStamp>::value,
+    "a stored folder is its device, inode and two times");
+
 ZefFolderStore::ZefFolderStore()
     : mHeader(new Header())
 { }
@@ -97,8 +97,6 @@ std::shared_ptr<const ZefFolderStore> ZefFolderStore::open(const QByteArray &pat
 
 ZefFolderStore::~ZefFolderStore()
 {
-    if (mData)
-        munmap(const_cast<char *>(mData), mMappedSize);
     if (mFd >= 0)
         close(mFd);
 }
@@ -113,40 +111,18 @@ bool ZefFolderStore::load(int fd)
     if (fstat(fd, &info) != 0 || info.st_size < qint64(sizeof(Header))
         || info.st_size > kMaxFileSize)
         return false;
-    if (!leased)
-        return readAll(fd, info.st_size);
-    mSize = info.st_size;
+    if (!leased) {
+        mFile = ZefMappedFile::read(fd, info.st_size);
+        if (mFile.isNull())
+            return false;
+        close(fd);
+        mFd = -1;
+        return true;
+    }
     mMtimeNs = zefNanoseconds(info.st_mtim);
     mCtimeNs = zefNanoseconds(info.st_ctim);
-    mMappedSize = pageRounded(mSize);
-    void *data = mmap(nullptr, mMappedSize, PROT_READ, MAP_SHARED, fd, 0);
-    if (data == MAP_FAILED)
-        return false;
-    mData = static_cast<const char *>(data);
-    return true;
-}
-
-bool ZefFolderStore::readAll(int fd, qint64 size)
-{
-    mMappedSize = pageRounded(size);
-    void *data
-        = mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED)
-        return false;
-    mData = static_cast<const char *>(data);
-    while (mSize < size) {
-        const ssize_t got
-            = pread(fd, static_cast<char *>(data) + mSize, size_t(size - mSize), mSize);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        mSize += got;
-    }
-    mprotect(data, mMappedSize, PROT_READ);
-    close(fd);
-    mFd = -1;
-    return true;
+    mFile = ZefMappedFile::map(fd, info.st_size);
+    return !mFile.isNull();
 }
 
 void ZefFolderStore::keepReadable() const
@@ -158,23 +134,11 @@ void ZefFolderStore::keepReadable() const
     // lookup came for the whole lease-break time and the kernel let them go on: then the file
     // has changed, and is not touched.
     struct stat info;
-    const bool asChecked = fstat(mFd, &info) == 0 && info.st_size == mSize
+    const bool asChecked = fstat(mFd, &info) == 0 && info.st_size == mFile.size()
         && zefNanoseconds(info.st_mtim) == mMtimeNs && zefNanoseconds(info.st_ctim) == mCtimeNs;
-    auto *at = const_cast<char *>(mData);
-    void *copy = asChecked
-        ? mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-        : MAP_FAILED;
-    if (copy != MAP_FAILED) {
-        std::memcpy(copy, mData, size_t(mSize));
-        mprotect(copy, mMappedSize, PROT_READ);
-    }
-    if (copy == MAP_FAILED
-        || mremap(copy, mMappedSize, mMappedSize, MREMAP_MAYMOVE | MREMAP_FIXED, at)
-            == MAP_FAILED) {
+    if (!asChecked || !mFile.copyInPlace()) {
         // Zeros, which answer nothing, until the index lets the store go.
-        mmap(at, mMappedSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-        if (copy != MAP_FAILED)
-            munmap(copy, mMappedSize);
+        mFile.zeroInPlace();
         mLost = true;
     }
     close(mFd);
@@ -185,25 +149,26 @@ void ZefFolderStore::keepReadable() const
 // as checked even where the bytes turn to zeros.
 bool ZefFolderStore::check()
 {
-    std::memcpy(mHeader.get(), mData, sizeof(Header));
+    const char *data = mFile.data();
+    std::memcpy(mHeader.get(), data, sizeof(Header));
     const Header &h = *mHeader;
-    const quint64 size = quint64(mSize);
+    const quint64 size = quint64(mFile.size());
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byteOrder != kByteOrderMark
-        || h.version != kVersion || h.fileSize != size || h.checksum != checksum(mData, size))
+        || h.version != kVersion || h.fileSize != size || h.checksum != checksum(data, size))
         return false;
     if (h.folderCount > kMaxFolders || h.slotCount > kMaxSlots || h.nameCount >= h.slotCount)
         return false;
-    if (!within(h.folders, h.folderCount, sizeof(Folder), size, 8)
+    if (!within(h.folders, h.folderCount, sizeof(ZefFolderStamp), size, 8)
         || !within(h.names, quint64(h.nameCount) + 1, sizeof(Name), size, 4)
         || !within(h.slots, h.slotCount, 4, size, 4)
         || !within(h.postings, h.postingCount, 4, size, 4)
         || !within(h.pool, h.poolSize, 1, size, 1))
         return false;
-    mFolders = reinterpret_cast<const Folder *>(mData + h.folders);
-    mNames = reinterpret_cast<const Name *>(mData + h.names);
-    mSlots = reinterpret_cast<const quint32 *>(mData + h.slots);
-    mPostings = reinterpret_cast<const quint32 *>(mData + h.postings);
-    mPool = mData + h.pool;
+    mFolders = reinterpret_cast<const ZefFolderStamp *>(data + h.folders);
+    mNames = reinterpret_cast<const Name *>(data + h.names);
+    mSlots = reinterpret_cast<const quint32 *>(data + h.slots);
+    mPostings = reinterpret_cast<const quint32 *>(data + h.postings);
+    mPool = data + h.pool;
     return checkFolders() && checkNames() && slotsWithinBounds(mSlots, h.slotCount, h.nameCount);
 }
 
@@ -211,8 +176,7 @@ bool ZefFolderStore::checkFolders() const
 {
     // Sorted and unique, for find().
     for (quint32 i = 1; i < mHeader->folderCount; ++i) {
-        if (std::make_pair(mFolders[i - 1].dev, mFolders[i - 1].ino)
-            >= std::make_pair(mFolders[i].dev, mFolders[i].ino))
+        if (mFolders[i - 1].identity() >= mFolders[i].identity())
             return false;
     }
     return true;
@@ -252,15 +216,14 @@ bool ZefFolderStore::checkNames() const
 
 int ZefFolderStore::folderCount() const { return int(mHeader->folderCount); }
 
-int ZefFolderStore::find(const ZefStoredListing &key) const
+int ZefFolderStore::find(const ZefFolderStamp &stamp) const
 {
-    const Folder *end = mFolders + mHeader->folderCount;
-    const Folder *at = std::lower_bound(mFolders, end, std::make_pair(key.dev, key.ino),
-        [](const Folder &f, const std::pair<quint64, quint64> &wanted) {
-            return std::make_pair(f.dev, f.ino) < wanted;
+    const ZefFolderStamp *end = mFolders + mHeader->folderCount;
+    const ZefFolderStamp *at = std::lower_bound(mFolders, end, stamp.identity(),
+        [](const ZefFolderStamp &folder, const std::pair<quint64, quint64> &wanted) {
+            return folder.identity() < wanted;
         });
-    if (at == end || at->dev != key.dev || at->ino != key.ino || at->mtimeNs != key.mtimeNs
-        || at->ctimeNs != key.ctimeNs)
+    if (at == end || *at != stamp)
         return -1;
     return int(at - mFolders);
 }
@@ -271,21 +234,16 @@ int ZefFolderStore::findName(const char *name, int length) const
     const Header &h = *mHeader;
     const quint32 hash = zefNameHash({h.key[0], h.key[1]}, name, length);
     const quint32 tag = hash & 0xff;
-    for (quint32 slot = homeSlot(hash, h.slotCount), step = 0; step < h.slotCount; ++step) {
-        const quint32 value = mSlots[slot];
-        if (value == 0)
-            return -1;
-        const quint32 id = (value & (kMaxSlots - 1)) - 1;
-        if (++slot == h.slotCount)
-            slot = 0;
-        if (value >> kTagShift != tag || id >= h.nameCount)
-            continue;
-        const quint32 offset = mNames[id].offset;
-        if (mNames[id + 1].offset - offset == quint32(length)
-            && std::memcmp(mPool + offset, name, size_t(length)) == 0)
-            return int(id);
-    }
-    return -1;
+    const size_t at
+        = zefProbe(mSlots, h.slotCount, homeSlot(hash, h.slotCount), 0u, [&](quint32 value) {
+              const quint32 id = nameOf(value);
+              if (value >> kTagShift != tag || id >= h.nameCount)
+                  return false;
+              const quint32 offset = mNames[id].offset;
+              return mNames[id + 1].offset - offset == quint32(length)
+                  && std::memcmp(mPool + offset, name, size_t(length)) == 0;
+          });
+    return at < h.slotCount && mSlots[at] != 0 ? int(nameOf(mSlots[at])) : -1;
 }
 
 // A name may be held by thousands of folders, and a folder's listing asks this for each of
@@ -329,7 +287,8 @@ void ZefFolderStore::buildListings() const
 ZefStoredListing ZefFolderStore::listing(int folder) const
 {
     std::call_once(mListingsBuilt, [this] { buildListings(); });
-    ZefStoredListing result = zefStoredKey(mFolders[folder]);
+    ZefStoredListing result;
+    result.stamp = mFolders[folder];
     const quint32 first = mListingStarts[size_t(folder)];
     const quint32 end = mListingStarts[size_t(folder) + 1];
     result.names.reserve(end - first);

@@ -102,12 +102,4 @@ struct ZefFolderStore::Header
     quint64 pool;
 };
 
-struct ZefFolderStore::Folder
-{
-    quint64 dev;
-    quint64 ino;
-    qint64 mtimeNs;
-    qint64 ctimeNs;
-};
-
 #endif

@@ -27,12 +27,11 @@ ZefFolderStoreWriter::ZefFolderStoreWriter()
     : mKey(ZefHashKey::random())
 { }
 
-bool ZefFolderStoreWriter::beginFolder(const ZefStoredListing &key)
+bool ZefFolderStoreWriter::beginFolder(const ZefFolderStamp &stamp)
 {
-    if (mFolders.size() >= kMaxFolders || mTaken.contains(qMakePair(key.dev, key.ino)))
+    if (mFolders.size() >= kMaxFolders || !mTaken.insert(stamp.identity()).second)
         return false;
-    mTaken.insert(qMakePair(key.dev, key.ino));
-    mFolders.push_back(zefStoredKey(key));
+    mFolders.push_back(stamp);
     mFolderStarts.push_back(quint32(mEntries.size()));
     return true;
 }
@@ -52,14 +51,14 @@ void ZefFolderStoreWriter::endFolder(bool keep)
         return;
     // Names met only there stay interned; the file leaves out names that no folder holds.
     mEntries.resize(mFolderStarts.back());
-    mTaken.remove(qMakePair(mFolders.back().dev, mFolders.back().ino));
+    mTaken.erase(mFolders.back().identity());
     mFolders.pop_back();
     mFolderStarts.pop_back();
 }
 
 void ZefFolderStoreWriter::add(const ZefStoredListing &listing)
 {
-    if (!beginFolder(listing))
+    if (!beginFolder(listing.stamp))
         return;
     for (size_t i = 0; i < listing.names.size(); ++i)
         addEntry(listing.names[i].first, listing.names[i].second, listing.kinds[i]);
@@ -68,7 +67,7 @@ void ZefFolderStoreWriter::add(const ZefStoredListing &listing)
 
 qint64 ZefFolderStoreWriter::memoryUsage() const
 {
-    return qint64(mPool.capacity() + mFolders.capacity() * sizeof(ZefStoredListing)
+    return qint64(mPool.capacity() + mFolders.capacity() * sizeof(ZefFolderStamp)
         + (mNameStarts.capacity() + mTable.capacity() + mEntries.capacity()
               + mFolderStarts.capacity())
             * sizeof(quint32));
@@ -139,10 +138,8 @@ std::vector<quint32> ZefFolderStoreWriter::folderRanks() const
 {
     std::vector<quint32> order(mFolders.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [this](quint32 a, quint32 b) {
-        return std::make_pair(mFolders[a].dev, mFolders[a].ino)
-            < std::make_pair(mFolders[b].dev, mFolders[b].ino);
-    });
+    std::sort(order.begin(), order.end(),
+        [this](quint32 a, quint32 b) { return mFolders[a].identity() < mFolders[b].identity(); });
     std::vector<quint32> ranks(order.size());
     for (quint32 rank = 0; rank < order.size(); ++rank)
         ranks[order[rank]] = rank;
@@ -213,7 +210,6 @@ bool ZefFolderStoreWriter::assemble(
     QByteArray *file, const std::vector<quint32> &firstPostings, std::vector<quint32> *postings)
 {
     using Header = ZefFolderStore::Header;
-    using Folder = ZefFolderStore::Folder;
     using Name = ZefFolderStore::Name;
     quint64 nameCount = 0;
     quint64 poolSize = 0;
@@ -226,7 +222,7 @@ bool ZefFolderStoreWriter::assemble(
     const quint64 slotCount = 2 * (nameCount + 1);
     Header header = {};
     header.folders = aligned(sizeof(Header));
-    header.names = aligned(header.folders + mFolders.size() * sizeof(Folder));
+    header.names = aligned(header.folders + mFolders.size() * sizeof(ZefFolderStamp));
     header.slots = aligned(header.names + (nameCount + 1) * sizeof(Name));
     header.postings = aligned(header.slots + slotCount * 4);
     const quint64 postingCount = postings->size();
@@ -236,16 +232,16 @@ bool ZefFolderStoreWriter::assemble(
         return false;
     *file = QByteArray(int(header.fileSize), Qt::Uninitialized);
     char *data = file->data();
-    const quint64 ends[] = {sizeof(Header), header.folders + mFolders.size() * sizeof(Folder),
-        header.names + (nameCount + 1) * sizeof(Name), header.slots + slotCount * 4};
+    const quint64 ends[]
+        = {sizeof(Header), header.folders + mFolders.size() * sizeof(ZefFolderStamp),
+            header.names + (nameCount + 1) * sizeof(Name), header.slots + slotCount * 4};
     const quint64 starts[] = {header.folders, header.names, header.slots, header.postings};
     for (int i = 0; i < 4; ++i)
         std::memset(data + ends[i], 0, starts[i] - ends[i]);
     const std::vector<quint32> ranks = folderRanks();
-    auto *folders = reinterpret_cast<Folder *>(data + header.folders);
+    auto *folders = reinterpret_cast<ZefFolderStamp *>(data + header.folders);
     for (size_t f = 0; f < mFolders.size(); ++f)
-        folders[ranks[f]]
-            = {mFolders[f].dev, mFolders[f].ino, mFolders[f].mtimeNs, mFolders[f].ctimeNs};
+        folders[ranks[f]] = mFolders[f];
     std::memcpy(data + header.postings, postings->data(), postingCount * 4);
     releaseVector(postings);
     auto *names = reinterpret_cast<Name *>(data + header.names);

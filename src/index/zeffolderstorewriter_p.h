@@ -9,9 +9,8 @@
 #include "zeficonthemes_export.h"
 
 #include <QByteArray>
-#include <QPair>
-#include <QSet>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,9 @@ class ZEFICONTHEMES_TESTS_EXPORT ZefFolderStoreWriter
 public:
     ZefFolderStoreWriter();
 
-    /// Starts the listing of the folder @p key names; false, and nothing started, when a
+    /// Starts the listing of the folder @p stamp names; false, and nothing started, when a
     /// listing of that folder was taken already (the first one wins) or there are too many.
-    bool beginFolder(const ZefStoredListing &key);
+    bool beginFolder(const ZefFolderStamp &stamp);
     /// An entry of the folder begun last, of ZefEntryKind @p kind; a name no file system
     /// allows is left out.
     void addEntry(const char *name, int length, quint8 kind);
@@ -60,8 +59,8 @@ private:
         std::vector<quint32> *postings);
 
     ZefHashKey mKey;
-    std::vector<ZefStoredListing> mFolders; // keys only, in the order taken
-    QSet<QPair<quint64, quint64>> mTaken;
+    std::vector<ZefFolderStamp> mFolders; // in the order taken
+    std::set<std::pair<quint64, quint64>> mTaken;
     std::string mPool;
     std::vector<quint32> mNameStarts; // each name's offset in mPool
     std::vector<quint32> mTable; // id + 1 of each name, by hash; a power of two long

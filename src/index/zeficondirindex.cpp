@@ -291,8 +291,8 @@ bool ZefIconDirIndexData::isFresh(int record, int depth)
         if (r.watchLater)
             watchNow(record);
         struct stat info;
-        if (stat(r.path.constData(), &info) != 0 || zefNanoseconds(info.st_mtim) != r.mtimeNs
-            || info.st_ino != r.ino || info.st_dev != r.dev) {
+        if (stat(r.path.constData(), &info) != 0
+            || !ZefFolderStamp::of(info).hasSameModification(r.stamp)) {
             invalidate(record);
             return false;
         }
@@ -461,16 +461,13 @@ void ZefIconDirIndexData::load(int record, bool watchLater)
         close(fd);
         return markUnreadable(record);
     }
-    const qint64 mtimeNs = zefNanoseconds(info.st_mtim);
     ZefFolderRecord &r = mRecords[record];
-    r.dev = info.st_dev;
-    r.ino = info.st_ino;
-    r.mtimeNs = mtimeNs;
-    r.ctimeNs = zefNanoseconds(info.st_ctim);
+    r.stamp = ZefFolderStamp::of(info);
+    const qint64 mtimeNs = r.stamp.mtimeNs;
     attachWatch(record, wd);
     r.watchLater = watchLater && mWatching;
-    if (r.byTime && !mClock.isSettled(r.path, r.dev, mtimeNs))
-        r.mtimeNs = -1; // too young to be trusted by its time: read again next time
+    if (r.byTime && !mClock.isSettled(r.path, r.stamp.dev, mtimeNs))
+        r.stamp.mtimeNs = -1; // too young to be trusted by its time: read again next time
     // A large folder is asked name by name at first: reading thousands of names costs more
     // than the first lookups ask of it.
     if (r.probeable && info.st_size > kSmallFolderBytes) {
@@ -478,12 +475,12 @@ void ZefIconDirIndexData::load(int record, bool watchLater)
         r.state = ZefFolderRecord::Probed;
         return;
     }
-    const auto shared = mListingByInode.constFind(qMakePair(r.dev, r.ino));
+    const auto shared = mListingByInode.constFind(qMakePair(r.stamp.dev, r.stamp.ino));
     int listing = -1;
     // Another path to the same folder (16x16@2x -> 16x16) shares its names, unless they are
     // too young to be told apart by time.
-    if (shared != mListingByInode.constEnd() && mListings[*shared].mtimeNs == mtimeNs
-        && mClock.isSettled(r.path, r.dev, mtimeNs))
+    if (shared != mListingByInode.constEnd() && mListings[*shared].stamp.mtimeNs == mtimeNs
+        && mClock.isSettled(r.path, r.stamp.dev, mtimeNs))
         listing = *shared;
     else
         listing = readListing(fd, record);
@@ -539,12 +536,9 @@ int ZefIconDirIndexData::readListing(int fd, int record)
     }
     ZefFolderListing &listing = mListings[id];
     listing = ZefFolderListing();
-    listing.dev = r.dev;
-    listing.ino = r.ino;
-    listing.mtimeNs = r.mtimeNs;
-    listing.ctimeNs = r.ctimeNs;
+    listing.stamp = r.stamp;
     // Changed after this, the folder carries a later time: the names read are those of this one.
-    listing.settled = r.mtimeNs > 0 && mClock.isSettled(r.path, r.dev, r.mtimeNs);
+    listing.settled = r.stamp.mtimeNs > 0 && mClock.isSettled(r.path, r.stamp.dev, r.stamp.mtimeNs);
     listing.anyRecord = record;
     alignas(ZefLinuxDirent) static char buffer[256 * 1024];
     const bool ok = zefReadDirListing(
@@ -561,7 +555,7 @@ int ZefIconDirIndexData::readListing(int fd, int record)
         releaseListing(id);
         return -1;
     }
-    mListingByInode.insert(qMakePair(r.dev, r.ino), id);
+    mListingByInode.insert(qMakePair(r.stamp.dev, r.stamp.ino), id);
     return id;
 }
 
@@ -579,7 +573,7 @@ void ZefIconDirIndexData::releaseListing(int id)
             }
         }
     }
-    const auto byInode = mListingByInode.constFind(qMakePair(listing.dev, listing.ino));
+    const auto byInode = mListingByInode.constFind(qMakePair(listing.stamp.dev, listing.stamp.ino));
     if (byInode != mListingByInode.constEnd() && *byInode == id)
         mListingByInode.erase(byInode);
     listing = ZefFolderListing();
@@ -673,10 +667,7 @@ void ZefIconDirIndexData::seed(
     if (adoptStored(record, info, wd))
         return;
     ZefFolderRecord &seeded = mRecords[record];
-    seeded.dev = info.st_dev;
-    seeded.ino = info.st_ino;
-    seeded.mtimeNs = zefNanoseconds(info.st_mtim);
-    seeded.ctimeNs = zefNanoseconds(info.st_ctim);
+    seeded.stamp = ZefFolderStamp::of(info);
     attachWatch(record, wd);
     seeded.state = ZefFolderRecord::Seeded;
     seeded.cache = cache;
@@ -720,11 +711,7 @@ void ZefIconDirIndexData::forgetParentWatch(int wd)
 // since it was stored.
 bool ZefIconDirIndexData::adoptStored(int record, const struct stat &info, int wd)
 {
-    ZefStoredListing key;
-    key.dev = info.st_dev;
-    key.ino = info.st_ino;
-    key.mtimeNs = zefNanoseconds(info.st_mtim);
-    key.ctimeNs = zefNanoseconds(info.st_ctim);
+    const ZefFolderStamp key = ZefFolderStamp::of(info);
     const ZefFolderStore *stored = store();
     const int folder = stored && mClock.isSettled(mRecords[record].path, key.dev, key.mtimeNs)
         ? stored->find(key)
@@ -732,10 +719,7 @@ bool ZefIconDirIndexData::adoptStored(int record, const struct stat &info, int w
     if (folder < 0)
         return false;
     ZefFolderRecord &r = mRecords[record];
-    r.dev = key.dev;
-    r.ino = key.ino;
-    r.mtimeNs = key.mtimeNs;
-    r.ctimeNs = key.ctimeNs;
+    r.stamp = key;
     attachWatch(record, wd);
     ZefFolderRecord &adopted = mRecords[record];
     adopted.state = ZefFolderRecord::Stored;

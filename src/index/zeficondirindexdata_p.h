@@ -6,6 +6,7 @@
 
 #include "index/zefdirwatcher_p.h"
 #include "index/zeffolderclock_p.h"
+#include "index/zeffolderstamp_p.h"
 #include "index/zeffolderstore_p.h"
 #include "index/zefgtkiconcache_p.h"
 #include "index/zeficonnametable_p.h"
@@ -78,10 +79,7 @@ struct ZefFolderRecord
     int cacheDir = -1;
     int stored = -1; // its folder in the store
     int asked = 0;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
-    quint64 dev = 0;
-    quint64 ino = 0;
+    ZefFolderStamp stamp; // its mtimeNs -1 while too young to be dated by it
     quint64 version = 0;
     quint64 checkedScope = 0;
     std::shared_ptr<const ZefGtkIconCache> cache;
@@ -92,10 +90,7 @@ struct ZefFolderRecord
 /// The names of one physical folder, shared by every path that leads to it.
 struct ZefFolderListing
 {
-    quint64 dev = 0;
-    quint64 ino = 0;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
+    ZefFolderStamp stamp;
     int users = 0;
     int anyRecord = -1;
     bool settled = false; // read late enough after its last change to be stored

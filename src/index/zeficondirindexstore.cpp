@@ -57,11 +57,9 @@ bool readFolder(
     if (fd < 0)
         return false;
     struct stat before;
-    const bool same = fstat(fd, &before) == 0 && before.st_dev == record.dev
-        && before.st_ino == record.ino && zefNanoseconds(before.st_mtim) == record.mtimeNs
-        && zefNanoseconds(before.st_ctim) == record.ctimeNs
-        && clock.isSettled(record.path, record.dev, record.mtimeNs);
-    if (!same || !writer->beginFolder(zefStoredKey(record))) {
+    const bool same = fstat(fd, &before) == 0 && ZefFolderStamp::of(before) == record.stamp
+        && clock.isSettled(record.path, record.stamp.dev, record.stamp.mtimeNs);
+    if (!same || !writer->beginFolder(record.stamp)) {
         close(fd);
         return false;
     }
@@ -201,9 +199,8 @@ void ZefIconDirIndexData::addListings(ZefPendingStore *pending)
     ZefFolderStoreWriter &writer = pending->writer;
     for (size_t id = 0; id < mListings.size(); ++id) {
         const ZefFolderListing &listing = mListings[id];
-        const ZefStoredListing key = zefStoredKey(listing);
         if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
-            || (old && old->find(key) >= 0) || !writer.beginFolder(key))
+            || (old && old->find(listing.stamp) >= 0) || !writer.beginFolder(listing.stamp))
             continue;
         for (quint32 nameId : listing.names) {
             const ZefIndexedName &name = mNames[nameId];
@@ -225,7 +222,7 @@ bool ZefIconDirIndexData::readAskedFolders(int count)
         const ZefFolderRecord &record = mRecords[pending.nextRecord];
         const bool asked
             = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
-        if (!asked || (pending.old && pending.old->find(zefStoredKey(record)) >= 0))
+        if (!asked || (pending.old && pending.old->find(record.stamp) >= 0))
             continue;
         const qint64 before = pending.writer.entryCount();
         if (!readFolder(record, mClock, &pending.writer))

@@ -8,6 +8,7 @@
 #include "index/zeficondirindex_p.h"
 #include "index/zeficonpathmemo_p.h"
 #include "loader/zeficonloaderpalette_p.h"
+#include "loader/zefpixmaprequest_p.h"
 #include "lookup/zeficonthemechain_p.h"
 #include "zeficoncolors.h"
 #include "zeficoneffect.h"
@@ -95,6 +96,27 @@ public:
 
     /// Corrects an invalid state, size or group of a pipeline request in place.
     void normalizeIconMetadata(ZefIconLoader::Group &group, QSize &size, int &state) const;
+
+    // The pipeline's steps, in the order loadScaledIcon() takes them.
+    /// The request normalised, with its colours and cache key; none when nothing is drawn.
+    std::optional<ZefPixmapRequest> pixmapRequest(const QString &name, ZefIconLoader::Group group,
+        qreal scale, const QSize &size, int state, const QStringList &overlays,
+        const std::optional<ZefIconColors> &colors) const;
+    /// The in-process cache's answer, when it settles the request.
+    std::optional<QPixmap> answerFromProcessCache(
+        const ZefPixmapRequest &request, bool canReturnNull, QString *pathStore);
+    /// The file to draw, with every fallback; @p unknownIcon tells the "unknown" icon apart.
+    QString resolvePixmapPath(
+        const ZefPixmapRequest &request, bool canReturnNull, bool *unknownIcon) const;
+    /// The shared cache's key of @p request drawn from @p path; empty when it is not shared.
+    QString sharedKeyOf(const ZefPixmapRequest &request, const QString &path) const;
+    /// Another process's pixmap drawn from @p storedPath, kept in this process too.
+    std::optional<QPixmap> answerFromSharedCache(
+        const ZefPixmapRequest &request, const QString &sharedKey, const QString &storedPath);
+    /// The file at @p path decoded, with the group's effect, a web site's icon and emblems.
+    QPixmap renderPixmap(const ZefPixmapRequest &request, const QString &path);
+    /// Whether a web site's icon is drawn into the corner of "text-html".
+    static bool isFaviconOverlay(const ZefPixmapRequest &request);
 
     ZefIconLoader *const q;
 

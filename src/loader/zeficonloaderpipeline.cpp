@@ -102,11 +102,8 @@ ZefIconColors applicationColors()
 void ZefIconLoaderPrivate::normalizeIconMetadata(
     ZefIconLoader::Group &group, QSize &size, int &state) const
 {
-    if (state < ZefIconLoader::DefaultState || state >= ZefIconLoader::LastState) {
-        qCWarning(ZEFICONTHEMES) << "Invalid icon state:" << state
-                                 << ", should be one of ZefIconLoader::States";
+    if (!zefCheckState(state))
         state = ZefIconLoader::DefaultState;
-    }
     if (size.width() < 0 || size.height() < 0)
         size = QSize(-1, -1);
     if (group == ZefIconLoader::User)
@@ -116,115 +113,168 @@ void ZefIconLoaderPrivate::normalizeIconMetadata(
     if (!size.isNull())
         return;
     if (group == ZefIconLoader::NoGroup) {
+        // A plain warning, unlike the checks above: callers know it on Qt's default category.
         qWarning() << "Neither size nor group specified!";
         group = ZefIconLoader::Desktop;
     }
     size = QSize(mGroups[group].mSize, mGroups[group].mSize);
 }
 
-QPixmap ZefIconLoader::loadScaledIcon(const QString &_name, ZefIconLoader::Group group, qreal scale,
-    const QSize &_size, int state, const QStringList &overlays, QString *path_store,
-    bool canReturnNull, const std::optional<ZefIconColors> &colors) const
+std::optional<ZefPixmapRequest> ZefIconLoaderPrivate::pixmapRequest(const QString &name,
+    ZefIconLoader::Group group, qreal scale, const QSize &size, int state,
+    const QStringList &overlays, const std::optional<ZefIconColors> &colors) const
 {
-    if (_size.width() < 0 || _size.height() < 0 || _name.isEmpty() || !zefIsUsableIconName(_name))
-        return QPixmap();
-    if (!zefMayMakePixmaps(_name))
-        return QPixmap();
-    const ZefIconLoaderPrivate::Lock lock(d.get());
-    scale = zefSaneRatio(scale);
-
-    QString name = _name;
-    QSize size = _size;
-    const bool favicon = name.startsWith(QLatin1String("favicons/"));
-    if (favicon)
-        name = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+    ZefPixmapRequest request;
+    request.name = name;
+    request.favicon = name.startsWith(QLatin1String("favicons/"));
+    if (request.favicon)
+        request.name = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
             + QLatin1Char('/') + name + QLatin1String(".png");
-    const bool absolutePath = !isRelativeName(name);
-    if (!absolutePath)
-        name = d->removeIconExtension(name);
-    if (name.isEmpty())
-        return QPixmap();
+    request.absolutePath = !isRelativeName(request.name);
+    if (!request.absolutePath)
+        request.name = removeIconExtension(request.name);
+    if (request.name.isEmpty())
+        return std::nullopt;
 
-    d->normalizeIconMetadata(group, size, state);
-    if (!zefWithinPixelBudget(size, scale)) {
-        qCWarning(ZEFICONTHEMES) << "Not loading icon" << name << "at" << size << "times" << scale
-                                 << "pixels: larger than any icon";
-        return QPixmap();
+    request.group = group;
+    request.size = size;
+    request.state = state;
+    request.scale = zefSaneRatio(scale);
+    normalizeIconMetadata(request.group, request.size, request.state);
+    if (!zefWithinPixelBudget(request.size, request.scale)) {
+        qCWarning(ZEFICONTHEMES) << "Not loading icon" << request.name << "at" << request.size
+                                 << "times" << request.scale << "pixels: larger than any icon";
+        return std::nullopt;
     }
-    const ZefIconColors chosenColors = colors ? *colors
-        : d->mCustomPalette.mActive           ? d->mCustomPalette.mColors
-                                              : applicationColors();
-    const QString key = ZefIconLoaderCaches::makeCacheKey(name, group, overlays, size, scale, state,
-        chosenColors, d->mEffect, ZefIconLoaderPrivate::layoutDirection());
+    request.overlays = overlays;
+    request.colors = colors      ? *colors
+        : mCustomPalette.mActive ? mCustomPalette.mColors
+                                 : applicationColors();
+    request.key = ZefIconLoaderCaches::makeCacheKey(request.name, request.group, overlays,
+        request.size, request.scale, request.state, request.colors, mEffect, layoutDirection());
+    return request;
+}
 
+std::optional<QPixmap> ZefIconLoaderPrivate::answerFromProcessCache(
+    const ZefPixmapRequest &request, bool canReturnNull, QString *pathStore)
+{
     QPixmap pixmap;
     QString path;
-    if (d->mCaches.findInProcess(key, pixmap, path)) {
-        if (pixmap.devicePixelRatio() != scale) {
-            pixmap.setDevicePixelRatio(scale);
-            // Setting the ratio copies the pixels; keep the copy, so later hits share it.
-            d->mCaches.keepInProcess(key, pixmap, path);
-        }
-        if (path_store)
-            *path_store = path;
-        if (!path.isEmpty())
-            return pixmap;
-        // A cached fallback: the icon is looked for again once the re-check period is over.
-        if (!d->shouldCheckForUnknownIcons())
-            return canReturnNull ? QPixmap() : pixmap;
+    if (!mCaches.findInProcess(request.key, pixmap, path))
+        return std::nullopt;
+    if (pixmap.devicePixelRatio() != request.scale) {
+        pixmap.setDevicePixelRatio(request.scale);
+        // Setting the ratio copies the pixels; keep the copy, so later hits share it.
+        mCaches.keepInProcess(request.key, pixmap, path);
     }
+    if (pathStore)
+        *pathStore = path;
+    if (!path.isEmpty())
+        return pixmap;
+    // A cached fallback: the icon is looked for again once the re-check period is over.
+    if (shouldCheckForUnknownIcons())
+        return std::nullopt;
+    return canReturnNull ? QPixmap() : pixmap;
+}
 
-    const int side = qMin(size.width(), size.height());
-    const bool faviconOverlay = favicon && side > kLargestPlainFavicon;
-    path.clear();
-    if (group != ZefIconLoader::User) {
-        if (absolutePath && !faviconOverlay)
-            path = name;
+QString ZefIconLoaderPrivate::resolvePixmapPath(
+    const ZefPixmapRequest &request, bool canReturnNull, bool *unknownIcon) const
+{
+    const bool faviconOverlay = isFaviconOverlay(request);
+    QString path;
+    if (request.group != ZefIconLoader::User) {
+        if (request.absolutePath && !faviconOverlay)
+            path = request.name;
         else
-            path = d->findMatchingIconWithGenericFallbacks(
-                faviconOverlay ? QStringLiteral("text-html") : name, side, scale);
+            path = findMatchingIconWithGenericFallbacks(
+                faviconOverlay ? QStringLiteral("text-html") : request.name, request.side(),
+                request.scale);
     }
     if (path.isEmpty())
-        path = absolutePath ? name : iconPath(name, ZefIconLoader::User, canReturnNull);
-    bool unknownIcon = false;
-    if (path.isEmpty() && !canReturnNull) {
-        path = d->unknownIconPath(side, scale);
-        unknownIcon = true;
-    }
-    // The cache records a fallback, never the path of the "unknown" icon.
-    const QString storedPath = unknownIcon ? QString() : path;
+        path = request.absolutePath ? request.name
+                                    : q->iconPath(request.name, ZefIconLoader::User, canReturnNull);
+    *unknownIcon = path.isEmpty() && !canReturnNull;
+    if (*unknownIcon)
+        path = unknownIconPath(request.side(), request.scale);
+    return path;
+}
 
+QString ZefIconLoaderPrivate::sharedKeyOf(
+    const ZefPixmapRequest &request, const QString &path) const
+{
     // Another process's pixmap stands for a render only when it was drawn from this very file
     // for this theme. Emblems and favicons add files of their own: kept in this process only.
     // Without a shared cache the file is not even looked at.
-    const QString sharedKey = d->mCaches.mIconCache && overlays.isEmpty() && !faviconOverlay
-        ? ZefIconLoaderCaches::sharedKey(key, path, theme())
-        : QString();
-    QString sharedPath;
-    if (d->mCaches.findShared(sharedKey, size, scale, pixmap, sharedPath)
-        && sharedPath == storedPath) {
-        if (pixmap.devicePixelRatio() != scale)
-            pixmap.setDevicePixelRatio(scale);
-        d->mCaches.keepInProcess(key, pixmap, storedPath);
-        if (path_store)
-            *path_store = storedPath;
-        return storedPath.isEmpty() && canReturnNull ? QPixmap() : pixmap;
-    }
+    if (!mCaches.mIconCache || !request.overlays.isEmpty() || isFaviconOverlay(request))
+        return QString();
+    return ZefIconLoaderCaches::sharedKey(request.key, path, q->theme());
+}
 
+std::optional<QPixmap> ZefIconLoaderPrivate::answerFromSharedCache(
+    const ZefPixmapRequest &request, const QString &sharedKey, const QString &storedPath)
+{
+    QPixmap pixmap;
+    QString sharedPath;
+    if (!mCaches.findShared(sharedKey, request.size, request.scale, pixmap, sharedPath)
+        || sharedPath != storedPath)
+        return std::nullopt;
+    if (pixmap.devicePixelRatio() != request.scale)
+        pixmap.setDevicePixelRatio(request.scale);
+    mCaches.keepInProcess(request.key, pixmap, storedPath);
+    return pixmap;
+}
+
+QPixmap ZefIconLoaderPrivate::renderPixmap(const ZefPixmapRequest &request, const QString &path)
+{
     QImage image;
     if (!path.isEmpty())
-        image = d->createIconImage(path, size, scale, ZefIconLoader::States(state), chosenColors);
-    if (group >= ZefIconLoader::FirstGroup && group < ZefIconLoader::LastGroup)
-        image = d->mEffect.apply(image, group, state);
-    if (faviconOverlay)
-        paintFavicon(image, name);
+        image = createIconImage(path, request.size, request.scale,
+            ZefIconLoader::States(request.state), request.colors);
+    if (request.group >= ZefIconLoader::FirstGroup && request.group < ZefIconLoader::LastGroup)
+        image = mEffect.apply(image, request.group, request.state);
+    if (isFaviconOverlay(request))
+        paintFavicon(image, request.name);
 
-    pixmap = QPixmap::fromImage(image);
-    if (!overlays.isEmpty())
-        drawOverlays(overlays, pixmap, group, state);
-    d->mCaches.insert(key, sharedKey, pixmap, storedPath);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    if (!request.overlays.isEmpty())
+        q->drawOverlays(request.overlays, pixmap, request.group, request.state);
+    return pixmap;
+}
+
+bool ZefIconLoaderPrivate::isFaviconOverlay(const ZefPixmapRequest &request)
+{
+    return request.favicon && request.side() > kLargestPlainFavicon;
+}
+
+QPixmap ZefIconLoader::loadScaledIcon(const QString &name, ZefIconLoader::Group group, qreal scale,
+    const QSize &size, int state, const QStringList &overlays, QString *path_store,
+    bool canReturnNull, const std::optional<ZefIconColors> &colors) const
+{
+    if (size.width() < 0 || size.height() < 0 || name.isEmpty() || !zefIsUsableIconName(name))
+        return QPixmap();
+    if (!zefMayMakePixmaps(name))
+        return QPixmap();
+    const ZefIconLoaderPrivate::Lock lock(d.get());
+    const std::optional<ZefPixmapRequest> request
+        = d->pixmapRequest(name, group, scale, size, state, overlays, colors);
+    if (!request)
+        return QPixmap();
+    if (std::optional<QPixmap> cached
+        = d->answerFromProcessCache(*request, canReturnNull, path_store))
+        return *cached;
+
+    bool unknownIcon = false;
+    const QString path = d->resolvePixmapPath(*request, canReturnNull, &unknownIcon);
+    // The cache records a fallback, never the path of the "unknown" icon.
+    const QString storedPath = unknownIcon ? QString() : path;
     if (path_store)
         *path_store = storedPath;
+    const QString sharedKey = d->sharedKeyOf(*request, path);
+    if (std::optional<QPixmap> shared = d->answerFromSharedCache(*request, sharedKey, storedPath))
+        return storedPath.isEmpty() && canReturnNull ? QPixmap() : *shared;
+
+    const QPixmap pixmap = d->renderPixmap(*request, path);
+    d->mCaches.insert(request->key, sharedKey, pixmap, storedPath);
     return pixmap;
 }
 
