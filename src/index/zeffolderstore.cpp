@@ -7,6 +7,7 @@
 #include "index/zeffolderclock_p.h"
 #include "index/zeffolderstoreformat_p.h"
 #include "index/zeffolderstorewriter_p.h"
+#include "index/zeflinearprobe_p.h"
 #include "index/zefnamehash_p.h"
 
 #include <libdeflate.h>

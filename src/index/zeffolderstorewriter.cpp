@@ -5,6 +5,7 @@
 
 #include "index/zefcachefolder_p.h"
 #include "index/zeffolderstoreformat_p.h"
+#include "index/zeflinearprobe_p.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,16 +85,14 @@ int ZefFolderStoreWriter::intern(const char *name, int length)
 {
     if (2 * (mNameStarts.size() + 1) > mTable.size())
         growTable();
-    const quint32 mask = quint32(mTable.size() - 1);
-    for (quint32 slot = zefNameHash(mKey, name, length) & mask;; slot = (slot + 1) & mask) {
-        const quint32 value = mTable[slot];
-        if (value == 0)
-            break;
-        const quint32 id = value - 1;
-        if (lengthOf(id) == length
-            && std::memcmp(mPool.data() + mNameStarts[id], name, size_t(length)) == 0)
-            return int(id);
-    }
+    const size_t slot = zefProbe(mTable.data(), mTable.size(),
+        zefNameHash(mKey, name, length) & (mTable.size() - 1), 0u, [&](quint32 value) {
+            const quint32 id = value - 1;
+            return lengthOf(id) == length
+                && std::memcmp(mPool.data() + mNameStarts[id], name, size_t(length)) == 0;
+        });
+    if (mTable[slot] != 0)
+        return int(mTable[slot] - 1);
     if (mNameStarts.size() >= kMaxNames) {
         mFull = true;
         return -1;
@@ -101,10 +100,6 @@ int ZefFolderStoreWriter::intern(const char *name, int length)
     const quint32 id = quint32(mNameStarts.size());
     mNameStarts.push_back(quint32(mPool.size()));
     mPool.append(name, size_t(length));
-    const quint32 hash = zefNameHash(mKey, name, length);
-    quint32 slot = hash & mask;
-    while (mTable[slot] != 0)
-        slot = (slot + 1) & mask;
     mTable[slot] = id + 1;
     return int(id);
 }
@@ -112,12 +107,9 @@ int ZefFolderStoreWriter::intern(const char *name, int length)
 void ZefFolderStoreWriter::growTable()
 {
     std::vector<quint32> table(std::max<size_t>(1024, 2 * mTable.size()), 0);
-    const quint32 mask = quint32(table.size() - 1);
     for (quint32 id = 0; id < mNameStarts.size(); ++id) {
-        quint32 slot = zefNameHash(mKey, mPool.data() + mNameStarts[id], lengthOf(id)) & mask;
-        while (table[slot] != 0)
-            slot = (slot + 1) & mask;
-        table[slot] = id + 1;
+        const quint32 hash = zefNameHash(mKey, mPool.data() + mNameStarts[id], lengthOf(id));
+        table[zefProbeVacancy(table.data(), table.size(), hash & (table.size() - 1), 0u)] = id + 1;
     }
     mTable.swap(table);
 }
@@ -266,10 +258,8 @@ bool ZefFolderStoreWriter::assemble(
         for (quint32 id = 0; id < kept; ++id) {
             const quint32 hash = zefNameHash(
                 key, pool + names[id].offset, int(names[id + 1].offset - names[id].offset));
-            quint32 slot = homeSlot(hash, quint32(slotCount));
-            while (slots[slot] != 0)
-                slot = slot + 1 == slotCount ? 0 : slot + 1;
-            slots[slot] = slotValue(hash, id);
+            slots[zefProbeVacancy(slots, slotCount, homeSlot(hash, quint32(slotCount)), 0u)]
+                = slotValue(hash, id);
         }
         placed = slotsWithinBounds(slots, quint32(slotCount), kept);
         header.key[0] = key.k0;
