@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPapirus = QStringLiteral("/usr/share/icons/Papirus");
@@ -135,6 +137,25 @@ void emptySharedCache()
     ZefSharedDataCache(QStringLiteral("icon-cache"), kSharedCacheSize).clear();
 }
 
+// As a first process finds it: no shared pixmaps, and no folder listings of an earlier one.
+void emptyCacheFolder()
+{
+    emptySharedCache();
+    QFile::remove(
+        ZefTestEnvironment::instance()->cacheHome() + QLatin1String("/icon-folders.index"));
+}
+
+// Fresh first processes of ours and Qt's in turn, each on an empty cache folder; one each
+// with "-iterations 1", as CI runs it.
+constexpr int kFirstPassRuns = 7;
+bool sQuick = false;
+
+double medianOf(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
 double nanosecondsEach(const QElapsedTimer &timer, int count)
 {
     return double(timer.nsecsElapsed()) / qMax(1, count);
@@ -196,6 +217,8 @@ private:
     // Never reset, because QtTest runs a benchmark function again with more iterations.
     int mFirstRenders = 0;
     int mQtFirstRenders = 0;
+    // Qt's medians of the first-process rows, taken in turn with ours.
+    QHash<QString, double> mQtFirstPasses;
 
     QVector<QImage> drawnImages(const RenderCase &request) const
     {
@@ -322,19 +345,39 @@ private Q_SLOTS:
         reportFigure(figures, 2, 0);
     }
 
-    // A program started on an empty shared cache: each of 500 icons looked up cold, drawn and
-    // stored, evicting when the cache is full.
+    // A program started on an empty cache folder: each of 500 icons looked up cold, drawn and
+    // stored, evicting when the cache is full. The median of fresh processes, each run in turn
+    // with one of Qt's, which has no cache between processes and is reported by the next row.
     void firstProcessPass_data() { cases_data(); }
     void firstProcessPass()
     {
         const RenderCase request = fetchCase();
-        emptySharedCache();
-        reportFigure(runPass(Pass::Render, request, kPassNames), 2, 0);
+        QVector<double> ours, qt;
+        for (int run = 0; run < (sQuick ? 1 : kFirstPassRuns); ++run) {
+            emptyCacheFolder();
+            const QStringList figures = runPass(Pass::Render, request, kPassNames);
+            QCOMPARE(figures.size(), 2);
+            ours.append(figures.at(0).toDouble());
+            const QStringList qtFigures = runPass(Pass::Qt, request, kPassNames);
+            QCOMPARE(qtFigures.size(), 1);
+            qt.append(qtFigures.at(0).toDouble());
+        }
+        mQtFirstPasses.insert(QString::fromLatin1(QTest::currentDataTag()), medianOf(qt));
+        qInfo("first process, %s: ours %.0f ns, Qt %.0f ns an icon, ours/Qt %.2f",
+            QTest::currentDataTag(), medianOf(ours), medianOf(qt), medianOf(ours) / medianOf(qt));
+        QTest::setBenchmarkResult(medianOf(ours), QTest::WalltimeNanoseconds);
     }
 
     // The same 500 icons in Qt's first process, which has no cache between processes.
     void qtFirstProcessPass_data() { cases_data(); }
-    void qtFirstProcessPass() { reportFigure(runPass(Pass::Qt, fetchCase(), kPassNames), 1, 0); }
+    void qtFirstProcessPass()
+    {
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        if (mQtFirstPasses.contains(row))
+            QTest::setBenchmarkResult(mQtFirstPasses.value(row), QTest::WalltimeNanoseconds);
+        else
+            reportFigure(runPass(Pass::Qt, fetchCase(), kPassNames), 1, 0);
+    }
 
     // A second program asking for the 500 icons the first one drew: what the shared cache
     // still holds is read, the rest drawn again.
@@ -430,6 +473,8 @@ ZefTestEnvironment *ZefTestEnvironment::instance()
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i + 1 < argc; ++i)
+        sQuick = sQuick || (qstrcmp(argv[i], "-iterations") == 0 && qstrcmp(argv[i + 1], "1") == 0);
     // The child keeps the parent's folders, so it opens the same shared cache.
     if (argc == kChildArguments && qstrcmp(argv[1], kChildSwitch) == 0) {
         QGuiApplication app(argc, argv);

@@ -7,8 +7,10 @@
 // both Qt children; GTK's child is the same). Each figure is the median of N fresh children
 // (ZEF_STARTUP_RUNS, default 7) run in turn (ours, Qt, GTK, ours, ...) after one untimed round,
 // each pinned to the first core this process may use, timed from just before exec through toolkit
-// set-up, theme set-up and every lookup up to the last. Each child has its own empty HOME and XDG
-// folders; a "second process" row first runs the same child, untimed, with the same folders.
+// set-up, theme set-up and every lookup up to the last, and again from the start of its main():
+// the libraries it links are loaded and linked before, which the toolkit-only rows show apart.
+// Each child has its own empty HOME and XDG folders; a "second process" row first runs the same
+// child, untimed, with the same folders.
 //
 //   taskset -c 7 bin/zefstartupbenchmark                # every row, every variant
 //   ZEF_STARTUP_RUNS=15 bin/zefstartupbenchmark startup # only the times, 15 runs each
@@ -102,9 +104,12 @@ int runCount()
 struct Figures
 {
     qint64 ns = -1;
+    qint64 mainNs = -1; // from the start of main()
+    qint64 execToMainNs = -1; // loading and linking the libraries, before main()
     qint64 privateBytes = -1;
     qint64 sharedBytes = -1;
     qint64 dirtyBytes = -1;
+    qint64 peakBytes = -1;
     qint64 fastestNs = -1;
     qint64 slowestNs = -1;
 };
@@ -117,18 +122,21 @@ qint64 median(QVector<qint64> values)
 
 Figures mediansOf(const QVector<ZefStartupRun> &runs)
 {
-    QVector<qint64> ns, privateBytes, sharedBytes, dirtyBytes;
+    QVector<qint64> ns, mainNs, execToMainNs, privateBytes, sharedBytes, dirtyBytes, peakBytes;
     for (const ZefStartupRun &run : runs) {
         ns << run.ns;
+        mainNs << run.mainNs;
+        execToMainNs << run.ns - run.mainNs;
         privateBytes << run.privateBytes;
         sharedBytes << run.sharedBytes;
         dirtyBytes << run.dirtyBytes;
+        peakBytes << run.peakBytes;
     }
     const auto range = std::minmax_element(ns.cbegin(), ns.cend());
     if (range.first == ns.cend())
         return {};
-    return {median(ns), median(privateBytes), median(sharedBytes), median(dirtyBytes), *range.first,
-        *range.second};
+    return {median(ns), median(mainNs), median(execToMainNs), median(privateBytes),
+        median(sharedBytes), median(dirtyBytes), median(peakBytes), *range.first, *range.second};
 }
 
 /// Fresh HOME and XDG folders of one child (or of a first and second process), the theme
@@ -232,8 +240,26 @@ private:
 
     static QStringList memoryKinds()
     {
-        return {
-            QStringLiteral("private"), QStringLiteral("shared"), QStringLiteral("private dirty")};
+        return {QStringLiteral("private"), QStringLiteral("shared"),
+            QStringLiteral("private dirty"), QStringLiteral("peak, exit included")};
+    }
+
+    // The rows of one measured key: from exec, from main() and, for the toolkit alone, the
+    // time before main() that the libraries' loading and linking take.
+    static QVector<QPair<QString, QVector<qint64>>> timeRows(
+        const QString &key, const QVector<Figures> &figures, int workload)
+    {
+        QVector<qint64> ns, mainNs, execToMainNs;
+        for (const Figures &peer : figures) {
+            ns << peer.ns;
+            mainNs << peer.mainNs;
+            execToMainNs << peer.execToMainNs;
+        }
+        QVector<QPair<QString, QVector<qint64>>> rows
+            = {{key, ns}, {key + QLatin1String(", from main()"), mainNs}};
+        if (workload == kToolkit)
+            rows.append({key + QLatin1String(", exec to main()"), execToMainNs});
+        return rows;
     }
 
     // The peers' medians for one variant and workload, measured on first use.
@@ -246,11 +272,9 @@ private:
             if (figures.isEmpty())
                 return figures;
             mFigures.insert(key, figures);
-            mTimeRows << key;
-            QVector<qint64> ns;
-            for (const Figures &peer : figures)
-                ns << peer.ns;
-            qInfo("%s", qPrintable(tableLine(key, ns, 1e6, "ms")));
+            mTimeRows << qMakePair(key, workload);
+            for (const auto &line : timeRows(key, figures, workload))
+                qInfo("%s", qPrintable(tableLine(line.first, line.second, 1e6, "ms")));
             qInfo("%s", qPrintable(spreadLine(figures)));
         }
         return mFigures.value(key);
@@ -298,7 +322,8 @@ private:
     QVector<qint64> addedMemory(int variant, int kind)
     {
         const auto bytes = [kind](const Figures &figures) {
-            const qint64 kinds[] = {figures.privateBytes, figures.sharedBytes, figures.dirtyBytes};
+            const qint64 kinds[] = {
+                figures.privateBytes, figures.sharedBytes, figures.dirtyBytes, figures.peakBytes};
             return kinds[kind];
         };
         const QVector<Figures> base = figuresFor(variant, kToolkit);
@@ -359,10 +384,23 @@ private Q_SLOTS:
         QTest::setBenchmarkResult(figures[peer].ns / 1e6, QTest::WalltimeMilliseconds);
     }
 
+    // The same from the start of main(), without loading and linking the libraries.
+    void startupFromMain_data() { startup_data(); }
+    void startupFromMain()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, row);
+        QFETCH(int, peer);
+        const QVector<Figures> figures = figuresFor(variant, row);
+        QCOMPARE(figures.size(), kPeerCount);
+        QTest::setBenchmarkResult(figures[peer].mainNs / 1e6, QTest::WalltimeMilliseconds);
+    }
+
     // Resident bytes after the 50 paths minus those of the toolkit alone, private and shared
-    // pages apart. A clean page counts as private while no other process maps it, so on a
-    // busy machine clean pages move between the two; private dirty pages, the heap and what
-    // the process wrote, stay its own.
+    // pages apart, and the peak of the resident set up to the process's end beyond the
+    // toolkit's peak, which includes what the process does on its way out. A clean page counts as
+    // private while no other process maps it, so on a busy machine clean pages move between the
+    // two; private dirty pages, the heap and what the process wrote, stay its own.
     void startupMemory_data() { addRows(memoryKinds()); }
     void startupMemory()
     {
@@ -420,11 +458,9 @@ private Q_SLOTS:
                            .arg(QStringLiteral("ours"), 12)
                            .arg(QStringLiteral("Qt"), 12)
                            .arg(QStringLiteral("GTK"), 12)));
-        for (const QString &key : qAsConst(mTimeRows)) {
-            QVector<qint64> ns;
-            for (const Figures &peer : mFigures.value(key))
-                ns << peer.ns;
-            qInfo("%s", qPrintable(tableLine(key, ns, 1e6, "ms")));
+        for (const auto &row : qAsConst(mTimeRows)) {
+            for (const auto &line : timeRows(row.first, mFigures.value(row.first), row.second))
+                qInfo("%s", qPrintable(tableLine(line.first, line.second, 1e6, "ms")));
         }
         for (const QString &key : qAsConst(mMemoryRows))
             qInfo("%s", qPrintable(tableLine(key, mMemory.value(key), 1024, "KiB")));
@@ -433,7 +469,7 @@ private Q_SLOTS:
 private:
     ZefUncachedPapirus mUncached;
     QHash<QString, QVector<Figures>> mFigures;
-    QStringList mTimeRows;
+    QVector<QPair<QString, int>> mTimeRows; // with their workload
     QHash<QString, QVector<qint64>> mMemory;
     QStringList mMemoryRows;
 };

@@ -11,15 +11,17 @@
 #include <time.h>
 
 /// What one start-up child printed: nanoseconds from just before its exec to its last
-/// lookup, the names it found and its resident private, shared and private dirty bytes after
-/// them.
+/// lookup and from the start of its main() to it, the names it found, its resident private,
+/// shared and private dirty bytes after them, and the peak of its resident set up to its end.
 struct ZefStartupRun
 {
     qint64 ns = -1;
+    qint64 mainNs = -1;
     int found = -1;
     qint64 privateBytes = -1;
     qint64 sharedBytes = -1;
     qint64 dirtyBytes = -1;
+    qint64 peakBytes = -1;
 };
 
 /// One fresh child process, pinned to the first core this process may use, whose clock
@@ -47,10 +49,12 @@ public:
         if (!waitForFinished(60000) || exitCode() != 0 || *execStamp() < 0)
             return {};
         const QList<QByteArray> fields = readAllStandardOutput().simplified().split(' ');
-        if (fields.size() != 5)
+        if (fields.size() != 7)
             return {};
-        return {fields[0].toLongLong() - *execStamp(), fields[1].toInt(), fields[2].toLongLong(),
-            fields[3].toLongLong(), fields[4].toLongLong()};
+        const qint64 endNs = fields[1].toLongLong();
+        return {endNs - *execStamp(), endNs - fields[0].toLongLong(), fields[2].toInt(),
+            fields[3].toLongLong(), fields[4].toLongLong(), fields[5].toLongLong(),
+            fields[6].toLongLong()};
     }
 
 protected:

@@ -8,6 +8,7 @@
 // and the one line they print at the end. Without Qt, so that GTK's child links GTK alone and
 // each child pays only for the libraries its own kind of application loads.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -63,44 +64,83 @@ inline long long monotonicNs()
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-/// Resident bytes of one field of /proc/self/smaps_rollup, or -1 when it cannot be read.
-inline long long rollupBytes(const char *field)
+/// Bytes of one field of @p file, such as "/proc/self/smaps_rollup" or "/proc/self/status",
+/// given there in KiB; -1 when it cannot be read.
+inline long long fieldBytes(const char *file, const char *field)
 {
-    std::FILE *file = std::fopen("/proc/self/smaps_rollup", "r");
-    if (!file)
+    std::FILE *in = std::fopen(file, "r");
+    if (!in)
         return -1;
     const size_t length = std::strlen(field);
     char line[256];
     long long kib = -1;
-    while (std::fgets(line, sizeof line, file)) {
+    while (std::fgets(line, sizeof line, in)) {
         if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
             std::sscanf(line + length + 1, "%lld", &kib);
             break;
         }
     }
-    std::fclose(file);
+    std::fclose(in);
     return kib < 0 ? -1 : kib * 1024;
 }
 
-/// Prints "END_NS FOUND PRIVATE_BYTES SHARED_BYTES DIRTY_BYTES", the last the private dirty
-/// pages alone. Memory is read after the clock, so reading it is not counted.
-inline int report(long long endNs, int found)
+/// Resident bytes of one field of /proc/self/smaps_rollup, or -1 when it cannot be read.
+inline long long rollupBytes(const char *field)
 {
-    const long long privateBytes = rollupBytes("Private_Clean") + rollupBytes("Private_Dirty");
-    const long long sharedBytes = rollupBytes("Shared_Clean") + rollupBytes("Shared_Dirty");
-    std::printf("%lld %d %lld %lld %lld\n", endNs, found, privateBytes, sharedBytes,
-        rollupBytes("Private_Dirty"));
-    return 0;
+    return fieldBytes("/proc/self/smaps_rollup", field);
+}
+
+/// What the child reports, taken after its last lookup and printed when it ends.
+struct Report
+{
+    long long mainNs = -1;
+    long long endNs = -1;
+    int found = 0;
+    long long privateBytes = -1;
+    long long sharedBytes = -1;
+    long long dirtyBytes = -1;
+};
+
+inline Report &report()
+{
+    static Report sReport;
+    return sReport;
+}
+
+/// Prints "MAIN_NS END_NS FOUND PRIVATE_BYTES SHARED_BYTES DIRTY_BYTES PEAK_BYTES", the
+/// dirty bytes the private dirty pages alone, the peak the highest resident set the process
+/// ever had, the work it does on its way out included. Registered before the toolkit starts,
+/// so that it runs after everything the toolkit and the loader do at exit.
+inline void printReportAtExit()
+{
+    const Report &r = report();
+    std::printf("%lld %lld %d %lld %lld %lld %lld\n", r.mainNs, r.endNs, r.found, r.privateBytes,
+        r.sharedBytes, r.dirtyBytes, fieldBytes("/proc/self/status", "VmHWM"));
+}
+
+/// Takes the figures after the lookups. Memory is read after the clock, so reading it is not
+/// counted.
+inline void takeReport(long long endNs, int found)
+{
+    Report &r = report();
+    r.endNs = endNs;
+    r.found = found;
+    r.privateBytes = rollupBytes("Private_Clean") + rollupBytes("Private_Dirty");
+    r.sharedBytes = rollupBytes("Shared_Clean") + rollupBytes("Shared_Dirty");
+    r.dirtyBytes = rollupBytes("Private_Dirty");
 }
 
 /// main() of a child: reads the request, starts the toolkit as @p Toolkit(argc, argv), runs
 /// @p lookUp (which returns the names found) unless the toolkit alone is asked for, reports.
 template <typename Toolkit, typename LookUp> int childMain(int argc, char **argv, LookUp lookUp)
 {
+    report().mainNs = monotonicNs();
+    std::atexit(printReportAtExit);
     const Request request = requestFrom(argc, argv);
     Toolkit toolkit(argc, argv);
     const int found = request.mode == Mode::Toolkit ? 0 : lookUp(request);
-    return report(monotonicNs(), found);
+    takeReport(monotonicNs(), found);
+    return 0;
 }
 
 } // namespace ZefStartup

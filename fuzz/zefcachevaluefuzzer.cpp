@@ -6,7 +6,7 @@
 #include "zeffuzzenvironment.h"
 
 #include "cache/zeficonpngstream_p.h"
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

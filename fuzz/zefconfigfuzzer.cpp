@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // From memory: the file reading around the parser is one open and one read, and a file
     // per input would cost more than all the reads below.
-    const ZefSharedConfigPtr config = ZefConfigPrivate::fromBytes(
-        QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    const ZefSharedConfigPtr config
+        = ZefConfigPrivate::fromBytes(QByteArray(reinterpret_cast<const char *>(data), int(size)));
     const QStringList groups = config->groupList().mid(0, kMaxGroups);
     for (const QString &name : groups) {
         const ZefConfigGroup group(config, name);

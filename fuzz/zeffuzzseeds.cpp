@@ -6,8 +6,8 @@
 // library or by Qt rather than kept as opaque files.
 #include "zeffuzzenvironment.h"
 
+#include "loader/zeficonloader_p.h"
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
 #include <zefshareddatacache.h>
 
 #include <QBuffer>
@@ -128,16 +128,16 @@ void writeCacheSeeds()
 {
     {
         ZefIconLoader loader(QStringLiteral("zeffuzz"));
-        ZefIconLoaderPrivate *d = ZefIconLoaderPrivate::get(&loader);
-        d->mCaches.insertCachedPixmapWithPath(QStringLiteral("stored"),
-            QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 16)),
+        ZefIconLoaderCaches &caches = ZefIconLoaderPrivate::get(&loader)->mCaches;
+        // Only the values count here: each is shared under the seed's name.
+        const auto store = [&caches](const char *name, const QPixmap &pixmap, const QString &path) {
+            caches.insert(QLatin1String(name), QLatin1String(name), pixmap, path);
+        };
+        store("stored", QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 16)),
             QStringLiteral("/usr/share/icons/hicolor/16x16/apps/zef.png"));
-        d->mCaches.insertCachedPixmapWithPath(QStringLiteral("deflated"),
-            QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 48)), QString());
-        d->mCaches.insertCachedPixmapWithPath(QStringLiteral("large"),
-            QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 160)), QString());
-        d->mCaches.insertCachedPixmapWithPath(
-            QStringLiteral("null"), QPixmap(), QStringLiteral("/x"));
+        store("deflated", QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 48)), QString());
+        store("large", QPixmap::fromImage(sampleImage(QImage::Format_ARGB32, 160)), QString());
+        store("null", QPixmap(), QStringLiteral("/x"));
         ZefSharedDataCache cache(QStringLiteral("icon-cache"), 0);
         for (const char *key : {"stored", "deflated", "large", "null"}) {
             QByteArray value;

@@ -6,10 +6,10 @@
 #include "zeffuzzenvironment.h"
 #include "zeffuzzfiles.h"
 
+#include "loader/zeficonloader_p.h"
 #include <zeficoncolors.h>
 #include <zeficoneffect.h>
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
 #include <zeficontheme.h>
 
 #include <QBuffer>

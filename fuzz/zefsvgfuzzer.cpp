@@ -5,9 +5,9 @@
 #include "zeffuzzenvironment.h"
 #include "zeffuzzfiles.h"
 
+#include "loader/zeficonloader_p.h"
 #include <zeficoncolors.h>
 #include <zeficonloader.h>
-#include "lookup/zeficonloader_p.h"
 
 #include <QColor>
 

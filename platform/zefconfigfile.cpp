@@ -180,7 +180,6 @@ bool keyBefore(const ZefConfigEntry &entry, const QString &key) { return entry.k
 
 constexpr int kSmallGroup = 16;
 
-
 } // namespace
 
 const QString *ZefConfigGroupEntries::find(const QString &key) const
@@ -211,7 +210,8 @@ void ZefConfigGroupEntries::add(const std::vector<ZefConfigEntry> &lines)
 
 void ZefConfigGroupEntries::finish()
 {
-    const auto byKey = [](const ZefConfigEntry &a, const ZefConfigEntry &b) { return a.key < b.key; };
+    const auto byKey
+        = [](const ZefConfigEntry &a, const ZefConfigEntry &b) { return a.key < b.key; };
     // Most groups have a handful of lines, sorted in place; stable_sort would allocate for each.
     if (mEntries.size() <= kSmallGroup) {
         for (auto it = mEntries.begin(); it != mEntries.end(); ++it)

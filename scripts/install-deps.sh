@@ -22,7 +22,7 @@ hicolor-icon-theme adwaita-icon-theme papirus-icon-theme tango-icon-theme
 libgtk-3-dev strace dosfstools
 fonts-dejavu-core qt5ct
 doxygen qhelpgenerator-qt5 qt6-documentation-tools qtbase5-doc-dev qtdeclarative5-doc-dev
-lintian dpkg-dev file reuse
+lintian dpkg-dev file reuse python3
 "
 LOCK_TIMEOUT=600
 

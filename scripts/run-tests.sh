@@ -25,6 +25,11 @@ JOBS="$(nproc)"
 ./scripts/install-deps.sh
 # Every file states its licence, in a line or in .reuse/dep5.
 reuse lint > /dev/null || reuse lint
+# Every include keeps to its folder's rule (the "# May use" line of its CMakeLists.txt).
+./scripts/check-includes.py
+# Every C++ file is laid out as .clang-format has it.
+find src include platform autotests benchmarks fuzz examples \( -name '*.cpp' -o -name '*.h' \) -print0 \
+    | xargs -0 clang-format --dry-run --Werror
 
 # Debug builds without debug information, a sixth of the build time: only the sanitizers'
 # reports name source lines, and the Clang tree keeps line tables for them.

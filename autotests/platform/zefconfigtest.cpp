@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 #include "zeftestenvironment.h"
+#include "zefthemebuilder.h"
 
 #include <zefconfig.h>
 #include <zefconfig_p.h>
@@ -175,7 +176,10 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, expected);
         const QString path = writeConfig(QStringLiteral("localized"),
-            "[Icon Theme]\nName=English\nName[de]=Deutsch\nName[de_AT]=\xc3\x96sterreich\n");
+            ZefThemeBuilder(QString(), QStringLiteral("English"))
+                .key("Name[de]", QStringLiteral("Deutsch"))
+                .key("Name[de_AT]", QStringLiteral("\u00d6sterreich"))
+                .index());
         const QLocale saved;
         QLocale::setDefault(QLocale(locale));
         const QString name
@@ -274,10 +278,14 @@ private Q_SLOTS:
     // Damaged copies of a real index file must always parse to something, never crash or hang.
     void mutatedIndexFiles()
     {
-        const QByteArray seed = "[Icon Theme]\nName=Test\nName[de]=Test\nInherits=default,foo\n"
-                                "Directories=16x16/apps,22x22/apps\nToolbarSizes=16,22\n\n"
-                                "[16x16/apps]\nSize=16\nContext=Applications\nType=Fixed\n\n"
-                                "[22x22/apps]\nSize=22\nType=Threshold\nThreshold=2\n";
+        const QByteArray seed
+            = ZefThemeBuilder(QString(), QStringLiteral("Test"))
+                  .key("Name[de]", QStringLiteral("Test"))
+                  .inherits(QStringLiteral("default,foo"))
+                  .key("ToolbarSizes", QStringLiteral("16,22"))
+                  .fixed(QStringLiteral("16x16/apps"), 16, QStringLiteral("Applications"))
+                  .threshold(QStringLiteral("22x22/apps"), 22, 2)
+                  .index();
         QRandomGenerator random(20261222);
         const QString path = mDir.path() + QLatin1String("/mutated.theme");
         for (int round = 0; round < 3000; ++round) {

@@ -3,6 +3,7 @@
 
 #include "zefframestrip.h"
 #include "zefgif.h"
+#include "zefpixels.h"
 #include "zeftestenvironment.h"
 
 #include <zefpixmapsequence.h>
@@ -39,13 +40,6 @@ QByteArray svgOf(int width, int height)
         .arg(width)
         .arg(height)
         .toUtf8();
-}
-
-QColor centre(const QPixmap &pixmap)
-{
-    const QImage image = pixmap.toImage();
-    // From the 8-bit value, as the frame colours are made.
-    return QColor(image.pixel(image.width() / 2, image.height() / 2));
 }
 
 } // namespace
@@ -106,7 +100,7 @@ private Q_SLOTS:
             const QPixmap frame = sequence.frameAt(index);
             QCOMPARE(frame.size(), QSize(side, side));
             if (coloured)
-                QCOMPARE(centre(frame), zefFrameColor(index));
+                QCOMPARE(zefCentre(frame), zefFrameColor(index));
         }
     }
 
@@ -117,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(!copy.isValid());
         copy = sequence;
         QCOMPARE(copy.frameCount(), 4);
-        QCOMPARE(centre(copy.frameAt(3)), zefFrameColor(3));
+        QCOMPARE(zefCentre(copy.frameAt(3)), zefFrameColor(3));
     }
 
     void badInput_data()

@@ -6,6 +6,7 @@
 // "fixture".
 #include "zeftestenvironment.h"
 #include "zeftesticons.h"
+#include "zefthemebuilder.h"
 
 #include <zeficoneffect.h>
 #include <zeficonloader.h>
@@ -45,21 +46,25 @@ void writeChecker(const QString &path, int side, const QColor &a, const QColor &
 // colour scheme and has the checker, once for scale 1 and once for scale 2.
 void writeFixtureThemes()
 {
-    const QByteArray sections = "Directories=16x16/actions,16x16@2/actions,22x22/actions,"
-                                "32x32/actions,scalable/actions\n"
-                                "[16x16/actions]\nSize=16\nContext=Actions\nType=Fixed\n"
-                                "[16x16@2/actions]\nSize=16\nScale=2\nContext=Actions\nType=Fixed\n"
-                                "[22x22/actions]\nSize=22\nContext=Actions\nType=Fixed\n"
-                                "[32x32/actions]\nSize=32\nContext=Actions\nType=Fixed\n"
-                                "[scalable/actions]\nSize=16\nContext=Actions\nType=Scalable\n"
-                                "MinSize=8\nMaxSize=512\n";
-    const QByteArray sizes = "DesktopDefault=32\nToolbarDefault=22\nSmallDefault=16\n";
     const QString one = iconsFolder() + QLatin1String("/quickone/");
     const QString two = iconsFolder() + QLatin1String("/quicktwo/");
-    QVERIFY(zefWriteFile(one + QLatin1String("index.theme"),
-        "[Icon Theme]\nName=One\nFollowsColorScheme=true\n" + sizes + sections));
-    QVERIFY(zefWriteFile(
-        two + QLatin1String("index.theme"), "[Icon Theme]\nName=Two\n" + sizes + sections));
+    for (const bool first : {true, false}) {
+        ZefThemeBuilder theme = first
+            ? ZefThemeBuilder::user(QStringLiteral("quickone"), QStringLiteral("One"))
+            : ZefThemeBuilder::user(QStringLiteral("quicktwo"), QStringLiteral("Two"));
+        if (first)
+            theme.followsColorScheme();
+        // The scale-2 folder is listed among the others.
+        QVERIFY(
+            theme.defaultSizes({{"Desktop", 32}, {"Toolbar", 22}, {"Small", 16}})
+                .fixed(QStringLiteral("16x16/actions"), 16, QStringLiteral("Actions"))
+                .fixed(QStringLiteral("16x16@2/actions"), 16, QStringLiteral("Actions"))
+                .scale(2, true)
+                .fixed(QStringLiteral("22x22/actions"), 22, QStringLiteral("Actions"))
+                .fixed(QStringLiteral("32x32/actions"), 32, QStringLiteral("Actions"))
+                .scalable(QStringLiteral("scalable/actions"), 16, 8, 512, QStringLiteral("Actions"))
+                .write());
+    }
     for (int side : {16, 22, 32}) {
         const QString file = QStringLiteral("%1x%1/actions/edit-copy.png").arg(side);
         zefWriteSolidPng(one + file, side, kOne);

@@ -276,12 +276,6 @@ void ZefIconLoaderCaches::insert(
     keepInProcess(key, pixmap, path);
 }
 
-void ZefIconLoaderCaches::insertCachedPixmapWithPath(
-    const QString &key, const QPixmap &pixmap, const QString &path)
-{
-    insert(key, key, pixmap, path);
-}
-
 void ZefIconLoaderCaches::keepInProcess(
     const QString &key, const QPixmap &pixmap, const QString &path)
 {
@@ -295,17 +289,6 @@ bool ZefIconLoaderCaches::findInProcess(const QString &key, QPixmap &pixmap, QSt
         return false;
     path = hit->path;
     pixmap = hit->pixmap;
-    return true;
-}
-
-bool ZefIconLoaderCaches::findCachedPixmapWithPath(
-    const QString &key, QPixmap &pixmap, QString &path)
-{
-    if (findInProcess(key, pixmap, path))
-        return true;
-    if (!findShared(key, QSize(), 1.0, pixmap, path))
-        return false;
-    keepInProcess(key, pixmap, path);
     return true;
 }
 

@@ -81,11 +81,6 @@ public:
     bool findShared(
         const QString &sharedKey, const QSize &size, qreal scale, QPixmap &pixmap, QString &path);
 
-    /// insert(), and findInProcess() else findShared() and keepInProcess(), with @p key for
-    /// both caches.
-    void insertCachedPixmapWithPath(
-        const QString &key, const QPixmap &pixmap, const QString &path = QString());
-    bool findCachedPixmapWithPath(const QString &key, QPixmap &pixmap, QString &path);
     /// Stores @p pixmap and @p path under @p key in the in-process cache only.
     void keepInProcess(const QString &key, const QPixmap &pixmap, const QString &path);
 

@@ -27,6 +27,15 @@ bool inRange(int group, ZefGroupRange range)
 
 } // namespace
 
+bool zefCheckState(int state)
+{
+    if (zefIsIconState(state))
+        return true;
+    qCWarning(ZEFICONTHEMES) << "Invalid icon state:" << state
+                             << ", should be one of ZefIconLoader::States";
+    return false;
+}
+
 bool zefCheckGroup(int group, ZefGroupRange range, QtMsgType level, ZefGroupText text)
 {
     if (inRange(group, range))

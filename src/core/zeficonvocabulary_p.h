@@ -33,6 +33,16 @@ constexpr bool zefIsThemeGroup(int group)
     return unsigned(group) < unsigned(ZefIconLoader::LastGroup);
 }
 
+/// True for DefaultState to SelectedState; the unsigned comparison puts negative values outside.
+constexpr bool zefIsIconState(int state)
+{
+    return unsigned(state) < unsigned(ZefIconLoader::LastState);
+}
+
+/// True for a @p state of ZefIconLoader::States; otherwise false, with the invalid-state message
+/// as a warning on the library's category.
+bool zefCheckState(int state);
+
 /// Which values a caller takes for a group, besides the theme groups Desktop to Dialog.
 enum class ZefGroupRange {
     ThemeGroups, ///< nothing else

@@ -5,6 +5,7 @@
 
 #include "index/zefdirlisting_p.h"
 #include "index/zefencodedname_p.h"
+#include "index/zeflinearprobe_p.h"
 #include "index/zeflookupscope_p.h"
 
 #include <QFileInfo>
@@ -78,11 +79,9 @@ private:
     // The slot of @p leaf: its member's, or the empty one where it would go.
     size_t slotOf(std::string_view leaf) const
     {
-        const size_t mask = mSlots.size() - 1;
-        size_t at = std::hash<std::string_view>()(leaf) & mask;
-        while (mSlots[at] >= 0 && mMembers[size_t(mSlots[at])].leaf != leaf)
-            at = (at + 1) & mask;
-        return at;
+        const size_t home = std::hash<std::string_view>()(leaf) & (mSlots.size() - 1);
+        return zefProbe(mSlots.data(), mSlots.size(), home, -1,
+            [&](int member) { return mMembers[size_t(member)].leaf == leaf; });
     }
 
     std::vector<Member> &mMembers;

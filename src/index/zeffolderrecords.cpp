@@ -91,8 +91,8 @@ bool ZefFolderRecords::isFresh(int record, int depth)
         if (r.watchLater)
             watchNow(record);
         struct stat info;
-        if (stat(r.path.constData(), &info) != 0 || zefNanoseconds(info.st_mtim) != r.mtimeNs
-            || info.st_ino != r.ino || info.st_dev != r.dev) {
+        if (stat(r.path.constData(), &info) != 0
+            || !ZefFolderStamp::of(info).hasSameModification(r.stamp)) {
             invalidate(record);
             return false;
         }
@@ -266,7 +266,7 @@ void ZefFolderRecords::loadOpen(int record, int fd, int wd, bool watchLater)
         mRecords[record].state = ZefFolderRecord::Probed;
         return;
     }
-    const int listing = listingOf(record, fd, zefNanoseconds(info.st_mtim));
+    const int listing = listingOf(record, fd, ZefFolderStamp::of(info));
     if (listing < 0)
         return markUnreadable(record);
     mPool.retain(listing);
@@ -279,11 +279,7 @@ void ZefFolderRecords::loadOpen(int record, int fd, int wd, bool watchLater)
 // files the watch.
 void ZefFolderRecords::takeIdentity(int record, const struct stat &info, int wd)
 {
-    ZefFolderRecord &r = mRecords[record];
-    r.dev = info.st_dev;
-    r.ino = info.st_ino;
-    r.mtimeNs = zefNanoseconds(info.st_mtim);
-    r.ctimeNs = zefNanoseconds(info.st_ctim);
+    mRecords[record].stamp = ZefFolderStamp::of(info);
     attachWatch(record, wd);
 }
 
@@ -292,19 +288,19 @@ void ZefFolderRecords::date(int record, const struct stat &info, int wd, bool wa
     takeIdentity(record, info, wd);
     ZefFolderRecord &r = mRecords[record];
     r.watchLater = watchLater && mWatches.isWatching();
-    if (r.byTime && !mClock.isSettled(r.path, r.dev, r.mtimeNs))
-        r.mtimeNs = -1; // too young to be trusted by its time: read again next time
+    if (r.byTime && !mClock.isSettled(r.path, r.stamp.dev, r.stamp.mtimeNs))
+        r.stamp.mtimeNs = -1; // too young to be trusted by its time: read again next time
 }
 
-// The names of the folder open at @p fd, modified at @p mtimeNs; -1 when they cannot be had or
+// The names of the folder open at @p fd, as @p stamp found it; -1 when they cannot be had or
 // reached.
-int ZefFolderRecords::listingOf(int record, int fd, qint64 mtimeNs)
+int ZefFolderRecords::listingOf(int record, int fd, const ZefFolderStamp &stamp)
 {
-    const ZefFolderRecord &r = mRecords[record];
     // Another path to the same folder (16x16@2x -> 16x16) shares its names, unless they are
     // too young to be told apart by time.
-    int listing
-        = mClock.isSettled(r.path, r.dev, mtimeNs) ? mPool.sharedWith(r.dev, r.ino, mtimeNs) : -1;
+    int listing = mClock.isSettled(mRecords[record].path, stamp.dev, stamp.mtimeNs)
+        ? mPool.sharedWith(stamp)
+        : -1;
     if (listing < 0)
         listing = readListing(record, fd);
     // A folder that may be read but not searched has names that stat() cannot reach; an
@@ -322,12 +318,9 @@ int ZefFolderRecords::readListing(int record, int fd)
 {
     const ZefFolderRecord &r = mRecords[record];
     ZefFolderListing key;
-    key.dev = r.dev;
-    key.ino = r.ino;
-    key.mtimeNs = r.mtimeNs;
-    key.ctimeNs = r.ctimeNs;
+    key.stamp = r.stamp;
     // Changed after this, the folder carries a later time: the names read are those of this one.
-    key.settled = r.mtimeNs > 0 && mClock.isSettled(r.path, r.dev, r.mtimeNs);
+    key.settled = r.stamp.mtimeNs > 0 && mClock.isSettled(r.path, r.stamp.dev, r.stamp.mtimeNs);
     key.anyRecord = record;
     return mPool.read(fd, key);
 }
@@ -385,11 +378,7 @@ void ZefFolderRecords::seed(
 // since it was stored.
 bool ZefFolderRecords::adoptStored(int record, const struct stat &info, int wd)
 {
-    ZefStoredListing key;
-    key.dev = info.st_dev;
-    key.ino = info.st_ino;
-    key.mtimeNs = zefNanoseconds(info.st_mtim);
-    key.ctimeNs = zefNanoseconds(info.st_ctim);
+    const ZefFolderStamp key = ZefFolderStamp::of(info);
     const ZefFolderStore *stored = store();
     const int folder = stored && mClock.isSettled(mRecords[record].path, key.dev, key.mtimeNs)
         ? stored->find(key)
@@ -536,13 +525,13 @@ void ZefFolderRecords::addDependency(
         deps->push_back(dep);
 }
 
-int ZefFolderRecords::countIn(ZefFolderRecord::State state) const
+int ZefFolderRecords::countInForTests(ZefFolderRecord::State state) const
 {
     return int(std::count_if(mRecords.begin(), mRecords.end(),
         [state](const ZefFolderRecord &r) { return r.state == state; }));
 }
 
-ZefFolderRecord::State ZefFolderRecords::stateOf(const QByteArray &folder) const
+ZefFolderRecord::State ZefFolderRecords::stateOfForTests(const QByteArray &folder) const
 {
     const int record = mRecordIds.value(folder, -1);
     return record < 0 ? ZefFolderRecord::Unknown : mRecords[size_t(record)].state;

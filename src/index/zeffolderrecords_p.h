@@ -97,10 +97,7 @@ struct ZefFolderRecord
     int cacheDir = -1;
     int stored = -1; // its folder in the store
     int asked = 0;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
-    quint64 dev = 0;
-    quint64 ino = 0;
+    ZefFolderStamp stamp; // its mtimeNs -1 while too young to be dated by it
     quint64 version = 0;
     quint64 checkedScope = 0;
     std::shared_ptr<const ZefGtkIconCache> cache;
@@ -162,12 +159,12 @@ public:
     std::vector<std::pair<QByteArray, quint32>> entriesOf(int listing, Wanted wanted);
     /// The store of earlier processes' listings, null when there is none or it is off; kept
     /// readable for the current lookup.
-    const ZefFolderStore *store() { return mStore.get(mScope); }
+    const ZefFolderStore *store() { return mStore.get(mScope).get(); }
 
     /// How many records are in @p state.
-    int countIn(ZefFolderRecord::State state) const;
+    int countInForTests(ZefFolderRecord::State state) const;
     /// The state of the record of @p folder, Unknown when there is none.
-    ZefFolderRecord::State stateOf(const QByteArray &folder) const;
+    ZefFolderRecord::State stateOfForTests(const QByteArray &folder) const;
     qint64 memoryUsage() const;
 
 private:
@@ -179,7 +176,7 @@ private:
     void loadOpen(int record, int fd, int wd, bool watchLater);
     void date(int record, const struct stat &info, int wd, bool watchLater);
     void takeIdentity(int record, const struct stat &info, int wd);
-    int listingOf(int record, int fd, qint64 mtimeNs);
+    int listingOf(int record, int fd, const ZefFolderStamp &stamp);
     int readListing(int record, int fd);
     void markMissing(int record);
     void markUnreadable(int record);

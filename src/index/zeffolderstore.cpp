@@ -5,103 +5,36 @@
 
 #include "index/zefcachefolder_p.h"
 #include "index/zeffolderclock_p.h"
+#include "index/zeffolderstoreformat_p.h"
+#include "index/zeffolderstorewriter_p.h"
+#include "index/zeflinearprobe_p.h"
 #include "index/zefnamehash_p.h"
 
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
+#include <type_traits>
+#include <utility>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
+
+using namespace ZefFolderFormat;
 
 namespace {
 
-const char kMagic[8] = {'Z', 'E', 'F', 'F', 'O', 'L', 'D', '2'};
-// Written in the machine's own byte order; a file from another order fails this mark.
-constexpr quint32 kByteOrderMark = 0x01020304;
-// 2: a checksum, a hash key, and names without their hash. Older files are not read, and the
-// next write replaces them.
-constexpr quint32 kVersion = 2;
-// Far above any set of themes; a larger file is not someone's icon folders.
-constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
-// Postings keep the folder above four bits of kind.
-constexpr quint32 kMaxFolders = 1u << 27;
-// A slot keeps a name's id + 1 in its low 24 bits and the low eight bits of the name's hash
-// above them, which tell most other names apart without reading them; the hash's high bits
-// choose the slot.
-constexpr quint32 kMaxSlots = 1u << 24;
-constexpr int kTagShift = 24;
-// Linux's NAME_MAX.
-constexpr quint32 kMaxNameLength = 255;
-// The bounds of an honest table at half load, with room: its longest probe run is about 60
-// slots for four million names, and a miss probes 2.5 slots on average.
-constexpr quint32 kMaxProbeRun = 128;
-constexpr quint64 kMaxMeanMissProbes = 4;
-// A writer whose table breaks them (about never) draws another key.
-constexpr int kKeyAttempts = 8;
 // A lease the kernel breaks by force sooner gives a reader too little time.
 constexpr int kMinLeaseBreakSeconds = 5;
 
-// The slot of @p hash among @p slotCount: its high bits scaled, so that the table needs no
-// power of two and takes twice the names, not up to four times.
-quint32 homeSlot(quint32 hash, quint32 slotCount)
-{
-    return quint32((quint64(hash) * slotCount) >> 32);
-}
-
-quint32 slotValue(quint32 hash, quint32 id) { return (hash & 0xff) << kTagShift | (id + 1); }
+quint32 nameOf(quint32 value) { return (value & (kMaxSlots - 1)) - 1; }
 
 bool within(quint64 offset, quint64 count, quint64 itemSize, quint64 fileSize, quint64 align)
 {
     return offset % align == 0 && offset <= fileSize && count <= (fileSize - offset) / itemSize;
-}
-
-quint64 aligned(quint64 offset) { return (offset + 7) & ~quint64(7); }
-
-size_t pageRounded(qint64 size)
-{
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    return (size_t(size) + page - 1) / page * page;
-}
-
-// The probe runs of @p slots, each ended by an empty slot: none longer than an honest table
-// may have, misses as cheap on average as there, and no more names than the file has. A slot
-// of a name past them is skipped by every probe.
-bool slotsWithinBounds(const quint32 *slots, quint32 slotCount, quint32 nameCount)
-{
-    const quint32 *end = slots + slotCount;
-    const quint32 *empty = std::find(slots, end, 0u);
-    if (empty == end)
-        return false;
-    // A miss that starts at the k-th slot of a run probes the rest of the run and its end:
-    // over all starts, each occupied slot counts once for every slot before it in its run,
-    // and once for itself. Walked from an empty slot round to it, so that a run across the
-    // end counts as one; without branches, since runs end at random.
-    quint64 occupied = 0;
-    quint64 missProbes = 0;
-    quint64 longest = 0;
-    quint64 run = 0;
-    const auto walk = [&](const quint32 *from, const quint32 *to) {
-        for (const quint32 *at = from; at != to; ++at) {
-            const quint64 taken = *at != 0;
-            run = (run + 1) & (0 - taken);
-            missProbes += run;
-            longest = std::max(longest, run);
-            occupied += taken;
-        }
-    };
-    walk(empty + 1, end);
-    walk(slots, empty + 1);
-    return occupied == nameCount && longest <= kMaxProbeRun
-        && missProbes <= (kMaxMeanMissProbes - 1) * slotCount;
 }
 
 int leaseBreakSeconds()
@@ -133,33 +66,9 @@ bool takeLease(int fd)
 
 } // namespace
 
-struct ZefFolderStore::Header
-{
-    char magic[8];
-    quint32 byteOrder;
-    quint32 version;
-    quint64 fileSize;
-    quint32 checksum; // CRC-32 of every byte after it
-    quint32 folderCount;
-    quint64 key[2];
-    quint32 nameCount;
-    quint32 slotCount;
-    quint32 postingCount;
-    quint32 poolSize;
-    quint64 folders;
-    quint64 names; // nameCount + 1 of them, the last marking where the others end
-    quint64 slots; // 0 empty, else slotValue()
-    quint64 postings;
-    quint64 pool;
-};
-
-struct ZefFolderStore::Folder
-{
-    quint64 dev;
-    quint64 ino;
-    qint64 mtimeNs;
-    qint64 ctimeNs;
-};
+// Each folder of the file is its stamp, as in memory.
+static_assert(sizeof(ZefFolderStamp) == 32 && std::is_standard_layout<ZefFolderStamp>::value,
+    "a stored folder is its device, inode and two times");
 
 ZefFolderStore::ZefFolderStore()
     : mHeader(new Header())
@@ -189,8 +98,6 @@ std::shared_ptr<const ZefFolderStore> ZefFolderStore::open(const QByteArray &pat
 
 ZefFolderStore::~ZefFolderStore()
 {
-    if (mData)
-        munmap(const_cast<char *>(mData), mMappedSize);
     if (mFd >= 0)
         close(mFd);
 }
@@ -205,40 +112,18 @@ bool ZefFolderStore::load(int fd)
     if (fstat(fd, &info) != 0 || info.st_size < qint64(sizeof(Header))
         || info.st_size > kMaxFileSize)
         return false;
-    if (!leased)
-        return readAll(fd, info.st_size);
-    mSize = info.st_size;
+    if (!leased) {
+        mFile = ZefMappedFile::read(fd, info.st_size);
+        if (mFile.isNull())
+            return false;
+        close(fd);
+        mFd = -1;
+        return true;
+    }
     mMtimeNs = zefNanoseconds(info.st_mtim);
     mCtimeNs = zefNanoseconds(info.st_ctim);
-    mMappedSize = pageRounded(mSize);
-    void *data = mmap(nullptr, mMappedSize, PROT_READ, MAP_SHARED, fd, 0);
-    if (data == MAP_FAILED)
-        return false;
-    mData = static_cast<const char *>(data);
-    return true;
-}
-
-bool ZefFolderStore::readAll(int fd, qint64 size)
-{
-    mMappedSize = pageRounded(size);
-    void *data
-        = mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED)
-        return false;
-    mData = static_cast<const char *>(data);
-    while (mSize < size) {
-        const ssize_t got
-            = pread(fd, static_cast<char *>(data) + mSize, size_t(size - mSize), mSize);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        mSize += got;
-    }
-    mprotect(data, mMappedSize, PROT_READ);
-    close(fd);
-    mFd = -1;
-    return true;
+    mFile = ZefMappedFile::map(fd, info.st_size);
+    return !mFile.isNull();
 }
 
 void ZefFolderStore::keepReadable() const
@@ -250,23 +135,11 @@ void ZefFolderStore::keepReadable() const
     // lookup came for the whole lease-break time and the kernel let them go on: then the file
     // has changed, and is not touched.
     struct stat info;
-    const bool asChecked = fstat(mFd, &info) == 0 && info.st_size == mSize
+    const bool asChecked = fstat(mFd, &info) == 0 && info.st_size == mFile.size()
         && zefNanoseconds(info.st_mtim) == mMtimeNs && zefNanoseconds(info.st_ctim) == mCtimeNs;
-    auto *at = const_cast<char *>(mData);
-    void *copy = asChecked
-        ? mmap(nullptr, mMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-        : MAP_FAILED;
-    if (copy != MAP_FAILED) {
-        std::memcpy(copy, mData, size_t(mSize));
-        mprotect(copy, mMappedSize, PROT_READ);
-    }
-    if (copy == MAP_FAILED
-        || mremap(copy, mMappedSize, mMappedSize, MREMAP_MAYMOVE | MREMAP_FIXED, at)
-            == MAP_FAILED) {
+    if (!asChecked || !mFile.copyInPlace()) {
         // Zeros, which answer nothing, until the index lets the store go.
-        mmap(at, mMappedSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-        if (copy != MAP_FAILED)
-            munmap(copy, mMappedSize);
+        mFile.zeroInPlace();
         mLost = true;
     }
     close(mFd);
@@ -277,25 +150,26 @@ void ZefFolderStore::keepReadable() const
 // as checked even where the bytes turn to zeros.
 bool ZefFolderStore::check()
 {
-    std::memcpy(mHeader.get(), mData, sizeof(Header));
+    const char *data = mFile.data();
+    std::memcpy(mHeader.get(), data, sizeof(Header));
     const Header &h = *mHeader;
-    const quint64 size = quint64(mSize);
+    const quint64 size = quint64(mFile.size());
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byteOrder != kByteOrderMark
-        || h.version != kVersion || h.fileSize != size || h.checksum != checksum(mData, size))
+        || h.version != kVersion || h.fileSize != size || h.checksum != checksum(data, size))
         return false;
     if (h.folderCount > kMaxFolders || h.slotCount > kMaxSlots || h.nameCount >= h.slotCount)
         return false;
-    if (!within(h.folders, h.folderCount, sizeof(Folder), size, 8)
+    if (!within(h.folders, h.folderCount, sizeof(ZefFolderStamp), size, 8)
         || !within(h.names, quint64(h.nameCount) + 1, sizeof(Name), size, 4)
         || !within(h.slots, h.slotCount, 4, size, 4)
         || !within(h.postings, h.postingCount, 4, size, 4)
         || !within(h.pool, h.poolSize, 1, size, 1))
         return false;
-    mFolders = reinterpret_cast<const Folder *>(mData + h.folders);
-    mNames = reinterpret_cast<const Name *>(mData + h.names);
-    mSlots = reinterpret_cast<const quint32 *>(mData + h.slots);
-    mPostings = reinterpret_cast<const quint32 *>(mData + h.postings);
-    mPool = mData + h.pool;
+    mFolders = reinterpret_cast<const ZefFolderStamp *>(data + h.folders);
+    mNames = reinterpret_cast<const Name *>(data + h.names);
+    mSlots = reinterpret_cast<const quint32 *>(data + h.slots);
+    mPostings = reinterpret_cast<const quint32 *>(data + h.postings);
+    mPool = data + h.pool;
     return checkFolders() && checkNames() && slotsWithinBounds(mSlots, h.slotCount, h.nameCount);
 }
 
@@ -303,8 +177,7 @@ bool ZefFolderStore::checkFolders() const
 {
     // Sorted and unique, for find().
     for (quint32 i = 1; i < mHeader->folderCount; ++i) {
-        if (std::make_pair(mFolders[i - 1].dev, mFolders[i - 1].ino)
-            >= std::make_pair(mFolders[i].dev, mFolders[i].ino))
+        if (mFolders[i - 1].identity() >= mFolders[i].identity())
             return false;
     }
     return true;
@@ -344,15 +217,14 @@ bool ZefFolderStore::checkNames() const
 
 int ZefFolderStore::folderCount() const { return int(mHeader->folderCount); }
 
-int ZefFolderStore::find(const ZefStoredListing &key) const
+int ZefFolderStore::find(const ZefFolderStamp &stamp) const
 {
-    const Folder *end = mFolders + mHeader->folderCount;
-    const Folder *at = std::lower_bound(mFolders, end, std::make_pair(key.dev, key.ino),
-        [](const Folder &f, const std::pair<quint64, quint64> &wanted) {
-            return std::make_pair(f.dev, f.ino) < wanted;
+    const ZefFolderStamp *end = mFolders + mHeader->folderCount;
+    const ZefFolderStamp *at = std::lower_bound(mFolders, end, stamp.identity(),
+        [](const ZefFolderStamp &folder, const std::pair<quint64, quint64> &wanted) {
+            return folder.identity() < wanted;
         });
-    if (at == end || at->dev != key.dev || at->ino != key.ino || at->mtimeNs != key.mtimeNs
-        || at->ctimeNs != key.ctimeNs)
+    if (at == end || *at != stamp)
         return -1;
     return int(at - mFolders);
 }
@@ -363,21 +235,16 @@ int ZefFolderStore::findName(const char *name, int length) const
     const Header &h = *mHeader;
     const quint32 hash = zefNameHash({h.key[0], h.key[1]}, name, length);
     const quint32 tag = hash & 0xff;
-    for (quint32 slot = homeSlot(hash, h.slotCount), step = 0; step < h.slotCount; ++step) {
-        const quint32 value = mSlots[slot];
-        if (value == 0)
-            return -1;
-        const quint32 id = (value & (kMaxSlots - 1)) - 1;
-        if (++slot == h.slotCount)
-            slot = 0;
-        if (value >> kTagShift != tag || id >= h.nameCount)
-            continue;
-        const quint32 offset = mNames[id].offset;
-        if (mNames[id + 1].offset - offset == quint32(length)
-            && std::memcmp(mPool + offset, name, size_t(length)) == 0)
-            return int(id);
-    }
-    return -1;
+    const size_t at
+        = zefProbe(mSlots, h.slotCount, homeSlot(hash, h.slotCount), 0u, [&](quint32 value) {
+              const quint32 id = nameOf(value);
+              if (value >> kTagShift != tag || id >= h.nameCount)
+                  return false;
+              const quint32 offset = mNames[id].offset;
+              return mNames[id + 1].offset - offset == quint32(length)
+                  && std::memcmp(mPool + offset, name, size_t(length)) == 0;
+          });
+    return at < h.slotCount && mSlots[at] != 0 ? int(nameOf(mSlots[at])) : -1;
 }
 
 // A name may be held by thousands of folders, and a folder's listing asks this for each of
@@ -421,7 +288,8 @@ void ZefFolderStore::buildListings() const
 ZefStoredListing ZefFolderStore::listing(int folder) const
 {
     std::call_once(mListingsBuilt, [this] { buildListings(); });
-    ZefStoredListing result = zefStoredKey(mFolders[folder]);
+    ZefStoredListing result;
+    result.stamp = mFolders[folder];
     const quint32 first = mListingStarts[size_t(folder)];
     const quint32 end = mListingStarts[size_t(folder) + 1];
     result.names.reserve(end - first);
@@ -435,119 +303,11 @@ ZefStoredListing ZefFolderStore::listing(int folder) const
     return result;
 }
 
-namespace {
-
-template <typename T>
-void appendSection(QByteArray *file, quint64 *offset, const std::vector<T> &items)
-{
-    file->resize(int(aligned(quint64(file->size()))));
-    *offset = quint64(file->size());
-    file->append(reinterpret_cast<const char *>(items.data()), int(items.size() * sizeof(T)));
-}
-
-// The names of a store being written, found by their bytes under a key of their own.
-struct KeyedHash
-{
-    ZefHashKey key = ZefHashKey::random();
-    size_t operator()(std::string_view name) const
-    {
-        return zefNameHash(key, name.data(), int(name.size()));
-    }
-};
-
-} // namespace
-
 bool ZefFolderStore::write(const QByteArray &path, std::vector<ZefStoredListing> listings)
 {
     // The first listing of a folder wins: callers put what they read themselves first.
-    std::stable_sort(
-        listings.begin(), listings.end(), [](const ZefStoredListing &a, const ZefStoredListing &b) {
-            return std::make_pair(a.dev, a.ino) < std::make_pair(b.dev, b.ino);
-        });
-    listings.erase(std::unique(listings.begin(), listings.end(),
-                       [](const ZefStoredListing &a, const ZefStoredListing &b) {
-                           return a.dev == b.dev && a.ino == b.ino;
-                       }),
-        listings.end());
-    if (listings.size() > kMaxFolders)
-        return false;
-    std::vector<Folder> folders;
-    std::vector<std::string_view> spellings;
-    std::vector<std::vector<quint32>> holders;
-    std::unordered_map<std::string_view, quint32, KeyedHash> ids;
-    for (size_t f = 0; f < listings.size(); ++f) {
-        const ZefStoredListing &listing = listings[f];
-        folders.push_back({listing.dev, listing.ino, listing.mtimeNs, listing.ctimeNs});
-        for (size_t i = 0; i < listing.names.size(); ++i) {
-            const auto [name, length] = listing.names[i];
-            const std::string_view spelling(name, size_t(length));
-            if (length <= 0 || quint32(length) > kMaxNameLength)
-                continue;
-            const auto [at, added] = ids.try_emplace(spelling, quint32(spellings.size()));
-            if (added) {
-                spellings.push_back(spelling);
-                holders.emplace_back();
-            }
-            std::vector<quint32> &of = holders[at->second];
-            // Once a folder, whatever the listing says.
-            if (of.empty() || ZefPosting::fromBits(of.back()).listing() != int(f))
-                of.push_back(ZefPosting(int(f), listing.kinds[i]).bits());
-        }
-    }
-    if (2 * (spellings.size() + 1) > kMaxSlots)
-        return false;
-    const quint32 slotCount = quint32(2 * (spellings.size() + 1));
-    std::vector<Name> names;
-    std::vector<quint32> postings;
-    QByteArray pool;
-    for (size_t id = 0; id < spellings.size(); ++id) {
-        names.push_back({quint32(pool.size()), quint32(postings.size())});
-        pool.append(spellings[id].data(), int(spellings[id].size()));
-        postings.insert(postings.end(), holders[id].begin(), holders[id].end());
-    }
-    names.push_back({quint32(pool.size()), quint32(postings.size())});
-    Header header = {};
-    std::vector<quint32> slots;
-    for (int attempt = 0; attempt < kKeyAttempts && slots.empty(); ++attempt) {
-        const ZefHashKey key = ZefHashKey::random();
-        slots.assign(slotCount, 0);
-        for (size_t id = 0; id < spellings.size(); ++id) {
-            const quint32 hash = zefNameHash(key, spellings[id].data(), int(spellings[id].size()));
-            quint32 slot = homeSlot(hash, slotCount);
-            while (slots[slot] != 0)
-                slot = slot + 1 == slotCount ? 0 : slot + 1;
-            slots[slot] = slotValue(hash, quint32(id));
-        }
-        if (!slotsWithinBounds(slots.data(), slotCount, quint32(spellings.size())))
-            slots.clear();
-        header.key[0] = key.k0;
-        header.key[1] = key.k1;
-    }
-    const quint64 total = sizeof(Header) + 8 * 5 + folders.size() * sizeof(Folder)
-        + names.size() * sizeof(Name) + (quint64(slotCount) + postings.size()) * 4
-        + quint64(pool.size());
-    if (slots.empty() || total > quint64(kMaxFileSize))
-        return false;
-    std::memcpy(header.magic, kMagic, sizeof kMagic);
-    header.byteOrder = kByteOrderMark;
-    header.version = kVersion;
-    header.folderCount = quint32(folders.size());
-    header.nameCount = quint32(spellings.size());
-    header.slotCount = slotCount;
-    header.postingCount = quint32(postings.size());
-    header.poolSize = quint32(pool.size());
-    QByteArray file(int(sizeof header), '\0');
-    appendSection(&file, &header.folders, folders);
-    appendSection(&file, &header.names, names);
-    appendSection(&file, &header.slots, slots);
-    appendSection(&file, &header.postings, postings);
-    header.pool = quint64(file.size());
-    file.append(pool);
-    header.fileSize = quint64(file.size());
-    std::memcpy(file.data(), &header, sizeof header);
-    header.checksum = checksum(file.constData(), header.fileSize);
-    std::memcpy(file.data(), &header, sizeof header);
-    const int slash = path.lastIndexOf('/');
-    return slash > 0
-        && ZefCacheFolder(path.left(slash), true).replaceFile(path.constData() + slash + 1, file);
+    ZefFolderStoreWriter writer;
+    for (const ZefStoredListing &listing : listings)
+        writer.add(listing);
+    return writer.write(path);
 }

@@ -4,7 +4,9 @@
 #ifndef ZEFFOLDERSTORE_P_H
 #define ZEFFOLDERSTORE_P_H
 
+#include "index/zeffolderstamp_p.h"
 #include "index/zeficonnametable_p.h"
+#include "index/zefmappedfile_p.h"
 #include "zeficonthemes_export.h"
 
 #include <QByteArray>
@@ -15,29 +17,15 @@
 
 // Internal to ZefIconThemes, never installed.
 
-/// One folder as the store keeps it: the identity and modification time it was read at, and
-/// its entries with their ZefEntryKind (0 where the type was left to be looked at).
+/// One folder as the store keeps it: its stamp when it was read, and its entries with their
+/// ZefEntryKind (0 where the type was left to be looked at).
 struct ZefStoredListing
 {
-    quint64 dev = 0;
-    quint64 ino = 0;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
+    ZefFolderStamp stamp;
     /// Entry names, pointing into memory that outlives the write.
     std::vector<std::pair<const char *, int>> names;
     std::vector<quint8> kinds;
 };
-
-/// The key of a folder as @p source knows it: anything with its device, inode and times.
-template <typename Source> ZefStoredListing zefStoredKey(const Source &source)
-{
-    ZefStoredListing key;
-    key.dev = source.dev;
-    key.ino = source.ino;
-    key.mtimeNs = source.mtimeNs;
-    key.ctimeNs = source.ctimeNs;
-    return key;
-}
 
 /// The folder listings earlier processes read, kept for the next ones in one file of the
 /// user's cache folder. A listing is keyed by its folder's device, inode, and modification and
@@ -87,8 +75,8 @@ public:
     bool isLost() const { return mLost; }
 
     int folderCount() const;
-    /// The stored folder of that identity and time, -1 when none.
-    int find(const ZefStoredListing &key) const;
+    /// The stored folder of that stamp, -1 when none.
+    int find(const ZefFolderStamp &stamp) const;
     /// Calls @p posting(folder, kind) for each stored folder that holds @p name.
     template <typename F> void forEachHolder(const char *name, int length, F posting) const;
     /// The kind of @p name in @p folder, 0 with @p found false when the folder lacks it.
@@ -97,29 +85,27 @@ public:
     ZefStoredListing listing(int folder) const;
 
 private:
+    friend class ZefFolderStoreWriter; // lays out the file these describe
+
     struct Header;
-    struct Folder;
     struct Name;
 
     ZefFolderStore();
     static quint32 checksum(const char *data, quint64 size);
     bool load(int fd);
-    bool readAll(int fd, qint64 size);
     bool check();
     bool checkFolders() const;
     bool checkNames() const;
     int findName(const char *name, int length) const;
     void buildListings() const;
 
-    const char *mData = nullptr;
-    qint64 mSize = 0;
-    size_t mMappedSize = 0;
+    mutable ZefMappedFile mFile;
     mutable int mFd = -1; // the leased file; -1 once the bytes are the store's own
     mutable bool mLost = false;
     qint64 mMtimeNs = 0; // of the leased file as it was checked
     qint64 mCtimeNs = 0;
     const std::unique_ptr<Header> mHeader;
-    const Folder *mFolders = nullptr;
+    const ZefFolderStamp *mFolders = nullptr;
     const Name *mNames = nullptr;
     const quint32 *mSlots = nullptr;
     const quint32 *mPostings = nullptr;

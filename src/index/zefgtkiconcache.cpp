@@ -3,10 +3,11 @@
 
 #include "index/zefgtkiconcache_p.h"
 
+#include "index/zeffolderclock_p.h"
+
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,23 +37,14 @@ std::shared_ptr<const ZefGtkIconCache> ZefGtkIconCache::open(const QByteArray &t
     std::shared_ptr<ZefGtkIconCache> cache(new ZefGtkIconCache);
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 12
         && info.st_size < 0x7fffffff) {
-        void *data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
-        if (data != MAP_FAILED) {
-            cache->mSize = quint32(info.st_size);
-            cache->mData = std::unique_ptr<const uchar[], Unmap>(
-                static_cast<const uchar *>(data), Unmap {cache->mSize});
-            cache->mModifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-        }
+        cache->mFile = ZefMappedFile::map(fd, info.st_size);
+        cache->mSize = quint32(cache->mFile.size());
+        cache->mModifiedNs = zefNanoseconds(info.st_mtim);
     }
     ::close(fd);
-    if (!cache->mData || !cache->readHeader())
+    if (cache->mFile.isNull() || !cache->readHeader())
         return nullptr;
     return cache;
-}
-
-void ZefGtkIconCache::Unmap::operator()(const uchar *data) const
-{
-    munmap(const_cast<uchar *>(data), mLength);
 }
 
 bool ZefGtkIconCache::readHeader()
@@ -78,7 +70,8 @@ bool ZefGtkIconCache::u16(quint32 at, quint16 *out) const
 {
     if (at > mSize || mSize - at < 2)
         return false;
-    *out = quint16(mData[at] << 8 | mData[at + 1]);
+    const uchar *bytes = data() + at;
+    *out = quint16(bytes[0] << 8 | bytes[1]);
     return true;
 }
 
@@ -86,8 +79,9 @@ bool ZefGtkIconCache::u32(quint32 at, quint32 *out) const
 {
     if (at > mSize || mSize - at < 4)
         return false;
-    *out = quint32(mData[at]) << 24 | quint32(mData[at + 1]) << 16 | quint32(mData[at + 2]) << 8
-        | quint32(mData[at + 3]);
+    const uchar *bytes = data() + at;
+    *out = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8
+        | quint32(bytes[3]);
     return true;
 }
 
@@ -95,11 +89,11 @@ bool ZefGtkIconCache::text(quint32 at, QByteArray *out) const
 {
     if (at >= mSize)
         return false;
-    const void *end = std::memchr(mData.get() + at, 0, mSize - at);
+    const void *end = std::memchr(data() + at, 0, mSize - at);
     if (!end)
         return false;
-    *out = QByteArray(reinterpret_cast<const char *>(mData.get() + at),
-        int(static_cast<const uchar *>(end) - (mData.get() + at)));
+    *out = QByteArray(reinterpret_cast<const char *>(data() + at),
+        int(static_cast<const uchar *>(end) - (data() + at)));
     return true;
 }
 
@@ -107,8 +101,7 @@ bool ZefGtkIconCache::sameText(quint32 at, const QByteArray &expected) const
 {
     const quint32 length = quint32(expected.size());
     return at < mSize && mSize - at > length
-        && std::memcmp(mData.get() + at, expected.constData(), length) == 0
-        && mData[at + length] == 0;
+        && std::memcmp(data() + at, expected.constData(), length) == 0 && data()[at + length] == 0;
 }
 
 bool ZefGtkIconCache::firstIcon(const QByteArray &iconName, quint32 *icon) const

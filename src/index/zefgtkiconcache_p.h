@@ -4,6 +4,7 @@
 #ifndef ZEFGTKICONCACHE_P_H
 #define ZEFGTKICONCACHE_P_H
 
+#include "index/zefmappedfile_p.h"
 #include "zeficonthemes_export.h"
 
 #include <QByteArray>
@@ -35,14 +36,8 @@ public:
     template <typename F> bool lookup(const QByteArray &iconName, F found) const;
 
 private:
-    /// Unmaps the mapped file, @c mLength bytes, when the cache goes.
-    struct Unmap
-    {
-        quint32 mLength;
-        void operator()(const uchar *data) const;
-    };
-
     ZefGtkIconCache() = default;
+    const uchar *data() const { return reinterpret_cast<const uchar *>(mFile.data()); }
     bool readHeader();
     bool u16(quint32 at, quint16 *out) const;
     bool u32(quint32 at, quint32 *out) const;
@@ -51,7 +46,7 @@ private:
     bool sameText(quint32 at, const QByteArray &expected) const;
     bool firstIcon(const QByteArray &iconName, quint32 *icon) const;
 
-    std::unique_ptr<const uchar[], Unmap> mData;
+    ZefMappedFile mFile;
     quint32 mSize = 0;
     quint32 mHashOffset = 0;
     quint32 mBucketCount = 0;

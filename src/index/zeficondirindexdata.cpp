@@ -52,13 +52,13 @@ void ZefIconDirIndexData::setWatchingForTests(bool watching)
 int ZefIconDirIndexData::countInForTests(ZefFolderRecord::State state)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mRecords.countIn(state);
+    return mRecords.countInForTests(state);
 }
 
 ZefFolderRecord::State ZefIconDirIndexData::stateOfForTests(const QByteArray &folder)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mRecords.stateOf(folder);
+    return mRecords.stateOfForTests(folder);
 }
 
 qint64 ZefIconDirIndexData::memoryUsageForTests()

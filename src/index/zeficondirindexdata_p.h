@@ -20,7 +20,7 @@
 // Internal to ZefIconThemes, never installed: the state behind ZefIconDirIndex, shared with
 // the per-theme view ZefIconThemeIndex.
 
-struct ZefReadFolder;
+struct ZefPendingStore;
 
 /// The folder index itself, one for the process: the records of the folders asked for and how
 /// fresh each is (ZefFolderRecords), the listings of the names they were found to hold
@@ -63,6 +63,9 @@ public:
     bool persist();
     /// persist() unless another thread holds the lock, as when the process ends.
     void persistUnlessBusy();
+    /// One step of persist() while the application is idle: a few folders read, or the file
+    /// written; true while steps remain. Only the @p first step begins a store.
+    bool persistSlice(bool first);
     void setWatchingForTests(bool watching);
     void setPersistentForTests(bool persistent);
     qint64 memoryUsageForTests();
@@ -74,9 +77,10 @@ private:
     /// Reads the watches' events when @p scope first asks the index, which numbers it then.
     void takeInChangesLocked(ZefLookupScope &scope);
     bool persistLocked();
-    void collectListings(const ZefFolderStore *old, std::vector<ZefStoredListing> *listings) const;
-    void readAskedFolders(
-        const ZefFolderStore *old, std::vector<std::unique_ptr<ZefReadFolder>> *read) const;
+    bool startPending();
+    bool finishPending();
+    void addListings(ZefPendingStore *pending);
+    bool readAskedFolders(int count);
 
     // A standard mutex, as the loaders' are: ThreadSanitizer follows its locking.
     std::mutex mMutex;
@@ -85,6 +89,9 @@ private:
     ZefListingPool mPool;
     ZefStoreHandle mStore;
     ZefFolderRecords mRecords {mWatches, mPool, mStore};
+    // The store being gathered, and whether one was written while the application was idle.
+    std::shared_ptr<ZefPendingStore> mPending;
+    bool mWroteWhenIdle = false;
 };
 
 /// Where the store of folder listings lives: the user's cache folder, empty when there is none.

@@ -2,71 +2,89 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 // What a process hands on to the next ones: the listings it read, and those of the folders it
-// answered from GTK caches, read at exit, off every lookup.
+// answered from GTK caches, read off every lookup: while the application's event loop is idle
+// after start-up, else when the process ends.
 #include "index/zeficondirindex_p.h"
 
 #include "core/zeficonthemes_debug.h"
 #include "index/zefcachefolder_p.h"
 #include "index/zefdirlisting_p.h"
 #include "index/zeffolderclock_p.h"
+#include "index/zeffolderstorewriter_p.h"
 #include "index/zeficondirindexdata_p.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdlib>
+#include <limits>
 #include <mutex>
-#include <set>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-/// A folder read at exit: its names in one buffer, pointed into once it is complete.
-struct ZefReadFolder
+/// A store being gathered: what it adds to, what it took so far and how far the folders that
+/// were only asked have been read.
+struct ZefPendingStore
 {
-    QByteArray bytes;
-    std::vector<std::pair<int, int>> spans;
-    ZefStoredListing listing;
+    std::shared_ptr<const ZefFolderStore> old;
+    ZefFolderStoreWriter writer;
+    size_t nextRecord = 0;
+    int foldersRead = 0;
+    qint64 namesRead = 0;
 };
 
 namespace {
 
-// What one exit may read, and what the store may grow to: a few large themes' worth.
-constexpr int kMaxFoldersReadAtExit = 2048;
-constexpr qint64 kMaxNamesReadAtExit = 1000000;
+// What one process may read of the folders it only asked, and what the store may grow to: a
+// few large themes' worth.
+constexpr int kMaxFoldersRead = 2048;
+constexpr qint64 kMaxNamesRead = 1000000;
 constexpr qint64 kMaxStoredNames = 4000000;
+// Where an event loop runs, the store is gathered once start-up is likely over, a few folders
+// at a time between the application's own events, rather than when the process ends.
+constexpr int kIdleDelayMs = 3000;
+constexpr int kFoldersPerSlice = 4;
 
-// Reads @p path as the record knows it; false when it changed or cannot be read.
-bool readFolder(const ZefFolderRecord &record, const ZefFolderClock &clock, ZefReadFolder *out)
+// Reads the folder of @p record, as the record knows it, into @p writer; false when it changed,
+// cannot be read or was taken already.
+bool readFolder(
+    const ZefFolderRecord &record, const ZefFolderClock &clock, ZefFolderStoreWriter *writer)
 {
     const int fd = open(record.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    out->listing = zefStoredKey(record);
     struct stat before;
-    const bool same = fstat(fd, &before) == 0 && before.st_dev == record.dev
-        && before.st_ino == record.ino && zefNanoseconds(before.st_mtim) == record.mtimeNs
-        && zefNanoseconds(before.st_ctim) == record.ctimeNs
-        && clock.isSettled(record.path, record.dev, record.mtimeNs);
-    alignas(ZefLinuxDirent) char buffer[32 * 1024];
-    const bool ok = same
-        && zefReadDirListing(
-            fd, buffer, sizeof buffer, [&](const char *name, size_t length, unsigned char type) {
-                if (zefIsDotEntry(name, length))
-                    return;
-                out->spans.emplace_back(out->bytes.size(), int(length));
-                out->bytes.append(name, int(length));
-                out->listing.kinds.push_back(quint8(zefKindFromType(type)));
-            });
-    close(fd);
-    if (!ok)
+    const bool same = fstat(fd, &before) == 0 && ZefFolderStamp::of(before) == record.stamp
+        && clock.isSettled(record.path, record.stamp.dev, record.stamp.mtimeNs);
+    if (!same || !writer->beginFolder(record.stamp)) {
+        close(fd);
         return false;
-    for (const auto &[offset, length] : out->spans)
-        out->listing.names.emplace_back(out->bytes.constData() + offset, length);
-    return true;
+    }
+    alignas(ZefLinuxDirent) char buffer[32 * 1024];
+    const bool ok = zefReadDirListing(
+        fd, buffer, sizeof buffer, [writer](const char *name, size_t length, unsigned char type) {
+            if (!zefIsDotEntry(name, length))
+                writer->addEntry(name, int(length), quint8(zefKindFromType(type)));
+        });
+    close(fd);
+    writer->endFolder(ok);
+    return ok;
 }
 
 void persistAtExit() { ZefIconDirIndexData::self()->persistUnlessBusy(); }
+
+// On the application's thread, which runs the event loop if any does.
+void scheduleSlice(int delayMs, bool first)
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QTimer::singleShot(delayMs, application, [first] {
+            if (ZefIconDirIndexData::self()->persistSlice(first))
+                scheduleSlice(0, false);
+        });
+}
 
 } // namespace
 
@@ -80,7 +98,10 @@ QByteArray zefFolderStorePath()
 void zefPersistAtExit()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit(persistAtExit); });
+    std::call_once(registered, [] {
+        std::atexit(persistAtExit);
+        scheduleSlice(kIdleDelayMs, true);
+    });
 }
 
 bool ZefIconDirIndex::persistForTests() { return ZefIconDirIndexData::self()->persist(); }
@@ -94,6 +115,8 @@ void ZefIconDirIndexData::setPersistentForTests(bool persistent)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mStore.setPersistent(persistent);
+    mPending.reset();
+    mWroteWhenIdle = false;
     mRecords.invalidateAll();
 }
 
@@ -111,12 +134,30 @@ void ZefIconDirIndexData::persistUnlessBusy()
         persistLocked();
 }
 
+bool ZefIconDirIndexData::persistSlice(bool first)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    // A store finished or dropped in between is not begun again.
+    if (!mPending && (!first || !startPending()))
+        return false;
+    if (readAskedFolders(kFoldersPerSlice))
+        return true;
+    mWroteWhenIdle = finishPending();
+    return false;
+}
+
 bool ZefIconDirIndexData::persistLocked()
 {
-    const ZefFolderStore *kept = mRecords.store();
-    const ZefFolderStore *old = kept && !kept->isLost() ? kept : nullptr;
-    // Nothing is gathered for a cache folder that cannot take the file, or that another user
-    // may write in.
+    if (!mPending && !startPending())
+        return false;
+    while (readAskedFolders(std::numeric_limits<int>::max())) { }
+    return finishPending();
+}
+
+// Begins a store unless the cache folder cannot take the file or another user may write in
+// it; then nothing is gathered.
+bool ZefIconDirIndexData::startPending()
+{
     const QByteArray &storePath = mStore.path();
     if (storePath.isEmpty())
         return false;
@@ -124,67 +165,74 @@ bool ZefIconDirIndexData::persistLocked()
     if (!ZefCacheFolder(cacheFolder, true).isTrusted()
         || access(cacheFolder.constData(), W_OK) != 0)
         return false;
-    std::vector<ZefStoredListing> listings;
-    std::vector<std::unique_ptr<ZefReadFolder>> read;
-    collectListings(old, &listings);
-    readAskedFolders(old, &read);
-    for (const auto &folder : read)
-        listings.push_back(folder->listing);
-    if (listings.empty())
+    mPending = std::make_shared<ZefPendingStore>();
+    // After a store of its own, only what came since is added: to the file as it is now.
+    const std::shared_ptr<const ZefFolderStore> kept = mStore.get(0);
+    if (mWroteWhenIdle)
+        mPending->old = ZefFolderStore::open(storePath);
+    else if (kept && !kept->isLost())
+        mPending->old = kept;
+    addListings(mPending.get());
+    return true;
+}
+
+// What was read itself first, then what the store had, as far as the store may grow.
+bool ZefIconDirIndexData::finishPending()
+{
+    const std::shared_ptr<ZefPendingStore> pending = std::move(mPending);
+    addListings(pending.get());
+    ZefFolderStoreWriter &writer = pending->writer;
+    if (writer.folderCount() == 0)
         return true; // nothing the store does not have
-    qint64 names = 0;
-    for (const ZefStoredListing &listing : listings)
-        names += qint64(listing.names.size());
-    for (int i = 0; old && i < old->folderCount() && names < kMaxStoredNames; ++i) {
-        listings.push_back(old->listing(i));
-        names += qint64(listings.back().names.size());
-    }
-    const bool written = ZefFolderStore::write(storePath, std::move(listings));
+    const ZefFolderStore *old = pending->old.get();
+    for (int i = 0; old && i < old->folderCount() && writer.entryCount() < kMaxStoredNames; ++i)
+        writer.add(old->listing(i));
+    const bool written = writer.write(mStore.path());
     if (!written)
-        qCDebug(ZEFICONTHEMES) << "The icon folder index could not be stored in" << storePath;
+        qCDebug(ZEFICONTHEMES) << "The icon folder index could not be stored in" << mStore.path();
     return written;
 }
 
 // The listings read so far that the store lacks; those resting on other folders are left out.
-void ZefIconDirIndexData::collectListings(
-    const ZefFolderStore *old, std::vector<ZefStoredListing> *listings) const
+void ZefIconDirIndexData::addListings(ZefPendingStore *pending)
 {
+    const ZefFolderStore *old = pending->old.get();
+    ZefFolderStoreWriter &writer = pending->writer;
     const ZefIconNameTable &names = mPool.names();
-    listings->reserve(listings->size() + size_t(mPool.size()));
     for (int id = 0; id < mPool.size(); ++id) {
         const ZefFolderListing &listing = mPool[id];
-        ZefStoredListing stored = zefStoredKey(listing);
         if (listing.users <= 0 || !listing.settled || !listing.deps.empty()
-            || (old && old->find(stored) >= 0))
+            || (old && old->find(listing.stamp) >= 0) || !writer.beginFolder(listing.stamp))
             continue;
         for (quint32 nameId : listing.names) {
             const ZefIndexedName &name = names[nameId];
-            stored.names.emplace_back(names.spelling(name), int(name.length));
-            stored.kinds.push_back(quint8(mPool.postingKind(int(nameId), id)));
+            writer.addEntry(
+                names.spelling(name), int(name.length), quint8(mPool.postingKind(int(nameId), id)));
         }
-        listings->push_back(std::move(stored));
+        writer.endFolder(true);
     }
 }
 
-// Folders answered from GTK caches or name by name are read now, so that the next process
-// needs to ask none.
-void ZefIconDirIndexData::readAskedFolders(
-    const ZefFolderStore *old, std::vector<std::unique_ptr<ZefReadFolder>> *read) const
+// Folders answered from GTK caches or name by name are read, at most @p count of them, so
+// that the next process needs to ask none; false once every one was.
+bool ZefIconDirIndexData::readAskedFolders(int count)
 {
-    std::set<std::pair<quint64, quint64>> seen;
-    qint64 names = 0;
-    for (int id = 0; id < mRecords.size(); ++id) {
-        const ZefFolderRecord &record = mRecords.record(id);
+    ZefPendingStore &pending = *mPending;
+    const size_t records = size_t(mRecords.size());
+    for (; pending.nextRecord < records && count > 0; ++pending.nextRecord) {
+        if (pending.foldersRead >= kMaxFoldersRead || pending.namesRead >= kMaxNamesRead)
+            return false;
+        const ZefFolderRecord &record = mRecords.record(int(pending.nextRecord));
         const bool asked
             = record.state == ZefFolderRecord::Seeded || record.state == ZefFolderRecord::Probed;
-        if (!asked || int(read->size()) >= kMaxFoldersReadAtExit || names >= kMaxNamesReadAtExit
-            || !seen.insert({record.dev, record.ino}).second
-            || (old && old->find(zefStoredKey(record)) >= 0))
+        if (!asked || (pending.old && pending.old->find(record.stamp) >= 0))
             continue;
-        auto folder = std::make_unique<ZefReadFolder>();
-        if (!readFolder(record, mRecords.clock(), folder.get()))
+        const qint64 before = pending.writer.entryCount();
+        if (!readFolder(record, mRecords.clock(), &pending.writer))
             continue;
-        names += qint64(folder->listing.names.size());
-        read->push_back(std::move(folder));
+        ++pending.foldersRead;
+        pending.namesRead += pending.writer.entryCount() - before;
+        --count;
     }
+    return pending.nextRecord < records;
 }

@@ -14,25 +14,21 @@ int ZefIconNameTable::intern(const char *name, int length)
     const int id = int(mNames.size());
     mNames.push_back({quint32(mPool.size()), quint32(length), nameHash, {}});
     mPool.append(name, length);
-    const size_t mask = mSlots.size() - 1;
-    size_t slot = nameHash & mask;
-    while (mSlots[slot] >= 0)
-        slot = (slot + 1) & mask;
-    mSlots[slot] = id;
+    mSlots[vacancy(nameHash)] = id;
     return id;
+}
+
+size_t ZefIconNameTable::vacancy(quint32 nameHash) const
+{
+    return zefProbeVacancy(mSlots.data(), mSlots.size(), home(nameHash), -1);
 }
 
 void ZefIconNameTable::grow()
 {
     const size_t size = mSlots.empty() ? 1024 : mSlots.size() * 2;
     mSlots.assign(size, -1);
-    const size_t mask = size - 1;
-    for (size_t id = 0; id < mNames.size(); ++id) {
-        size_t slot = mNames[id].hash & mask;
-        while (mSlots[slot] >= 0)
-            slot = (slot + 1) & mask;
-        mSlots[slot] = qint32(id);
-    }
+    for (size_t id = 0; id < mNames.size(); ++id)
+        mSlots[vacancy(mNames[id].hash)] = qint32(id);
 }
 
 qint64 ZefIconNameTable::memoryUsage() const

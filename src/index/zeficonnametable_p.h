@@ -4,6 +4,7 @@
 #ifndef ZEFICONNAMETABLE_P_H
 #define ZEFICONNAMETABLE_P_H
 
+#include "index/zeflinearprobe_p.h"
 #include "index/zefnamehash_p.h"
 #include "zeficonthemes_export.h"
 
@@ -75,7 +76,11 @@ public:
 
 private:
     quint32 hash(const char *name, int length) const { return zefNameHash(mKey, name, length); }
+    /// The slot a name of @p nameHash is first looked for in.
+    size_t home(quint32 nameHash) const { return nameHash & (mSlots.size() - 1); }
     int find(const char *name, int length, quint32 nameHash) const;
+    /// The empty slot where a name of @p nameHash goes.
+    size_t vacancy(quint32 nameHash) const;
     void grow();
 
     std::vector<ZefIndexedName> mNames;
@@ -86,18 +91,13 @@ private:
 
 inline int ZefIconNameTable::find(const char *name, int length, quint32 nameHash) const
 {
-    if (mSlots.empty())
-        return -1;
-    const size_t mask = mSlots.size() - 1;
-    for (size_t slot = nameHash & mask;; slot = (slot + 1) & mask) {
-        const qint32 id = mSlots[slot];
-        if (id < 0)
-            return -1;
+    const size_t count = mSlots.size();
+    const size_t at = zefProbe(mSlots.data(), count, home(nameHash), -1, [&](qint32 id) {
         const ZefIndexedName &candidate = mNames[size_t(id)];
-        if (candidate.hash == nameHash && int(candidate.length) == length
-            && std::memcmp(mPool.constData() + candidate.offset, name, size_t(length)) == 0)
-            return id;
-    }
+        return candidate.hash == nameHash && int(candidate.length) == length
+            && std::memcmp(mPool.constData() + candidate.offset, name, size_t(length)) == 0;
+    });
+    return at < count ? mSlots[at] : -1;
 }
 
 #endif

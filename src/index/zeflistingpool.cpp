@@ -21,10 +21,7 @@ int ZefListingPool::read(int fd, const ZefFolderListing &key)
 {
     const int id = allocate();
     ZefFolderListing &listing = mListings[size_t(id)];
-    listing.dev = key.dev;
-    listing.ino = key.ino;
-    listing.mtimeNs = key.mtimeNs;
-    listing.ctimeNs = key.ctimeNs;
+    listing.stamp = key.stamp;
     listing.settled = key.settled;
     listing.anyRecord = key.anyRecord;
     alignas(ZefLinuxDirent) static char buffer[256 * 1024];
@@ -42,14 +39,15 @@ int ZefListingPool::read(int fd, const ZefFolderListing &key)
         release(id);
         return -1;
     }
-    mListingByInode.insert(qMakePair(key.dev, key.ino), id);
+    mListingByInode.insert(qMakePair(key.stamp.dev, key.stamp.ino), id);
     return id;
 }
 
-int ZefListingPool::sharedWith(quint64 dev, quint64 ino, qint64 mtimeNs) const
+int ZefListingPool::sharedWith(const ZefFolderStamp &stamp) const
 {
-    const auto shared = mListingByInode.constFind(qMakePair(dev, ino));
-    if (shared == mListingByInode.constEnd() || mListings[size_t(*shared)].mtimeNs != mtimeNs)
+    const auto shared = mListingByInode.constFind(qMakePair(stamp.dev, stamp.ino));
+    if (shared == mListingByInode.constEnd()
+        || !mListings[size_t(*shared)].stamp.hasSameModification(stamp))
         return -1;
     return *shared;
 }
@@ -68,7 +66,7 @@ void ZefListingPool::release(int id)
             }
         }
     }
-    const auto byInode = mListingByInode.constFind(qMakePair(listing.dev, listing.ino));
+    const auto byInode = mListingByInode.constFind(qMakePair(listing.stamp.dev, listing.stamp.ino));
     if (byInode != mListingByInode.constEnd() && *byInode == id)
         mListingByInode.erase(byInode);
     listing = ZefFolderListing();

@@ -4,6 +4,7 @@
 #ifndef ZEFLISTINGPOOL_P_H
 #define ZEFLISTINGPOOL_P_H
 
+#include "index/zeffolderstamp_p.h"
 #include "index/zeficonnametable_p.h"
 
 #include <QHash>
@@ -52,10 +53,7 @@ inline quint32 zefKindOfMode(mode_t mode)
 /// The names of one physical folder, shared by every path that leads to it.
 struct ZefFolderListing
 {
-    quint64 dev = 0;
-    quint64 ino = 0;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
+    ZefFolderStamp stamp;
     int users = 0;
     int anyRecord = -1;
     bool settled = false; // read late enough after its last change to be stored
@@ -71,11 +69,12 @@ struct ZefFolderListing
 class ZefListingPool
 {
 public:
-    /// Reads the folder open at @p fd into a new listing that @p key (its identity, times,
-    /// whether it is settled, and one record of it) describes; -1 when it cannot be read.
+    /// Reads the folder open at @p fd into a new listing that @p key (its stamp, whether it is
+    /// settled, and one record of it) describes; -1 when it cannot be read.
     int read(int fd, const ZefFolderListing &key);
-    /// The listing of the folder @p dev, @p ino read at @p mtimeNs, -1 when there is none.
-    int sharedWith(quint64 dev, quint64 ino, qint64 mtimeNs) const;
+    /// The listing of the folder of @p stamp read at the same modification time, -1 when
+    /// there is none.
+    int sharedWith(const ZefFolderStamp &stamp) const;
     /// One more record uses @p id.
     void retain(int id) { ++mListings[size_t(id)].users; }
     /// One record fewer uses @p id; the last one lets its names go.

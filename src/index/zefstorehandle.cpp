@@ -5,7 +5,7 @@
 
 #include "index/zeficondirindexdata_p.h"
 
-const ZefFolderStore *ZefStoreHandle::get(quint64 scope)
+const std::shared_ptr<const ZefFolderStore> &ZefStoreHandle::get(quint64 scope)
 {
     if (!mOpened) {
         mOpened = true;
@@ -20,7 +20,7 @@ const ZefFolderStore *ZefStoreHandle::get(quint64 scope)
         mCheckedScope = scope;
         mStore->keepReadable();
     }
-    return mStore.get();
+    return mStore;
 }
 
 void ZefStoreHandle::reset()

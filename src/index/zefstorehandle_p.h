@@ -20,8 +20,8 @@ class ZefStoreHandle
 public:
     /// The store, null when there is none or it is off. Opened on first use, which also has
     /// it written again when the process ends; kept readable for the lookup numbered
-    /// @p scope, at each call when @p scope is 0.
-    const ZefFolderStore *get(quint64 scope);
+    /// @p scope, at each call when @p scope is 0 (outside any lookup).
+    const std::shared_ptr<const ZefFolderStore> &get(quint64 scope);
     /// Whether the store in use was taken away: everything answered from it is forgotten.
     bool isLost() const { return mStore && mStore->isLost(); }
     /// Lets the store go: its next use opens it again, with what other processes stored since.

@@ -7,10 +7,10 @@
 #include "core/zeficonvocabulary_p.h"
 #include "index/zeffolderchecks_p.h"
 #include "index/zeficondirindex_p.h"
-#include "index/zeficonthemeindex_p.h"
 #include "index/zeflookupscope_p.h"
 #include "lookup/zeficontheme_p.h"
 #include "lookup/zeficonthemedir_p.h"
+#include "lookup/zeficonthemeindex_p.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -4,7 +4,6 @@
 #ifndef ZEFICONTHEMEDIR_P_H
 #define ZEFICONTHEMEDIR_P_H
 
-#include "core/zeficonvocabulary_p.h"
 #include "zeficonloader.h"
 #include "zeficonthemes_export.h"
 

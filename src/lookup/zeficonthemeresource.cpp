@@ -20,6 +20,7 @@ void zefMountResourceTheme()
     const QString themeName = QStringLiteral("zef5_rcc_theme");
     const QString mountPoint = QLatin1String("/icons/") + themeName;
     if (!QResource::registerResource(file, mountPoint)) {
+        // A plain warning: this start-up message has always gone to Qt's default category.
         qWarning() << "Invalid rcc file" << file;
         return;
     }
@@ -28,6 +29,7 @@ void zefMountResourceTheme()
         zefSetThemeOverride(themeName);
         return;
     }
+    // A plain warning: this start-up message has always gone to Qt's default category.
     qWarning() << "No index.theme found in" << file;
     QResource::unregisterResource(file, mountPoint);
 }

@@ -4,7 +4,7 @@
 #include "zeficonengine.h"
 #include "core/zeficonthemes_debug.h"
 #include "core/zefpixelbudget_p.h"
-#include "lookup/zeficonloader_p.h"
+#include "loader/zeficonloader_p.h"
 #include "qt/zeficonengine_p.h"
 
 #include <QDataStream>

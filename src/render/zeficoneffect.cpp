@@ -24,17 +24,11 @@ int effectFromName(const QString &name)
     return -1;
 }
 
-bool isState(int state) { return unsigned(state) < unsigned(ZefIconLoader::LastState); }
-
 // Warns and returns false for a state or group out of range, examining the state first.
 bool checkSlot(int group, int state)
 {
-    if (!isState(state)) {
-        qCWarning(ZEFICONTHEMES) << "Invalid icon state:" << state
-                                 << ", should be one of ZefIconLoader::States";
-        return false;
-    }
-    return zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtWarningMsg, ZefGroupText::Numbered);
+    return zefCheckState(state)
+        && zefCheckGroup(group, ZefGroupRange::ThemeGroups, QtWarningMsg, ZefGroupText::Numbered);
 }
 
 bool checkEffect(int effect)
@@ -131,14 +125,14 @@ void ZefIconEffect::init()
 
 bool ZefIconEffect::hasEffect(int group, int state) const
 {
-    if (!zefIsThemeGroup(group) || !isState(state))
+    if (!zefIsThemeGroup(group) || !zefIsIconState(state))
         return false;
     return d->mEffect[group][state] != NoEffect;
 }
 
 QString ZefIconEffect::fingerprint(int group, int state) const
 {
-    if (!zefIsThemeGroup(group) || !isState(state))
+    if (!zefIsThemeGroup(group) || !zefIsIconState(state))
         return QString();
     QString &cached = d->mKey[group][state];
     if (!cached.isEmpty())

@@ -131,6 +131,7 @@ void checkerMono(QImage &img)
 void overlayIndexed(QImage &src, const QImage &overlay)
 {
     if (src.colorCount() + overlay.colorCount() > 255) {
+        // A plain warning: the image algorithms have always reported on Qt's default category.
         qWarning() << "Too many colors in src + overlay!";
         return;
     }
@@ -142,6 +143,7 @@ void overlayIndexed(QImage &src, const QImage &overlay)
         }
     }
     if (trans < 0) {
+        // A plain warning: the image algorithms have always reported on Qt's default category.
         qWarning() << "transparent pixel not found!";
         return;
     }
@@ -322,6 +324,7 @@ QImage ZefIconEffect::doublePixels(const QImage &src) const
     const int w = src.width();
     const int h = src.height();
     if (src.depth() == 1) {
+        // A plain warning: the image algorithms have always reported on Qt's default category.
         qWarning() << "image depth 1 not supported";
         return QImage();
     }
@@ -350,11 +353,13 @@ QImage ZefIconEffect::doublePixels(const QImage &src) const
 void ZefIconEffect::overlay(QImage &src, QImage &overlay)
 {
     if (src.depth() != overlay.depth()) {
+        // A plain warning: the image algorithms have always reported on Qt's default category.
         qWarning().nospace() << "Image depth src (" << src.depth() << ") != overlay "
                              << "(" << overlay.depth() << ")!";
         return;
     }
     if (src.size() != overlay.size()) {
+        // A plain warning: the image algorithms have always reported on Qt's default category.
         qWarning() << "Image size src != overlay";
         return;
     }
@@ -362,6 +367,7 @@ void ZefIconEffect::overlay(QImage &src, QImage &overlay)
         src = src.convertToFormat(QImage::Format_ARGB32);
 
     if (overlay.format() == QImage::Format_RGB32) {
+        // A plain warning: the image algorithms have always reported on Qt's default category.
         qWarning() << "Overlay doesn't have alpha buffer!";
         return;
     }
@@ -369,6 +375,7 @@ void ZefIconEffect::overlay(QImage &src, QImage &overlay)
         overlay = overlay.convertToFormat(QImage::Format_ARGB32);
 
     if (src.depth() == 1) {
+        // A plain warning: the image algorithms have always reported on Qt's default category.
         qWarning() << "1bpp not supported!";
         return;
     }
