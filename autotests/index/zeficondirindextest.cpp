@@ -530,8 +530,8 @@ private Q_SLOTS:
         QCOMPARE(path("b"), apps + QLatin1String("b.png"));
     }
 
-    // Once the cache has answered a few lookups' worth, a large seeded folder is read: asked
-    // name by name instead, it would cost a disk check a name for hundreds of names more.
+    // A large seeded folder is asked name by name until that has cost about what reading it
+    // does, a name for every 256 bytes of its entries; then it is read.
     void largeSeededFolderIsReadAfterItsCache()
     {
         const QString theme = QStringLiteral("cached-large");
@@ -554,11 +554,13 @@ private Q_SLOTS:
         setTime(apps, 100);
         const ZefIconTheme themeIcons(theme, QString(), QString());
         const QByteArray folder = QFile::encodeName(apps);
-        for (int i = 0; i < 300; ++i) {
+        const int asksBeforeRead = int(info.st_size / 256);
+        for (int i = 0; i <= asksBeforeRead; ++i) {
             const QString name = QStringLiteral("an-icon-with-a-long-name-%1").arg(i);
             QCOMPARE(themeIcons.iconPathByName(name, 16, ZefIconLoader::MatchBest),
                 apps + QLatin1Char('/') + name + QLatin1String(".png"));
-            if (i == 0)
+            // Each lookup asks the folder for one or two names.
+            if (i == 0 || i == asksBeforeRead / 2 - 2)
                 QCOMPARE(
                     ZefIconDirIndexData::self()->stateOfForTests(folder), ZefFolderRecord::Seeded);
         }

@@ -14,15 +14,16 @@
 namespace {
 
 // A seeded or large folder is read instead once its asks on disk have cost about what reading
-// it does: a name asked costs about what reading 256 bytes of its entries does, so a folder of
-// one block is read after 16 asks, and none after more than 256.
-constexpr int kFewestAsks = 16;
-constexpr int kMostAsks = 256;
+// it does: a name asked costs about what reading and indexing 256 bytes of its entries does
+// (measured on ext4), so a folder of one block is read after 16 asks, and Papirus's largest
+// after about 2,000.
+constexpr qint64 kFewestAsks = 16;
+constexpr qint64 kMostAsks = INT_MAX;
 constexpr qint64 kEntryBytesPerAsk = 256;
 
 int askLimitOf(qint64 folderBytes)
 {
-    return int(std::clamp<qint64>(folderBytes / kEntryBytesPerAsk, kFewestAsks, kMostAsks));
+    return int(std::clamp(folderBytes / kEntryBytesPerAsk, kFewestAsks, kMostAsks));
 }
 
 } // namespace
