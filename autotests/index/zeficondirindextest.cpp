@@ -614,8 +614,7 @@ private Q_SLOTS:
         const QString theme = inSteps ? QStringLiteral("stepped") : QStringLiteral("at-once");
         const QString root
             = ZefTestEnvironment::instance()->dataHome() + QLatin1String("/icons/") + theme;
-        QVERIFY(zefWriteFile(root + QLatin1String("/index.theme"),
-            "[Icon Theme]\nName=S\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n"));
+        QVERIFY(appsTheme(root, QStringLiteral("S")).write());
         const QString apps = root + QLatin1String("/16x16/apps");
         for (const char *file : {"a.png", "b.png", "c.svgz"})
             QVERIFY(zefWriteFile(apps + QLatin1Char('/') + QLatin1String(file), "x"));

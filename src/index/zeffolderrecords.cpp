@@ -6,15 +6,24 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// A seeded or large folder asked this often on disk is read instead: by then the asks have
-// cost about what reading a large folder does.
-constexpr int kAskLimit = 256;
+// A seeded or large folder is read instead once its asks on disk have cost about what reading
+// it does: a name asked costs about what reading 256 bytes of its entries does, so a folder of
+// one block is read after 16 asks, and none after more than 256.
+constexpr int kFewestAsks = 16;
+constexpr int kMostAsks = 256;
+constexpr qint64 kEntryBytesPerAsk = 256;
+
+int askLimitOf(qint64 folderBytes)
+{
+    return int(std::clamp<qint64>(folderBytes / kEntryBytesPerAsk, kFewestAsks, kMostAsks));
+}
 
 } // namespace
 
@@ -197,7 +206,7 @@ void ZefFolderRecords::readInstead(int record)
 
 void ZefFolderRecords::noteAsked(int record)
 {
-    if (++mRecords[record].asked < kAskLimit)
+    if (++mRecords[record].asked < mRecords[record].askLimit)
         return;
     readInstead(record);
 }
@@ -264,6 +273,7 @@ void ZefFolderRecords::loadOpen(int record, int fd, int wd, bool watchLater)
     // than the first lookups ask of it.
     if (mRecords[record].probeable && info.st_size > kZefSmallFolderBytes) {
         mRecords[record].state = ZefFolderRecord::Probed;
+        mRecords[record].askLimit = askLimitOf(info.st_size);
         return;
     }
     const int listing = listingOf(record, fd, ZefFolderStamp::of(info));
@@ -366,6 +376,7 @@ void ZefFolderRecords::seed(
     takeIdentity(record, info, wd);
     ZefFolderRecord &seeded = mRecords[record];
     seeded.state = ZefFolderRecord::Seeded;
+    seeded.askLimit = askLimitOf(info.st_size);
     seeded.cache = cache;
     seeded.cacheDir = cacheDir;
     // Checked just now: this lookup need not date it again.
@@ -471,7 +482,17 @@ quint32 ZefFolderRecords::askedKind(int record, const QByteArray &name, bool *kn
 // lstat() first: most entries are files or absent, and only a link needs following.
 quint32 ZefFolderRecords::kindOnDisk(int record, const QByteArray &name, bool *known)
 {
-    const QByteArray path = mRecords[size_t(record)].path + '/' + name;
+    // Thousands of asks in a first process's lookups: the path is spelled on the stack.
+    const QByteArray &folder = mRecords[size_t(record)].path;
+    char spelled[PATH_MAX];
+    const int length = folder.size() + 1 + name.size();
+    if (length >= int(sizeof spelled))
+        return 0; // longer than the kernel takes: the caller asks again
+    memcpy(spelled, folder.constData(), size_t(folder.size()));
+    spelled[folder.size()] = '/';
+    memcpy(spelled + folder.size() + 1, name.constData(), size_t(name.size()));
+    spelled[length] = '\0';
+    const QByteArray path = QByteArray::fromRawData(spelled, length);
     const quint64 version = mRecords[size_t(record)].version;
     struct stat info;
     quint32 kind = ZefEntryResolved;

@@ -55,7 +55,7 @@
  *                          (Listed).
  *   Unknown -> Seeded      seed(), when a theme's GTK cache is younger than the folder and the
  *              or Stored   folder was never loaded; Stored when the store has it anyway.
- *   Seeded, Probed         noteAsked(), after kAskLimit names asked on disk: readInstead(),
+ *   Seeded, Probed         noteAsked(), after askLimit names asked on disk: readInstead(),
  *     -> Unknown           and the next load() reads the folder whole.
  *   any -> Unknown         invalidate(): its watch or its parent's saw a change (drain()), it
  *                          is dated and its time moved or a folder it rests on changed
@@ -97,6 +97,7 @@ struct ZefFolderRecord
     int cacheDir = -1;
     int stored = -1; // its folder in the store
     int asked = 0;
+    int askLimit = 0; // the asks on disk after which it is read instead
     ZefFolderStamp stamp; // its mtimeNs -1 while too young to be dated by it
     quint64 version = 0;
     quint64 checkedScope = 0;

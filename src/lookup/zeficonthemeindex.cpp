@@ -19,9 +19,6 @@
 
 namespace {
 
-// Presence answers a theme gives from GTK caches before its seeded folders are read: a few
-// lookups' worth.
-constexpr int kSeededAnswers = 1024;
 // Unread folders that one theme brings at once and that are dated rather than watched when
 // first read: watching costs as much again as reading, and is wasted on a process that asks
 // once. They are watched at their next check.
@@ -197,16 +194,10 @@ void ZefIconThemeIndex::markPresent(
 // A fresh cache names every regular file of its folders with the suffixes it knows, so a name
 // it lacks is in none of them; one it has is still asked in the folders it names, since what
 // a link led to when the cache was written may be a pipe or a folder by now. Any other name
-// is asked in each seeded folder. After the first lookups the folders are read instead.
+// is asked in each seeded folder, each of which is read once asked often enough.
 void ZefIconThemeIndex::answerFromCaches(
     ZefFolderRecords &records, const QByteArray &name, ZefDirPresence *presence)
 {
-    // Read, not asked name by name: the names a lookup asks that a cache does not know (.svgz)
-    // were asked of every seeded folder until now.
-    if (++mSeededAnswers == kSeededAnswers) {
-        for (int dir : qAsConst(mSeededDirs))
-            records.readInstead(mDirs[dir].record);
-    }
     const quint16 suffix = cachedSuffix(name);
     if (suffix == 0) {
         for (int dir : qAsConst(mSeededDirs))
