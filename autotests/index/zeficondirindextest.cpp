@@ -14,11 +14,14 @@
 #include "index/zeficondirindex_p.h"
 #include "index/zeficondirindexdata_p.h"
 #include "index/zeficonpathmemo_p.h"
+#include "index/zefmappedfile_p.h"
 #include <zeficontheme.h>
 
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -413,6 +416,38 @@ private Q_SLOTS:
         const auto cache = ZefGtkIconCache::open(QFile::encodeName(dir.path()));
         QVERIFY(cache);
         QVERIFY(!cache->lookup("zz", [](int, quint16) {}));
+    }
+
+    // A cache's pages let go of before the store is written are read again from the file; bytes
+    // of their own, which no file holds, are kept.
+    void releasedPagesAreReadAgain()
+    {
+        const QByteArray bytes = gtkCache({QStringLiteral("16x16/apps"), QStringLiteral("d")},
+            {{"a", {{1, ZefGtkIconCache::Svg}}}, {"b", {{0, ZefGtkIconCache::Png}}}});
+        QTemporaryDir dir;
+        const QString path = dir.path() + QLatin1String("/icon-theme.cache");
+        QVERIFY(zefWriteFile(path, bytes));
+        const auto cache = ZefGtkIconCache::open(QFile::encodeName(dir.path()));
+        QVERIFY(cache);
+        const auto holders = [&](const QByteArray &name) {
+            QVector<QPair<int, quint16>> found;
+            cache->lookup(name, [&](int folder, quint16 flags) { found.append({folder, flags}); });
+            return found;
+        };
+        const auto a = holders("a");
+        QCOMPARE(a, (QVector<QPair<int, quint16>> {{1, quint16(ZefGtkIconCache::Svg)}}));
+        cache->releasePages();
+        QCOMPARE(holders("a"), a);
+        QCOMPARE(holders("b"), (QVector<QPair<int, quint16>> {{0, quint16(ZefGtkIconCache::Png)}}));
+        QCOMPARE(cache->directoryIndex("d"), 1);
+
+        const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        const ZefMappedFile own = ZefMappedFile::read(fd, bytes.size());
+        close(fd);
+        QVERIFY(!own.isNull());
+        own.releasePages();
+        QCOMPARE(QByteArray(own.data(), int(own.size())), bytes);
     }
 
     // A theme whose cache lists "cached" in 16x16/apps; "late.png" came after the cache.

@@ -62,21 +62,37 @@ bool isTemporaryOf(const char *entry, size_t length, const QByteArray &name)
     return true;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+// The bytes of @p from, read from its start, appended to @p to a piece at a time.
+bool copyAll(int from, int to)
 {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    char buffer[16 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(from, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!zefWriteAll(to, buffer, size_t(got)))
+            return false;
+        at += got;
+    }
+}
+
+} // namespace
+
+bool zefWriteAll(int fd, const char *data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t wrote = ::write(fd, data + done, size - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
             return false;
-        done += wrote;
+        done += size_t(wrote);
     }
     return true;
 }
-
-} // namespace
 
 ZefCacheFolder::ZefCacheFolder(const QByteArray &path, bool create)
     : mPath(path)
@@ -120,13 +136,13 @@ int ZefCacheFolder::openFile(const char *name, struct stat *info) const
     return fd;
 }
 
-bool ZefCacheFolder::replaceFile(const char *name, const QByteArray &bytes) const
+bool ZefCacheFolder::replaceFile(const char *name, const std::function<bool(int)> &write) const
 {
     if (mFd < 0)
         return false;
     removeLeftovers(name);
     QByteArray temporary;
-    if (!writeTemporary(name, bytes, &temporary))
+    if (!writeTemporary(name, write, &temporary))
         return false;
     if (renameat(mFd, temporary.constData(), mFd, name) == 0)
         return true;
@@ -134,23 +150,32 @@ bool ZefCacheFolder::replaceFile(const char *name, const QByteArray &bytes) cons
     return false;
 }
 
-// Leaves @p bytes in a closed file of the folder named @p temporary, or nothing at all.
+// Leaves what @p write writes in a closed file of the folder named @p temporary, or nothing at
+// all.
 bool ZefCacheFolder::writeTemporary(
-    const char *name, const QByteArray &bytes, QByteArray *temporary) const
+    const char *name, const std::function<bool(int)> &write, QByteArray *temporary) const
 {
     // Named only once complete, and closed before it is renamed into place: a reader cannot
     // lease a file that a writer holds open.
-    const int unnamed = openat(mFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (unnamed >= 0) {
-        bool ok = writeAll(unnamed, bytes);
-        const bool linked = ok && linkUnnamed(unnamed, name, temporary);
-        ok = close(unnamed) == 0 && ok;
-        if (linked && !ok)
-            unlinkat(mFd, temporary->constData(), 0);
-        // Only a file that could not be linked (no /proc) is written again under a name.
-        if (linked || !ok)
-            return linked && ok;
-    }
+    const int unnamed = openat(mFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (unnamed < 0)
+        return writeNamed(name, write, temporary);
+    const bool written = write(unnamed);
+    const bool linked = written && linkUnnamed(unnamed, name, temporary);
+    // A file that could not be linked (no /proc) is copied to one with a name.
+    const bool copied = written && !linked
+        && writeNamed(
+            name, [unnamed](int fd) { return copyAll(unnamed, fd); }, temporary);
+    const bool ok = close(unnamed) == 0 && (linked || copied);
+    if ((linked || copied) && !ok)
+        unlinkat(mFd, temporary->constData(), 0);
+    return ok;
+}
+
+// writeTemporary() where the file system has no unnamed files.
+bool ZefCacheFolder::writeNamed(
+    const char *name, const std::function<bool(int)> &write, QByteArray *temporary) const
+{
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
         *temporary = temporaryName(name);
@@ -161,7 +186,7 @@ bool ZefCacheFolder::writeTemporary(
     }
     if (fd < 0)
         return false;
-    const bool written = writeAll(fd, bytes);
+    const bool written = write(fd);
     if (close(fd) == 0 && written)
         return true;
     unlinkat(mFd, temporary->constData(), 0);

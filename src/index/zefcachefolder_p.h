@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 // Internal to ZefIconThemes, never installed.
@@ -37,19 +39,27 @@ public:
     /// @p name opened read-only, or -1 when it is missing or not a trusted regular file (named
     /// in one warning a process when it is another user's); @p info gets its status.
     int openFile(const char *name, struct stat *info) const;
-    /// Replaces @p name with @p bytes, so that a reader opens the old file or the new one,
-    /// never a part; false when that could not be done, and then nothing is left behind.
-    bool replaceFile(const char *name, const QByteArray &bytes) const;
+    /// Replaces @p name with what @p write writes to the empty file it is given, open for
+    /// writing at its start, so that a reader opens the old file or the new one, never a part;
+    /// false when that could not be done or @p write returned false, and then nothing is left
+    /// behind. @p write is called once.
+    bool replaceFile(const char *name, const std::function<bool(int fd)> &write) const;
 
 private:
     Q_DISABLE_COPY(ZefCacheFolder)
 
-    bool writeTemporary(const char *name, const QByteArray &bytes, QByteArray *temporary) const;
+    bool writeTemporary(
+        const char *name, const std::function<bool(int)> &write, QByteArray *temporary) const;
+    bool writeNamed(
+        const char *name, const std::function<bool(int)> &write, QByteArray *temporary) const;
     bool linkUnnamed(int fd, const char *name, QByteArray *temporary) const;
     void removeLeftovers(const char *name) const;
 
     QByteArray mPath;
     int mFd = -1;
 };
+
+/// Writes all @p size bytes at @p data to @p fd; false on a failed or empty write.
+bool zefWriteAll(int fd, const char *data, size_t size);
 
 #endif

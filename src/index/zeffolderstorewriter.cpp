@@ -7,9 +7,14 @@
 #include "index/zeffolderstoreformat_p.h"
 #include "index/zeflinearprobe_p.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <numeric>
+
+#include <unistd.h>
 
 using namespace ZefFolderFormat;
 
@@ -19,6 +24,62 @@ namespace {
 constexpr quint32 kMaxNames = kMaxSlots / 2 - 1;
 
 quint32 listingOf(quint32 bits) { return quint32(ZefPosting::fromBits(bits).listing()); }
+
+/// A file written in order a piece at a time, and the checksum of its bytes from an offset on.
+class StoreStream
+{
+public:
+    StoreStream(int fd, quint64 checksumFrom)
+        : mFd(fd)
+        , mChecksumFrom(checksumFrom)
+    { }
+
+    void put(const void *bytes, size_t size)
+    {
+        const char *from = static_cast<const char *>(bytes);
+        while (size > 0) {
+            const size_t part = std::min(size, sizeof mBuffer - mUsed);
+            std::memcpy(mBuffer + mUsed, from, part);
+            mUsed += part;
+            from += part;
+            size -= part;
+            if (mUsed == sizeof mBuffer)
+                flush();
+        }
+    }
+    /// Zeros up to @p offset, the start of the next part.
+    void padTo(quint64 offset)
+    {
+        static const char zeros[8] = {};
+        put(zeros, size_t(offset - (mWritten + mUsed)));
+    }
+    /// Writes what is left; false when any write failed.
+    bool finish()
+    {
+        flush();
+        return mOk;
+    }
+    quint32 checksum() const { return mChecksum; }
+
+private:
+    void flush()
+    {
+        const size_t skipped = size_t(
+            std::min<quint64>(mUsed, mChecksumFrom > mWritten ? mChecksumFrom - mWritten : 0));
+        mChecksum = quint32(libdeflate_crc32(mChecksum, mBuffer + skipped, mUsed - skipped));
+        mOk = mOk && zefWriteAll(mFd, mBuffer, mUsed);
+        mWritten += mUsed;
+        mUsed = 0;
+    }
+
+    const int mFd;
+    const quint64 mChecksumFrom;
+    quint64 mWritten = 0;
+    size_t mUsed = 0;
+    quint32 mChecksum = 0;
+    bool mOk = true;
+    char mBuffer[32 * 1024];
+};
 
 template <typename T> void releaseVector(std::vector<T> *items) { std::vector<T>().swap(*items); }
 
@@ -181,102 +242,126 @@ std::vector<quint32> ZefFolderStoreWriter::sortedPostings(std::vector<quint32> *
 bool ZefFolderStoreWriter::write(const QByteArray &path)
 {
     const int slash = path.lastIndexOf('/');
-    QByteArray file;
-    bool built = false;
+    bool written = false;
     if (!mFull && slash > 0) {
         releaseVector(&mTable);
         std::vector<quint32> firstPostings;
         std::vector<quint32> postings = sortedPostings(&firstPostings);
-        built = assemble(&file, firstPostings, &postings);
+        ZefFolderStore::Header header = {};
+        std::vector<quint32> slots;
+        written = layOut(firstPostings, quint32(postings.size()), &header, &slots)
+            && ZefCacheFolder(path.left(slash), true)
+                   .replaceFile(path.constData() + slash + 1, [&](int fd) {
+                       return stream(fd, &header, firstPostings, &postings, &slots);
+                   });
     }
     release();
-    return built
-        && ZefCacheFolder(path.left(slash), true).replaceFile(path.constData() + slash + 1, file);
+    return written;
 }
 
-// Lays the file out in @p file: the header, the folders, the names that some folder holds,
-// their slots, the postings and the spellings; false when a file cannot hold them. What is
-// copied into the file is let go of at once, and the file's pages are touched only as they
-// are written, so that the writer and its file are not held whole at the same time.
-bool ZefFolderStoreWriter::assemble(
-    QByteArray *file, const std::vector<quint32> &firstPostings, std::vector<quint32> *postings)
+// Where the parts of the file go and what the header tells, the hash key and its slots
+// included; false when a file cannot hold them.
+bool ZefFolderStoreWriter::layOut(const std::vector<quint32> &firstPostings, quint32 postingCount,
+    ZefFolderStore::Header *header, std::vector<quint32> *slots) const
 {
     using Header = ZefFolderStore::Header;
     using Name = ZefFolderStore::Name;
-    quint64 nameCount = 0;
+    std::vector<quint32> kept; // the ids of the names that some folder holds
     quint64 poolSize = 0;
     for (quint32 id = 0; id + 1 < firstPostings.size(); ++id) {
         if (firstPostings[id + 1] > firstPostings[id]) {
-            ++nameCount;
+            kept.push_back(id);
             poolSize += quint64(lengthOf(id));
         }
     }
-    const quint64 slotCount = 2 * (nameCount + 1);
-    Header header = {};
-    header.folders = aligned(sizeof(Header));
-    header.names = aligned(header.folders + mFolders.size() * sizeof(ZefFolderStamp));
-    header.slots = aligned(header.names + (nameCount + 1) * sizeof(Name));
-    header.postings = aligned(header.slots + slotCount * 4);
-    const quint64 postingCount = postings->size();
-    header.pool = header.postings + postingCount * 4;
-    header.fileSize = header.pool + poolSize;
-    if (slotCount > kMaxSlots || header.fileSize > quint64(kMaxFileSize))
+    const quint64 slotCount = 2 * (kept.size() + 1);
+    Header &h = *header;
+    h.folders = aligned(sizeof(Header));
+    h.names = aligned(h.folders + mFolders.size() * sizeof(ZefFolderStamp));
+    h.slots = aligned(h.names + (kept.size() + 1) * sizeof(Name));
+    h.postings = aligned(h.slots + slotCount * 4);
+    h.pool = h.postings + quint64(postingCount) * 4;
+    h.fileSize = h.pool + poolSize;
+    if (slotCount > kMaxSlots || h.fileSize > quint64(kMaxFileSize))
         return false;
-    *file = QByteArray(int(header.fileSize), Qt::Uninitialized);
-    char *data = file->data();
-    const quint64 ends[]
-        = {sizeof(Header), header.folders + mFolders.size() * sizeof(ZefFolderStamp),
-            header.names + (nameCount + 1) * sizeof(Name), header.slots + slotCount * 4};
-    const quint64 starts[] = {header.folders, header.names, header.slots, header.postings};
-    for (int i = 0; i < 4; ++i)
-        std::memset(data + ends[i], 0, starts[i] - ends[i]);
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.byteOrder = kByteOrderMark;
+    h.version = kVersion;
+    h.folderCount = quint32(mFolders.size());
+    h.nameCount = quint32(kept.size());
+    h.slotCount = quint32(slotCount);
+    h.postingCount = postingCount;
+    h.poolSize = quint32(poolSize);
+    return placeSlots(kept, header, slots);
+}
+
+// The slots of the names @p kept, under a key whose table keeps to the bounds of an honest one.
+bool ZefFolderStoreWriter::placeSlots(const std::vector<quint32> &kept,
+    ZefFolderStore::Header *header, std::vector<quint32> *slots) const
+{
+    slots->resize(header->slotCount);
+    for (int attempt = 0; attempt < kKeyAttempts; ++attempt) {
+        const ZefHashKey key = ZefHashKey::random();
+        std::fill(slots->begin(), slots->end(), 0u);
+        for (quint32 name = 0; name < kept.size(); ++name) {
+            const quint32 id = kept[name];
+            const quint32 hash = zefNameHash(key, mPool.data() + mNameStarts[id], lengthOf(id));
+            (*slots)[zefProbeVacancy(
+                slots->data(), slots->size(), homeSlot(hash, header->slotCount), 0u)]
+                = slotValue(hash, name);
+        }
+        if (slotsWithinBounds(slots->data(), header->slotCount, header->nameCount)) {
+            header->key[0] = key.k0;
+            header->key[1] = key.k1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes the file to @p fd a piece at a time, in its order: the header, the folders, the names
+// that some folder holds, their slots, the postings and the spellings, then the header again
+// with its checksum. What was written is let go of at once, so that the writer and its file are
+// never held whole at the same time.
+bool ZefFolderStoreWriter::stream(int fd, ZefFolderStore::Header *header,
+    const std::vector<quint32> &firstPostings, std::vector<quint32> *postings,
+    std::vector<quint32> *slots)
+{
+    using Header = ZefFolderStore::Header;
+    using Name = ZefFolderStore::Name;
+    StoreStream out(fd, offsetof(Header, checksum) + sizeof(Header::checksum));
+    out.put(header, sizeof(Header));
+    out.padTo(header->folders);
     const std::vector<quint32> ranks = folderRanks();
-    auto *folders = reinterpret_cast<ZefFolderStamp *>(data + header.folders);
-    for (size_t f = 0; f < mFolders.size(); ++f)
-        folders[ranks[f]] = mFolders[f];
-    std::memcpy(data + header.postings, postings->data(), postingCount * 4);
-    releaseVector(postings);
-    auto *names = reinterpret_cast<Name *>(data + header.names);
-    char *pool = data + header.pool;
-    quint32 kept = 0;
+    std::vector<quint32> order(ranks.size());
+    for (quint32 f = 0; f < ranks.size(); ++f)
+        order[ranks[f]] = f;
+    for (quint32 f : order)
+        out.put(&mFolders[f], sizeof(ZefFolderStamp));
+    out.padTo(header->names);
     quint32 offset = 0;
     for (quint32 id = 0; id + 1 < firstPostings.size(); ++id) {
         if (firstPostings[id + 1] == firstPostings[id])
             continue;
-        names[kept++] = {offset, firstPostings[id]};
-        std::memcpy(pool + offset, mPool.data() + mNameStarts[id], size_t(lengthOf(id)));
+        const Name name = {offset, firstPostings[id]};
+        out.put(&name, sizeof name);
         offset += quint32(lengthOf(id));
     }
-    names[kept] = {offset, quint32(postingCount)};
-    std::string().swap(mPool);
-    releaseVector(&mNameStarts);
-    auto *slots = reinterpret_cast<quint32 *>(data + header.slots);
-    bool placed = false;
-    for (int attempt = 0; attempt < kKeyAttempts && !placed; ++attempt) {
-        const ZefHashKey key = ZefHashKey::random();
-        std::fill(slots, slots + slotCount, 0u);
-        for (quint32 id = 0; id < kept; ++id) {
-            const quint32 hash = zefNameHash(
-                key, pool + names[id].offset, int(names[id + 1].offset - names[id].offset));
-            slots[zefProbeVacancy(slots, slotCount, homeSlot(hash, quint32(slotCount)), 0u)]
-                = slotValue(hash, id);
-        }
-        placed = slotsWithinBounds(slots, quint32(slotCount), kept);
-        header.key[0] = key.k0;
-        header.key[1] = key.k1;
+    const Name end = {offset, header->postingCount};
+    out.put(&end, sizeof end);
+    out.padTo(header->slots);
+    out.put(slots->data(), slots->size() * 4);
+    releaseVector(slots);
+    out.padTo(header->postings);
+    out.put(postings->data(), postings->size() * 4);
+    releaseVector(postings);
+    for (quint32 id = 0; id + 1 < firstPostings.size(); ++id) {
+        if (firstPostings[id + 1] > firstPostings[id])
+            out.put(mPool.data() + mNameStarts[id], size_t(lengthOf(id)));
     }
-    if (!placed)
+    if (!out.finish())
         return false;
-    std::memcpy(header.magic, kMagic, sizeof kMagic);
-    header.byteOrder = kByteOrderMark;
-    header.version = kVersion;
-    header.folderCount = quint32(mFolders.size());
-    header.nameCount = kept;
-    header.slotCount = quint32(slotCount);
-    header.postingCount = quint32(postingCount);
-    header.poolSize = quint32(poolSize);
-    std::memcpy(data, &header, sizeof header);
-    header.checksum = ZefFolderStore::checksum(data, header.fileSize);
-    std::memcpy(data, &header, sizeof header);
-    return true;
+    header->checksum = out.checksum();
+    return lseek(fd, 0, SEEK_SET) == 0
+        && zefWriteAll(fd, reinterpret_cast<const char *>(header), sizeof(Header));
 }

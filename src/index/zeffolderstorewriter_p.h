@@ -55,8 +55,12 @@ private:
     void release();
     std::vector<quint32> folderRanks() const;
     std::vector<quint32> sortedPostings(std::vector<quint32> *firstPostings);
-    bool assemble(QByteArray *file, const std::vector<quint32> &firstPostings,
-        std::vector<quint32> *postings);
+    bool layOut(const std::vector<quint32> &firstPostings, quint32 postingCount,
+        ZefFolderStore::Header *header, std::vector<quint32> *slots) const;
+    bool placeSlots(const std::vector<quint32> &kept, ZefFolderStore::Header *header,
+        std::vector<quint32> *slots) const;
+    bool stream(int fd, ZefFolderStore::Header *header, const std::vector<quint32> &firstPostings,
+        std::vector<quint32> *postings, std::vector<quint32> *slots);
 
     ZefHashKey mKey;
     std::vector<ZefFolderStamp> mFolders; // in the order taken

@@ -34,6 +34,8 @@ public:
     /// Calls @p found(directoryIndex, suffixFlags) for each folder holding @p iconName; false
     /// when the entry is damaged (then nothing from this cache may be trusted).
     template <typename F> bool lookup(const QByteArray &iconName, F found) const;
+    /// Lets go of the file's pages read so far, which lookups read again as they need them.
+    void releasePages() const { mFile.releasePages(); }
 
 private:
     ZefGtkIconCache() = default;

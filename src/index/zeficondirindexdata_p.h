@@ -81,6 +81,7 @@ private:
     bool finishPending();
     void addListings(ZefPendingStore *pending);
     bool readAskedFolders(int count);
+    void releaseCachePages();
 
     // A standard mutex, as the loaders' are: ThreadSanitizer follows its locking.
     std::mutex mMutex;

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -165,6 +166,7 @@ bool ZefIconDirIndexData::startPending()
     if (!ZefCacheFolder(cacheFolder, true).isTrusted()
         || access(cacheFolder.constData(), W_OK) != 0)
         return false;
+    releaseCachePages();
     mPending = std::make_shared<ZefPendingStore>();
     // After a store of its own, only what came since is added: to the file as it is now.
     const std::shared_ptr<const ZefFolderStore> kept = mStore.get(0);
@@ -210,6 +212,20 @@ void ZefIconDirIndexData::addListings(ZefPendingStore *pending)
                 names.spelling(name), int(name.length), quint8(mPool.postingKind(int(nameId), id)));
         }
         writer.endFolder(true);
+    }
+}
+
+// The pages of GTK caches that start-up's lookups read go before the store is gathered, so that
+// the two do not add up; later lookups read the few they need again.
+void ZefIconDirIndexData::releaseCachePages()
+{
+    std::vector<const ZefGtkIconCache *> released;
+    for (int id = 0; id < mRecords.size(); ++id) {
+        const ZefGtkIconCache *cache = mRecords.record(id).cache.get();
+        if (cache && std::find(released.begin(), released.end(), cache) == released.end()) {
+            cache->releasePages();
+            released.push_back(cache);
+        }
     }
 }
 

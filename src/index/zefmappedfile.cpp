@@ -35,6 +35,7 @@ ZefMappedFile::ZefMappedFile(ZefMappedFile &&other) noexcept
     : mData(std::exchange(other.mData, nullptr))
     , mSize(std::exchange(other.mSize, 0))
     , mLength(std::exchange(other.mLength, 0))
+    , mMapped(std::exchange(other.mMapped, false))
 { }
 
 ZefMappedFile &ZefMappedFile::operator=(ZefMappedFile &&other) noexcept
@@ -42,6 +43,7 @@ ZefMappedFile &ZefMappedFile::operator=(ZefMappedFile &&other) noexcept
     std::swap(mData, other.mData);
     std::swap(mSize, other.mSize);
     std::swap(mLength, other.mLength);
+    std::swap(mMapped, other.mMapped);
     return *this;
 }
 
@@ -54,7 +56,11 @@ ZefMappedFile::~ZefMappedFile()
 ZefMappedFile ZefMappedFile::map(int fd, qint64 size)
 {
     void *data = mmap(nullptr, pageRounded(size), PROT_READ, MAP_SHARED, fd, 0);
-    return data == MAP_FAILED ? ZefMappedFile() : ZefMappedFile(data, size);
+    if (data == MAP_FAILED)
+        return ZefMappedFile();
+    ZefMappedFile file(data, size);
+    file.mMapped = true;
+    return file;
 }
 
 ZefMappedFile ZefMappedFile::read(int fd, qint64 size)
@@ -87,6 +93,7 @@ bool ZefMappedFile::copyInPlace()
         munmap(copy, mLength);
         return false;
     }
+    mMapped = false;
     return true;
 }
 
@@ -94,4 +101,12 @@ void ZefMappedFile::zeroInPlace()
 {
     const int over = MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED;
     mmap(const_cast<char *>(mData), mLength, PROT_READ, over, -1, 0);
+    mMapped = false;
+}
+
+void ZefMappedFile::releasePages() const
+{
+    // Bytes of their own would be lost, not let go of.
+    if (mMapped)
+        madvise(const_cast<char *>(mData), mLength, MADV_DONTNEED);
 }

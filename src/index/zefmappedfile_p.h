@@ -40,6 +40,9 @@ public:
     bool copyInPlace();
     /// Turns the bytes into zeros at the same addresses, for a file that is no longer as read.
     void zeroInPlace();
+    /// Lets go of the pages of a mapped file that were read so far: they are read from the file
+    /// again when next used, at no cost to what the bytes are. Bytes of their own are kept.
+    void releasePages() const;
 
 private:
     Q_DISABLE_COPY(ZefMappedFile)
@@ -49,6 +52,7 @@ private:
     const char *mData = nullptr;
     qint64 mSize = 0;
     size_t mLength = 0; // of the mapping: whole pages
+    bool mMapped = false; // of the file itself, not bytes of their own
 };
 
 #endif
