@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -46,7 +47,7 @@ constexpr qint64 kMaxNamesRead = 1000000;
 constexpr qint64 kMaxStoredNames = 4000000;
 // Where an event loop runs, the store is gathered once start-up is likely over, a few folders
 // at a time between the application's own events, rather than when the process ends.
-constexpr int kIdleDelayMs = 3000;
+constexpr std::chrono::milliseconds kIdleDelay(3000);
 constexpr int kFoldersPerSlice = 4;
 
 // Reads the folder of @p record, as the record knows it, into @p writer; false when it changed,
@@ -78,12 +79,12 @@ bool readFolder(
 void persistAtExit() { ZefIconDirIndexData::self()->persistUnlessBusy(); }
 
 // On the application's thread, which runs the event loop if any does.
-void scheduleSlice(int delayMs, bool first)
+void scheduleSlice(std::chrono::milliseconds delay, bool first)
 {
     if (QCoreApplication *application = QCoreApplication::instance())
-        QTimer::singleShot(delayMs, application, [first] {
+        QTimer::singleShot(delay, application, [first] {
             if (ZefIconDirIndexData::self()->persistSlice(first))
-                scheduleSlice(0, false);
+                scheduleSlice(std::chrono::milliseconds(0), false);
         });
 }
 
@@ -101,7 +102,7 @@ void zefPersistAtExit()
     static std::once_flag registered;
     std::call_once(registered, [] {
         std::atexit(persistAtExit);
-        scheduleSlice(kIdleDelayMs, true);
+        scheduleSlice(kIdleDelay, true);
     });
 }
 
