@@ -19,6 +19,10 @@
 
 namespace {
 
+// Presence answers a theme gives from GTK caches before its seeded folders are all read: one
+// listing answers a name for every folder at once, where a seeded folder is asked on its own,
+// but reading a large theme's folders costs more than its first several hundred lookups.
+constexpr int kSeededAnswers = 16384;
 // Unread folders that one theme brings at once and that are dated rather than watched when
 // first read: watching costs as much again as reading, and is wasted on a process that asks
 // once. They are watched at their next check.
@@ -194,10 +198,15 @@ void ZefIconThemeIndex::markPresent(
 // A fresh cache names every regular file of its folders with the suffixes it knows, so a name
 // it lacks is in none of them; one it has is still asked in the folders it names, since what
 // a link led to when the cache was written may be a pipe or a folder by now. Any other name
-// is asked in each seeded folder, each of which is read once asked often enough.
+// is asked in each seeded folder, each of which is read once asked often enough, and all of
+// which are read once the cache has answered a long-running process's worth.
 void ZefIconThemeIndex::answerFromCaches(
     ZefFolderRecords &records, const QByteArray &name, ZefDirPresence *presence)
 {
+    if (++mSeededAnswers == kSeededAnswers) {
+        for (int dir : qAsConst(mSeededDirs))
+            records.readInstead(mDirs[dir].record);
+    }
     const quint16 suffix = cachedSuffix(name);
     if (suffix == 0) {
         for (int dir : qAsConst(mSeededDirs))

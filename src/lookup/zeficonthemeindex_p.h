@@ -121,6 +121,7 @@ private:
     QVector<Dir> mDirs;
     bool mNamed = false;
     bool mSeeded = false;
+    int mSeededAnswers = 0;
     bool mByTime = false;
     quint64 mStamp = 0;
     quint64 mScope = 0;
