@@ -10,12 +10,12 @@
 // memory, and reports a run killed by a signal.
 #include "zefblankpng.h"
 #include "zefhostiletree.h"
+#include "zefpixels.h"
 
 #include <zeficonloader.h>
 #include <zefshareddatacache.h>
 #include <zefshareddatacache_p.h>
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,17 +68,6 @@ QByteArray value(const QByteArray &png)
     return bytes;
 }
 
-QByteArray solidPng(int side, const QColor &color)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 bool plant(const QByteArray &bytes)
 {
     ZefSharedDataCache cache(QStringLiteral("icon-cache"), 10 * 1024 * 1024);
@@ -104,11 +93,11 @@ const std::map<std::string, Harm> &cases()
     static const std::map<std::string, Harm> sCases {
         {"none", {false, [] { return true; }}},
         {"value-16000px-for-22px", {true, [] { return plant(value(zefBlankPng(16000, 16000))); }}},
-        {"value-44px-for-22px", {true, [] { return plant(value(solidPng(44, kPlanted))); }}},
+        {"value-44px-for-22px", {true, [] { return plant(value(zefSolidPng(44, kPlanted))); }}},
         {"planted-in-folder-others-may-write",
             {true,
                 [] {
-                    return plant(value(solidPng(22, kPlanted)))
+                    return plant(value(zefSolidPng(22, kPlanted)))
                         && ::chmod(QFile::encodeName(sCacheFolder).constData(), 0777) == 0;
                 }}},
         {"data-file-cut-under-reader", {false, [] { return cut("", 8192); }}},

@@ -4,11 +4,26 @@
 #ifndef ZEFPIXELS_H
 #define ZEFPIXELS_H
 
-// Test helper: reading back the pixels of what was drawn.
+// Test helper: the pixels fixtures are drawn in, and reading back the pixels of what was drawn.
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
+
+/// A PNG of @p side by @p side pixels of one @p color, so that a pixel tells which file was
+/// drawn.
+inline QByteArray zefSolidPng(int side, const QColor &color)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 /// The pixels of @p pixmap in one format, so that images compare by content.
 inline QImage zefArgb(const QPixmap &pixmap)

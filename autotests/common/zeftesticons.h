@@ -19,9 +19,8 @@
 inline void zefWriteSolidPng(const QString &path, int side, const QColor &color)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(color);
-    QVERIFY(image.save(path, "PNG"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(zefSolidPng(side, color)) > 0);
 }
 
 /// A stylable 16 by 16 SVG: one square in the colour of ".ColorScheme-Text", green unless the

@@ -4,11 +4,10 @@
 #ifndef ZEFTHEMEBUILDER_H
 #define ZEFTHEMEBUILDER_H
 
+#include "zefpixels.h"
 #include "zeftestenvironment.h"
 
-#include <QBuffer>
 #include <QColor>
-#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -127,13 +126,7 @@ public:
     /// drawn.
     ZefThemeBuilder &png(const QString &relative, int side, const QColor &color)
     {
-        QImage image(side, side, QImage::Format_ARGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return file(relative, bytes);
+        return file(relative, zefSolidPng(side, color));
     }
 
     /// write() also creates every listed folder, holding files or not.
