@@ -255,6 +255,7 @@ QString ZefIconThemePrivate::iconPathInScope(ZefLookupScope &scope, const ZefIco
     const int integerScale = clampToInt(std::ceil(scale));
     qint64 delta = -std::numeric_limits<int>::max();
     QString path;
+    ZefAskedFileName asked(name);
     for (int i = 0; i < int(dirs.size()); ++i) {
         const ZefIconThemeDir *dir = dirs[i].get();
         if (dir->scale() != integerScale)
@@ -262,7 +263,7 @@ QString ZefIconThemePrivate::iconPathInScope(ZefLookupScope &scope, const ZefIco
         if (match == ZefIconLoader::MatchExact) {
             if (!servesSize(*dir, size, false))
                 continue;
-            const QString candidate = fileOfDirInScope(scope, *dir, first + i, present, name);
+            const QString candidate = fileOfDirInScope(scope, *dir, first + i, present, asked);
             if (!candidate.isEmpty())
                 return candidate;
             continue;
@@ -271,7 +272,7 @@ QString ZefIconThemePrivate::iconPathInScope(ZefLookupScope &scope, const ZefIco
         // A larger icon, scaled down, beats a smaller one, scaled up, however far it is.
         if (std::abs(dw) >= std::abs(delta) && (dw < 0 || delta > 0))
             continue;
-        const QString candidate = fileOfDirInScope(scope, *dir, first + i, present, name);
+        const QString candidate = fileOfDirInScope(scope, *dir, first + i, present, asked);
         if (candidate.isEmpty())
             continue;
         path = candidate;
@@ -283,21 +284,21 @@ QString ZefIconThemePrivate::iconPathInScope(ZefLookupScope &scope, const ZefIco
 }
 
 QString ZefIconThemePrivate::fileOfDirInScope(ZefLookupScope &scope, const ZefIconThemeDir &dir,
-    int index, const ZefDirPresence &present, const QString &name) const
+    int index, const ZefDirPresence &present, ZefAskedFileName &name) const
 {
     if (present.has(index))
-        return dir.existingIconPathInScope(scope, name);
+        return dir.existingIconPathInScope(scope, name.text());
     if (!present.mustAsk(index))
         return QString();
     switch (mIndex->askInScope(scope, index, name)) {
     case ZefIconThemeIndex::Asked::Yes:
-        return dir.existingIconPathInScope(scope, name);
+        return dir.existingIconPathInScope(scope, name.text());
     case ZefIconThemeIndex::Asked::No:
         return QString();
     case ZefIconThemeIndex::Asked::Unknown:
         break;
     }
-    return dir.iconPathInScope(scope, name);
+    return dir.iconPathInScope(scope, name.text());
 }
 
 QString ZefIconThemePrivate::pathByNameInScope(ZefLookupScope &scope, const QString &iconName,

@@ -16,6 +16,7 @@
 #include <vector>
 
 class ZefIconThemeDir;
+class ZefAskedFileName;
 class ZefIconThemeIndex;
 class ZefLookupScope;
 class ZefDirPresence;
@@ -56,7 +57,7 @@ public:
         const ZefDirPresence &present) const;
     /// The file @p name in @p dir, the directory numbered @p index for @p present.
     QString fileOfDirInScope(ZefLookupScope &scope, const ZefIconThemeDir &dir, int index,
-        const ZefDirPresence &present, const QString &name) const;
+        const ZefDirPresence &present, ZefAskedFileName &name) const;
     void buildIndex();
 
     void readMainGroup(const QString &mainGroup);

@@ -260,11 +260,22 @@ void ZefIconThemeIndex::distrust(ZefFolderRecords &records, const ZefGtkIconCach
     }
 }
 
+const ZefEncodedName *ZefAskedFileName::spelled()
+{
+    if (!mTried && isPlainName(mText))
+        mSpelled.emplace(mText);
+    mTried = true;
+    return mSpelled ? &*mSpelled : nullptr;
+}
+
 ZefIconThemeIndex::Asked ZefIconThemeIndex::askInScope(
-    ZefLookupScope &scope, int dir, const QString &fileName)
+    ZefLookupScope &scope, int dir, ZefAskedFileName &fileName)
 {
     const int record = mDirs[dir].record;
-    if (record < 0 || !ZefIconDirIndex::isEnabled() || !isPlainName(fileName))
+    if (record < 0 || !ZefIconDirIndex::isEnabled())
+        return Asked::Unknown;
+    const ZefEncodedName *name = fileName.spelled();
+    if (!name)
         return Asked::Unknown;
     auto lock = ZefIconDirIndexData::self()->lockInScope(scope);
     ZefFolderRecords &records = lock.records();
@@ -272,9 +283,8 @@ ZefIconThemeIndex::Asked ZefIconThemeIndex::askInScope(
     if (state != ZefFolderRecord::Seeded && state != ZefFolderRecord::Probed
         && state != ZefFolderRecord::Stored)
         return Asked::Unknown;
-    const ZefEncodedName name(fileName);
     bool known = false;
-    const quint32 kind = records.kindIn(record, name.data(), name.size(), &known);
+    const quint32 kind = records.kindIn(record, name->data(), name->size(), &known);
     if (!known)
         return Asked::Unknown;
     if (records.isDated(record))

@@ -4,6 +4,7 @@
 #ifndef ZEFICONTHEMEINDEX_P_H
 #define ZEFICONTHEMEINDEX_P_H
 
+#include "index/zefencodedname_p.h"
 #include "zeficonthemes_export.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,24 @@ private:
     Bits mAsk;
 };
 
+/// A file name asked of the folders of one walk, spelled for the file system once, when the
+/// first of them is asked.
+class ZefAskedFileName
+{
+public:
+    explicit ZefAskedFileName(const QString &text)
+        : mText(text)
+    { }
+    const QString &text() const { return mText; }
+    /// The bytes of the name; none for one the index does not ask (a path, a NUL).
+    const ZefEncodedName *spelled();
+
+private:
+    const QString &mText;
+    std::optional<ZefEncodedName> mSpelled;
+    bool mTried = false;
+};
+
 /// One theme's view of the process-wide folder index: answers, with one probe of the index,
 /// which of the theme's directories hold a file name. Seeds the folders of a base folder from
 /// its GTK "icon-theme.cache" when that is younger than every one of them. Thread-safe.
@@ -77,7 +97,7 @@ public:
     /// presence said must be asked: the index asks a folder it follows itself, once, and
     /// remembers the answer. Unknown where it cannot: the caller then asks the disk.
     enum class Asked { Yes, No, Unknown };
-    Asked askInScope(ZefLookupScope &scope, int dir, const QString &fileName);
+    Asked askInScope(ZefLookupScope &scope, int dir, ZefAskedFileName &fileName);
     /// ZefIconThemeDir::iconList() of directory @p dir, from memory once its folder is read.
     QStringList iconListInScope(ZefLookupScope &scope, int dir);
 
